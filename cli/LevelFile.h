@@ -1,0 +1,45 @@
+#pragma once
+// Level files for the command line: a single XSB level, or a collection of levels
+// separated by blank lines, with comment lines (starting with ';') and title or
+// metadata lines ("Title:", "Author:") around them. Each level's text is handed to
+// ReadXsb unchanged.
+
+#include <string>
+#include <vector>
+
+#include "board/Board.h"
+
+namespace hm::cli {
+
+struct LevelText {
+    int number = 0;     // from 1, in file order
+    std::string title;  // the "Title:" line after or before the level, if any
+    std::string text;   // the level's rows, joined by line feeds, no final line end
+};
+
+// Splits the bytes of a file into its levels (an empty list when none is found).
+std::vector<LevelText> SplitLevels(const std::string& content);
+
+// Reads a whole file; false with `error` set when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& content, std::string& error);
+
+// A level ready for use: the board in editing form (man taken from the cells as the
+// XSB open command does) with the level size that goes with it.
+struct LoadedLevel {
+    int number = 0;
+    std::string title;
+    GBoard board;
+    int width = 0;
+    int height = 0;
+};
+
+// Reads the levels of a file (all of them, or only `only` when it is 1 or more).
+// False with `error` set when the file cannot be read, holds no level, has no level
+// `only`, or a level's text is refused by the reader (its message is given).
+bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& levels,
+                std::string& error);
+
+// Makes a loaded level's size the current level size.
+void UseLevelSize(const LoadedLevel& level);
+
+}  // namespace hm::cli

@@ -1,0 +1,24 @@
+#pragma once
+// The five persisted options, declared once with their defaults, read from and written
+// to the settings store (section "Options"). Values read are not range-checked; the
+// dialogs check ranges when the user confirms them.
+
+namespace hm {
+
+class Services;
+
+struct Options {
+    int solver4MaxVolumeTime = 10;       // "Solver4_MaxVolumeTime", seconds
+    int optimizerNumBoxChange = 4;       // "Optimizer_NumBoxChange"
+    int optimizerMode = 0;               // "Optimizer_Mode"
+    bool optimizerFullOptimize = false;  // "Optimizer_FullOptimize", stored as 0 or 1
+    int optimizerMaxNodes = 0;           // "Optimizer_MaxNodes", 0 = unlimited
+
+    void Load(Services& services);
+    void Save(Services& services) const;
+};
+
+// The options of this process (reset to the defaults by assigning Options{}).
+Options& PersistedOptions();
+
+}  // namespace hm

@@ -1,0 +1,39 @@
+# Shared by scripts/run and scripts/test (sourced, not run): installs with apt-get only
+# the Debian packages that are missing, then configures and builds one build tree.
+
+HM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+# Packages the build, the tests and the application need on Debian 12.
+HM_PACKAGES=(g++ cmake ninja-build libgtest-dev qt6-base-dev fonts-wqy-microhei xauth xvfb)
+
+hm_install_missing() {
+    local missing=()
+    local pkg
+    for pkg in "${HM_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "These packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq || return 1
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
+}
+
+# hm_build <build dir> [extra cmake arguments...]
+hm_build() {
+    local dir="$1"
+    shift
+    cmake -S "$HM_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
+    cmake --build "$dir" --parallel "$(nproc)" || return 1
+}

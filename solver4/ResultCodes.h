@@ -1,0 +1,12 @@
+#pragma once
+// Outcomes of the solvers and of the answer replay: plain integer codes.
+
+namespace hm {
+
+constexpr int RESULT_SOLVED = 0;
+constexpr int RESULT_NO_SOLUTION = 10;
+constexpr int RESULT_STATE_LIMIT = 11;
+constexpr int RESULT_INTERRUPTED = 12;
+constexpr int RESULT_OUT_OF_MEMORY = -99;
+
+}  // namespace hm
