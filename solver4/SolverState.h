@@ -1,0 +1,116 @@
+#pragma once
+// The Method4 solver's one representation of a level. It exists once for the whole
+// program and is not re-entrant: each solve rebuilds it, its settings record persists
+// between solves.
+//
+// Squares are numbered row by row over the W x H level: square = row * W + column.
+// Directions: 0 left, 1 down, 2 right, 3 up; every loop over directions visits them in
+// this order. Every per-square table has 3600 entries of which the first N are used.
+
+#include <cstdint>
+
+#include "board/Board.h"
+
+namespace hm {
+
+constexpr int SQUARES = MAX_SQUARES;
+constexpr int DIST_INFINITE = 0x7FFFFFFF;
+
+constexpr int DIR_LEFT = 0;
+constexpr int DIR_DOWN = 1;
+constexpr int DIR_RIGHT = 2;
+constexpr int DIR_UP = 3;
+constexpr int opposite[4] = {2, 3, 0, 1};
+constexpr int sideDir[4] = {3, 0, 1, 2};
+
+// obstacleMap values.
+constexpr uint8_t OBSTACLE_FREE = 0;
+constexpr uint8_t OBSTACLE_WALL = 1;
+constexpr uint8_t OBSTACLE_BOX = 2;
+
+// The solver's settings: defaults at program start, never reset between solves.
+struct SolverSettings {
+    int sideMode = 0;
+    int maxStates = 0x7F000000;
+    uint8_t useFreezeTest = 1;
+    uint8_t useCorralTest = 1;
+    int corralBoxLimit = 6;
+    uint8_t useTunnelMacro = 1;
+    uint8_t useGoalRoomMacro = 1;
+    uint8_t skipPhase1 = 0;  // destination area
+    uint8_t skipPhase2 = 0;  // box area
+    int endManCol = -1;      // required final man square, -1 = any
+    int endManRow = -1;
+    int maxVolumeTime = 10;  // seconds per volume-set computation
+};
+
+// What the static analysis knows of one square.
+struct SquareInfo {
+    uint8_t boxForbidden = 0;     // 1 = no box may stand here in a solution (walls too)
+    uint8_t manLinks[4][4] = {};  // [i][j]: with a box here, man on side i reaches side j
+    uint8_t pushSlide[4] = {};    // by push direction: the tunnel macro pushes on
+    uint8_t pullSlide[4] = {};    // by pull direction
+    int distToGate = DIST_INFINITE;    // fewest pushes from here onto the gate
+    int distFromGate = DIST_INFINITE;  // fewest pushes from the gate onto here
+};
+
+struct SolverState {
+    int W = 0;
+    int H = 0;
+    int N = 0;
+    int dirStep[4] = {-1, 0, 1, 0};
+
+    uint8_t wallMap[SQUARES];       // 1 = wall (also dead ends filled by the analysis)
+    uint8_t goalMap[SQUARES];       // 1 = goal
+    uint8_t startBoxMap[SQUARES];   // 1 = box in the start position
+    uint8_t obstacleMap[SQUARES];   // work map: 0 free, 1 wall, 2 box
+    uint8_t reachMap[SQUARES];      // scratch output of FloodFill
+    uint8_t startManReach[SQUARES]; // man's start region; scratch for the searches
+
+    int16_t manSquare = 0;
+    int boxCount = 0;
+    int canonMan = 0;   // smallest square reached by the last FloodFill
+    int floodCount = 0; // squares reached by the last FloodFill
+    int16_t gateSquare = 0;  // goal-room entrance, 0 = none
+    int gateDir = 0;         // from gateSquare into the goal room
+    int phase = 0;           // 0 whole level, 1 goal room, 2 box area
+    int corralBoxLimitNow = 0;
+    const GBoard* problemBoard = nullptr;
+
+    SquareInfo info[SQUARES];
+
+    int Column(int s) const { return s % W; }
+    int Row(int s) const { return s / W; }
+};
+
+// The one solver state and its settings (process-wide).
+SolverState& Solver();
+SolverSettings& Settings();
+// Back to the defaults (a fresh program start; for tests).
+void ResetSolverSettings();
+
+// Validates the problem and builds the maps: 0, or 87, 86, 85, 84 in that order of
+// checking (no goal, box and goal counts differ, not exactly one man, not enclosed).
+// Floor connected to the border becomes wall.
+int SolverSetup(const GBoard& problem);
+
+// True when the neighbour of s in direction d lies inside the level.
+bool InBounds(int s, int d);
+
+// obstacleMap := 1 on walls, 2 on start boxes, 0 elsewhere.
+void RebuildObstacles();
+
+// Marks (1) the squares the man reaches from start through squares whose obstacle value
+// is 0 (start itself is not tested); sets canonMan (smallest square reached, returned)
+// and floodCount.
+int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles);
+
+// Walking distances from start, -1 = unreachable.
+void ManDistances(int start, int16_t* dist, const uint8_t* obstacles);
+
+// Push distances of a single box on the walls-only level: pushesTo[s] = fewest pushes
+// from s onto target, pushesFrom[s] = fewest from target onto s; DIST_INFINITE when
+// impossible. Either array may be null.
+void BoxDistances(int* pushesTo, int* pushesFrom, int target);
+
+}  // namespace hm
