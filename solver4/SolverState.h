@@ -8,6 +8,7 @@
 // this order. Every per-square table has 3600 entries of which the first N are used.
 
 #include <cstdint>
+#include <vector>
 
 #include "board/Board.h"
 
@@ -54,6 +55,12 @@ struct SquareInfo {
     int distFromGate = DIST_INFINITE;  // fewest pushes from the gate onto here
 };
 
+// A set of squares with the most boxes that may stand on them at one time.
+struct VolumeSet {
+    int capacity = 0;
+    std::vector<int16_t> squares;  // ascending, never a wall or a forbidden square
+};
+
 struct SolverState {
     int W = 0;
     int H = 0;
@@ -78,6 +85,25 @@ struct SolverState {
     const GBoard* problemBoard = nullptr;
 
     SquareInfo info[SQUARES];
+
+    // Filled by the static analysis; each builder releases the previous contents.
+    // Forced pushes made before the search: 4 * (square pushed onto) + direction.
+    std::vector<int> prePushes;
+    // Volume sets of both families, by number of squares ascending (the index is a
+    // set's identity), and per square the ascending indices of the sets holding it.
+    std::vector<VolumeSet> forwardVolumeSets;
+    std::vector<VolumeSet> backwardVolumeSets;
+    std::vector<int> forwardSetsOfSquare[SQUARES];
+    std::vector<int> backwardSetsOfSquare[SQUARES];
+    // Layers of goal squares and of start box squares (each an ascending list), and per
+    // square one weight per class (empty for walls).
+    std::vector<std::vector<int16_t>> goalClasses;
+    std::vector<std::vector<int16_t>> boxClasses;
+    std::vector<int> goalClassWeight[SQUARES];
+    std::vector<int> boxClassWeight[SQUARES];
+    // The class of each target square while classes are built, -1 = none yet. An int
+    // per square: a long goal corridor can have more classes than a signed byte holds.
+    int classIndex[SQUARES];
 
     int Column(int s) const { return s % W; }
     int Row(int s) const { return s / W; }
