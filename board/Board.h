@@ -35,10 +35,18 @@ void ResetBoardSize();
 
 // The seven byte values a square can hold.
 bool IsKnownCell(uint8_t cell);
-inline bool IsWall(uint8_t cell) { return cell == CELL_WALL; }
-inline bool HasManOrBox(uint8_t cell) { return (cell & 0x30) != 0; }
-inline bool IsPlainBox(uint8_t cell) { return (cell & 0x30) == CELL_BOX; }
-inline bool BlocksWalking(uint8_t cell) { return (cell & 0x21) != 0; }
+inline bool IsWall(uint8_t cell) {
+    return cell == CELL_WALL;
+}
+inline bool HasManOrBox(uint8_t cell) {
+    return (cell & 0x30) != 0;
+}
+inline bool IsPlainBox(uint8_t cell) {
+    return (cell & 0x30) == CELL_BOX;
+}
+inline bool BlocksWalking(uint8_t cell) {
+    return (cell & 0x21) != 0;
+}
 inline bool IsInsideLevel(int x, int y) {
     return x >= 0 && x < BoardWidth && y >= 0 && y < BoardHeight;
 }

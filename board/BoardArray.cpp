@@ -34,12 +34,15 @@ GBoard& BoardArray::GetAt(int index) {
     return boards_[static_cast<size_t>(index)];
 }
 
-void BoardArray::SetAt(int index, const GBoard& board) { GetAt(index).CopyFrom(board); }
+void BoardArray::SetAt(int index, const GBoard& board) {
+    GetAt(index).CopyFrom(board);
+}
 
 void BoardArray::Copy(const BoardArray& other) {
     if (this == &other) return;
     SetSize(other.GetSize());
-    for (int i = 0; i < other.GetSize(); ++i) boards_[static_cast<size_t>(i)].CopyFrom(other.GetAt(i));
+    for (int i = 0; i < other.GetSize(); ++i)
+        boards_[static_cast<size_t>(i)].CopyFrom(other.GetAt(i));
 }
 
 }  // namespace hm

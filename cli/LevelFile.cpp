@@ -105,8 +105,7 @@ bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& lev
         std::istringstream in(text.text);
         int code = ReadXsb(in, level.board);
         if (code != XSB_OK) {
-            error = "'" + path + "' level " + std::to_string(text.number) + ": " +
-                    XsbMessage(code);
+            error = "'" + path + "' level " + std::to_string(text.number) + ": " + XsbMessage(code);
             BoardWidth = savedWidth;
             BoardHeight = savedHeight;
             return false;

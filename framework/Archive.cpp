@@ -10,8 +10,7 @@ std::string ArchiveError::Message() const {
             return Pick("Unexpected end of file: the file is incomplete.",
                         "文件意外结束：文件不完整。");
         case BAD_FORMAT:
-            return std::string(Pick("The file has an unexpected format: ",
-                                    "文件格式不正确：")) +
+            return std::string(Pick("The file has an unexpected format: ", "文件格式不正确：")) +
                    what();
         case WRITE_FAILED:
             return Pick("Failed to write the file.", "写入文件失败。");
@@ -26,7 +25,9 @@ void CArchive::WriteInt32(int32_t value) {
     WriteBytes(bytes, 4);
 }
 
-void CArchive::WriteByte(uint8_t value) { WriteBytes(&value, 1); }
+void CArchive::WriteByte(uint8_t value) {
+    WriteBytes(&value, 1);
+}
 
 void CArchive::WriteBytes(const uint8_t* data, size_t count) {
     out_->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(count));

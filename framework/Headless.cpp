@@ -50,8 +50,7 @@ std::optional<FileChoice> Take(std::deque<std::optional<FileChoice>>& queue) {
 }
 
 template <class Data>
-bool RunScripted(HeadlessServices& services, const std::function<bool(Data&)>& script,
-                 Data& data) {
+bool RunScripted(HeadlessServices& services, const std::function<bool(Data&)>& script, Data& data) {
     if (!script) return false;
     Data edited = data;
     if (!script(edited)) return false;
@@ -107,9 +106,13 @@ bool HeadlessServices::RunMethod4OptionsDialog(Method4OptionsDialogData& data) {
     return RunScripted(*this, method4OptionsDialog, data);
 }
 
-void HeadlessServices::RunAboutDialog() { ++aboutShown; }
+void HeadlessServices::RunAboutDialog() {
+    ++aboutShown;
+}
 
-void HeadlessServices::SetClipboardText(const std::string& text) { clipboard = text; }
+void HeadlessServices::SetClipboardText(const std::string& text) {
+    clipboard = text;
+}
 
 int HeadlessServices::GetProfileInt(const std::string& section, const std::string& name,
                                     int defaultValue) {
@@ -142,6 +145,8 @@ void HeadlessServices::CloseProgress() {
     if (CurrentProgress() == &progress) SetCurrentProgress(nullptr);
 }
 
-void HeadlessServices::RedrawAllViews() { ++redraws; }
+void HeadlessServices::RedrawAllViews() {
+    ++redraws;
+}
 
 }  // namespace hm

@@ -59,8 +59,7 @@ public:
     void SetClipboardText(const std::string& text) override;
     int GetProfileInt(const std::string& section, const std::string& name,
                       int defaultValue) override;
-    void WriteProfileInt(const std::string& section, const std::string& name,
-                         int value) override;
+    void WriteProfileInt(const std::string& section, const std::string& name, int value) override;
     uint32_t GetTickCount() override;
     void OpenProgress(const std::string& title) override;
     void CloseProgress() override;

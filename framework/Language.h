@@ -14,7 +14,9 @@ struct CAppLanguage {
 CAppLanguage& AppLanguage();
 
 // True when the Chinese text of a pair is to be shown.
-inline bool IsChinese() { return AppLanguage().m_bChinese; }
+inline bool IsChinese() {
+    return AppLanguage().m_bChinese;
+}
 
 // The English or the Chinese member of a pair, by the language flag.
 inline const char* Pick(const char* english, const char* chinese) {

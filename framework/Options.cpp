@@ -12,8 +12,8 @@ void Options::Load(Services& services) {
     Options defaults;
     solver4MaxVolumeTime =
         services.GetProfileInt(SECTION, "Solver4_MaxVolumeTime", defaults.solver4MaxVolumeTime);
-    optimizerNumBoxChange = services.GetProfileInt(SECTION, "Optimizer_NumBoxChange",
-                                                   defaults.optimizerNumBoxChange);
+    optimizerNumBoxChange =
+        services.GetProfileInt(SECTION, "Optimizer_NumBoxChange", defaults.optimizerNumBoxChange);
     optimizerMode = services.GetProfileInt(SECTION, "Optimizer_Mode", defaults.optimizerMode);
     optimizerFullOptimize = services.GetProfileInt(SECTION, "Optimizer_FullOptimize", 0) != 0;
     optimizerMaxNodes =

@@ -25,8 +25,12 @@ namespace {
 ProgressSink* g_pProgressSink = nullptr;
 }
 
-ProgressSink* CurrentProgress() { return g_pProgressSink; }
-void SetCurrentProgress(ProgressSink* sink) { g_pProgressSink = sink; }
+ProgressSink* CurrentProgress() {
+    return g_pProgressSink;
+}
+void SetCurrentProgress(ProgressSink* sink) {
+    g_pProgressSink = sink;
+}
 
 void ProgressAddLine(const std::string& line) {
     if (g_pProgressSink != nullptr) g_pProgressSink->AddLine(line);

@@ -24,6 +24,8 @@ Services& Framework() {
     return *g_pServices;
 }
 
-void SetFramework(Services* services) { g_pServices = services; }
+void SetFramework(Services* services) {
+    g_pServices = services;
+}
 
 }  // namespace hm

@@ -9,7 +9,7 @@ namespace hm {
 void RebuildObstacles() {
     SolverState& st = Solver();
     for (int s = 0; s < st.N; ++s)
-        st.obstacleMap[s] = st.wallMap[s] != 0      ? OBSTACLE_WALL
+        st.obstacleMap[s] = st.wallMap[s] != 0       ? OBSTACLE_WALL
                             : st.startBoxMap[s] != 0 ? OBSTACLE_BOX
                                                      : OBSTACLE_FREE;
 }

@@ -13,7 +13,9 @@ SolverSettings& Settings() {
     return settings;
 }
 
-void ResetSolverSettings() { Settings() = SolverSettings{}; }
+void ResetSolverSettings() {
+    Settings() = SolverSettings{};
+}
 
 bool InBounds(int s, int d) {
     const SolverState& st = Solver();

@@ -47,10 +47,10 @@ struct SolverSettings {
 
 // What the static analysis knows of one square.
 struct SquareInfo {
-    uint8_t boxForbidden = 0;     // 1 = no box may stand here in a solution (walls too)
-    uint8_t manLinks[4][4] = {};  // [i][j]: with a box here, man on side i reaches side j
-    uint8_t pushSlide[4] = {};    // by push direction: the tunnel macro pushes on
-    uint8_t pullSlide[4] = {};    // by pull direction
+    uint8_t boxForbidden = 0;          // 1 = no box may stand here in a solution (walls too)
+    uint8_t manLinks[4][4] = {};       // [i][j]: with a box here, man on side i reaches side j
+    uint8_t pushSlide[4] = {};         // by push direction: the tunnel macro pushes on
+    uint8_t pullSlide[4] = {};         // by pull direction
     int distToGate = DIST_INFINITE;    // fewest pushes from here onto the gate
     int distFromGate = DIST_INFINITE;  // fewest pushes from the gate onto here
 };
@@ -67,17 +67,17 @@ struct SolverState {
     int N = 0;
     int dirStep[4] = {-1, 0, 1, 0};
 
-    uint8_t wallMap[SQUARES];       // 1 = wall (also dead ends filled by the analysis)
-    uint8_t goalMap[SQUARES];       // 1 = goal
-    uint8_t startBoxMap[SQUARES];   // 1 = box in the start position
-    uint8_t obstacleMap[SQUARES];   // work map: 0 free, 1 wall, 2 box
-    uint8_t reachMap[SQUARES];      // scratch output of FloodFill
-    uint8_t startManReach[SQUARES]; // man's start region; scratch for the searches
+    uint8_t wallMap[SQUARES];        // 1 = wall (also dead ends filled by the analysis)
+    uint8_t goalMap[SQUARES];        // 1 = goal
+    uint8_t startBoxMap[SQUARES];    // 1 = box in the start position
+    uint8_t obstacleMap[SQUARES];    // work map: 0 free, 1 wall, 2 box
+    uint8_t reachMap[SQUARES];       // scratch output of FloodFill
+    uint8_t startManReach[SQUARES];  // man's start region; scratch for the searches
 
     int16_t manSquare = 0;
     int boxCount = 0;
-    int canonMan = 0;   // smallest square reached by the last FloodFill
-    int floodCount = 0; // squares reached by the last FloodFill
+    int canonMan = 0;        // smallest square reached by the last FloodFill
+    int floodCount = 0;      // squares reached by the last FloodFill
     int16_t gateSquare = 0;  // goal-room entrance, 0 = none
     int gateDir = 0;         // from gateSquare into the goal room
     int phase = 0;           // 0 whole level, 1 goal room, 2 box area

@@ -15,11 +15,12 @@ TEST(Language, LocaleNamesThatSelectSimplifiedChinese) {
         const char* locale;
         bool chinese;
     } cases[] = {
-        {"zh_CN.UTF-8", true}, {"zh_SG", true},           {"zh_TW.UTF-8", false},
-        {"en_US.GBK", true},   {"C.gb18030", true},       {"xx.GB2312@euro", true},
-        {"en_US.UTF-8", false}, {"C", false},             {"zh_HK.UTF-8", false},
+        {"zh_CN.UTF-8", true},  {"zh_SG", true},     {"zh_TW.UTF-8", false},
+        {"en_US.GBK", true},    {"C.gb18030", true}, {"xx.GB2312@euro", true},
+        {"en_US.UTF-8", false}, {"C", false},        {"zh_HK.UTF-8", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(IsSimplifiedChineseLocale(c.locale), c.chinese) << c.locale;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSimplifiedChineseLocale(c.locale), c.chinese) << c.locale;
 }
 
 TEST(Language, FirstSetVariableDecides) {
