@@ -79,6 +79,15 @@ inline void SetBox(SearchState* s, int i, int square) {
     }
 }
 
+// One position reached while moving a single box: the box's square after the move (-1
+// when it left the area through the gate), the state of that position, and where the
+// man can stand beside the box afterwards (by direction).
+struct BoxMove {
+    int16_t square;
+    SearchState* state;
+    uint8_t reach[4];
+};
+
 // The entry width for a level: 1 byte when the largest interior square number,
 // (height - 1) * width - 2, fits in a byte, else 2.
 int EntryWidthFor(int width, int height);
