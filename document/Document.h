@@ -148,8 +148,6 @@ public:
     std::string DerivedFileName(const char* extension) const { return pathName_ + extension; }
 
 private:
-    friend struct CommandTableAccess;
-
     void Redraw();
     void ResetHistory();
     // Runs a command action, turning memory exhaustion and file errors into messages.
