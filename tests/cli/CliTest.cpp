@@ -68,7 +68,7 @@ TEST_F(CliTest, VerifyReplaysMicrobanAnswersSolved) {
     };
     for (const auto& c : cases) {
         CliRun run = Cli("verify " + Data(std::string(c.level) + ".xsb") + " " +
-                      Data(std::string(c.level) + ".sol"));
+                         Data(std::string(c.level) + ".sol"));
         EXPECT_EQ(run.status, 0) << c.level;
         EXPECT_EQ(run.out, c.line) << c.level;
     }
