@@ -15,6 +15,10 @@ struct Command {
 // The subcommand table, in the order the usage text lists them.
 const Command* Commands(int& count);
 
+// Subcommand entry points.
+int VerifyMain(int argc, char** argv, int first);   // cli/Verify.cpp
+int ConvertMain(int argc, char** argv, int first);  // cli/Convert.cpp
+
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;

@@ -29,12 +29,12 @@ const Command* Commands(int& count) {
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
          "                      [--skip-phase 1|2] [--lang en|zh] [--json]",
          nullptr},
-        {"verify", "verify   LEVEL ANSWER [--level N]", nullptr},
+        {"verify", "verify   LEVEL ANSWER [--level N]", VerifyMain},
         {"optimize",
          "optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push] [--boxes N]\n"
          "                      [--full] [--max-nodes N] [--begin K] [--out FILE]",
          nullptr},
-        {"convert", "convert  IN OUT [--level LEVEL]", nullptr},
+        {"convert", "convert  IN OUT [--level LEVEL]", ConvertMain},
         {"bench", "bench    [--json]", nullptr},
     };
     count = static_cast<int>(sizeof table / sizeof table[0]);

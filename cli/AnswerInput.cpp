@@ -1,0 +1,51 @@
+#include "cli/AnswerInput.h"
+
+#include <sstream>
+
+#include "cli/LevelFile.h"
+#include "document/Files.h"
+#include "document/Lurd.h"
+#include "document/LurdCommands.h"
+#include "framework/Archive.h"
+
+namespace hm::cli {
+
+bool ReadAnswerText(const std::string& path, std::string& lurd, std::string& error) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes, error)) return false;
+    if (!LooksLikeAnswerFile(bytes)) {
+        if (!IsRunLength(bytes)) {
+            lurd = bytes;
+            return true;
+        }
+        std::string why;
+        if (!ExpandRunLength(bytes, lurd, why)) {
+            error = "'" + path + "': " + why;
+            return false;
+        }
+        return true;
+    }
+    try {
+        std::istringstream in(bytes);
+        AnswerFileData data = ReadAnswerFile(in);
+        if (data.width != BoardWidth || data.height != BoardHeight) {
+            error = "'" + path + "': the answer is for a level of another size";
+            return false;
+        }
+        const GBoard& first = data.answer.GetAt(0);
+        LurdText text = BuildLurd(data.answer, first.manX, first.manY);
+        if (!text.AllStraightPushes()) {
+            error = "'" + path + "': " + NotAPushMessage(text.badStep);
+            return false;
+        }
+        lurd = std::move(text.text);
+        return true;
+    } catch (const ArchiveError& e) {
+        error = "'" + path + "': " + e.Message();
+    } catch (const FileRefusal& e) {
+        error = "'" + path + "': " + e.what();
+    }
+    return false;
+}
+
+}  // namespace hm::cli

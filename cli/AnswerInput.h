@@ -1,0 +1,15 @@
+#pragma once
+// Answers for the command line: LURD text (plain or run-length) or a ".Slv" answer file,
+// turned into plain LURD text that replays from a level's start position.
+
+#include <string>
+
+namespace hm::cli {
+
+// Reads ANSWER: an answer file gives the LURD text of its answer (refused when a step
+// is not one straight push of one box, or its level size differs from the current
+// one); a text file gives its letters, run-length form expanded. False with `error`
+// set for a file that cannot be read or is refused.
+bool ReadAnswerText(const std::string& path, std::string& lurd, std::string& error);
+
+}  // namespace hm::cli

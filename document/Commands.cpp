@@ -1,0 +1,219 @@
+#include "document/Commands.h"
+
+#include <filesystem>
+#include <ios>
+#include <new>
+
+#include "document/Document.h"
+#include "document/Files.h"
+#include "document/ResultMessages.h"
+#include "framework/Archive.h"
+#include "framework/Language.h"
+#include "framework/Options.h"
+#include "framework/Services.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+bool g_bMethod1Enabled = false;
+
+namespace {
+
+using Doc = CTolvaneDoc;
+
+// Enabling rules.
+bool Always(const Doc&) {
+    return true;
+}
+bool Never(const Doc&) {
+    return false;
+}
+bool InEdit(const Doc& d) {
+    return d.editMode;
+}
+bool InAnswer(const Doc& d) {
+    return !d.editMode;
+}
+bool CanUndo(const Doc& d) {
+    return d.editMode && d.historyIndex > 0;
+}
+bool CanRedo(const Doc& d) {
+    return d.editMode && d.historyIndex < d.history.GetSize() - 1;
+}
+bool CanGoBack(const Doc& d) {
+    return !d.editMode && d.step >= 1;
+}
+bool CanGoOn(const Doc& d) {
+    return !d.editMode && d.step < d.answer.GetSize() - 1;
+}
+bool Method1Allowed(const Doc& d) {
+    return d.editMode && g_bMethod1Enabled;
+}
+
+// Radio rules of the tools.
+template <uint8_t TOOL>
+bool ToolIs(const Doc& d) {
+    return d.tool == TOOL;
+}
+template <uint8_t TOOL>
+void SelectTool(Doc& d) {
+    d.tool = TOOL;
+}
+
+const CommandInfo TABLE[] = {
+    // File
+    {ID_FILE_NEW, "&New\tCtrl+N", "新建(&N)\tCtrl+N", Always, nullptr,
+     [](Doc& d) { d.OnFileNew(); }, false},
+    {ID_FILE_OPEN, "&Open...\tCtrl+O", "打开(&O)...\tCtrl+O", Always, nullptr,
+     [](Doc& d) { d.OnFileOpen(); }, false},
+    {ID_OPEN_XSB, "Open from &text (xsb) file...", "打开文本格式文件...", Always, nullptr,
+     [](Doc& d) { d.OnOpenXsb(); }, false},
+    {ID_FILE_SAVE, "&Save\tCtrl+S", "保存(&S)\tCtrl+S", InEdit, nullptr,
+     [](Doc& d) { d.OnFileSave(); }, false},
+    {ID_FILE_SAVE_AS, "S&ave as...", "另存为(&A)...", InEdit, nullptr,
+     [](Doc& d) { d.OnFileSaveAs(); }, false},
+    {ID_SAVE_XSB, "Save as t&ext (xsb) file...", "保存为文本格式文件...", InEdit, nullptr,
+     [](Doc& d) { d.OnSaveXsb(); }, false},
+    // Edit
+    {ID_EDIT_UNDO, "&Undo\tCtrl+Z, BackSpace", "撤消(&U)\tCtrl+Z, BackSpace", CanUndo, nullptr,
+     [](Doc& d) { d.OnUndo(); }, false},
+    {ID_EDIT_REDO, "&Redo\tCtrl+Y, \\", "重做(&R)\tCtrl+Y, \\", CanRedo, nullptr,
+     [](Doc& d) { d.OnRedo(); }, false},
+    {ID_TOOL_WALL, "&Wall\t0", "墙(&W)\t0", InEdit, ToolIs<TOOL_WALL>, SelectTool<TOOL_WALL>,
+     false},
+    {ID_TOOL_FLOOR, "&Floor\t1", "地板(&N)\t1", InEdit, ToolIs<TOOL_FLOOR>, SelectTool<TOOL_FLOOR>,
+     false},
+    {ID_TOOL_BOX, "&Box\t2", "箱子(&B)\t2", InEdit, ToolIs<TOOL_BOX>, SelectTool<TOOL_BOX>, false},
+    {ID_TOOL_PEOPLE, "&People\t3", "人(&P)\t3", InEdit, ToolIs<TOOL_PEOPLE>,
+     SelectTool<TOOL_PEOPLE>, false},
+    {ID_HINT_TOGGLE_GOAL, "Right Click to toggle destination", "鼠标右键切换是否目标点", Never,
+     nullptr, nullptr, false},
+    {ID_TOOL_DEST_OF_PEOPLE, "&Destination of people", "目标人位置", InEdit,
+     ToolIs<TOOL_DEST_OF_PEOPLE>, SelectTool<TOOL_DEST_OF_PEOPLE>, false},
+    {ID_TOOL_TRY_PLAY, "&Try play", "试玩", InEdit, ToolIs<TOOL_TRY_PLAY>,
+     SelectTool<TOOL_TRY_PLAY>, false},
+    {ID_EDIT_MODE, "&Edit mode", "编辑模式(&E)", InAnswer, nullptr, [](Doc& d) { d.OnEditMode(); },
+     false},
+    {ID_SET_SIZE, "&Set size", "设大小(&S)", InEdit, nullptr, [](Doc& d) { d.OnSetSize(); }, false},
+    // Solve: the solvers supply their work through command hooks.
+    {ID_METHOD1, "Method1(Varnel2.07)\tF6", "求解算法1(Varnel2.07)\tF6", Method1Allowed, nullptr,
+     nullptr, true},
+    {ID_METHOD4, "Method4\tF8", "求解算法4\tF8", InEdit, nullptr, nullptr, true},
+    {ID_METHOD4_BEST_PUSH, "Method4-BestPush\tF9", "求解算法4-最优推动\tF9", InEdit, nullptr,
+     nullptr, true},
+    {ID_METHOD4_BEST_PUSH_MOVE, "Method4-BestPush (with best move)\tCtrl+F9",
+     "求解算法4-最优推动(其次保证最优移动)\tCtrl+F9", InEdit, nullptr, nullptr, true},
+    {ID_METHOD4_BEST_MOVE_PUSH, "Method4-BestMove (with best push)\tF10",
+     "求解算法4-最优移动(其次保证最优推动)\tF10", InEdit, nullptr, nullptr, true},
+    {ID_METHOD4_OPTIONS, "Method&4 options...", "算法&4设定...", Always, nullptr,
+     [](Doc& d) { d.OnMethod4Options(); }, true},
+    // Answer
+    {ID_LOAD_ANSWER, "&Load answer...", "载入解法(&L)...", Always, nullptr,
+     [](Doc& d) { d.OnLoadAnswer(); }, false},
+    {ID_SAVE_ANSWER, "&Save answer...", "保存解法(&S)...", InAnswer, nullptr,
+     [](Doc& d) { d.OnSaveAnswer(); }, false},
+    {ID_LOAD_LURD, "Load &text format (LrUd) answer...", "载入LrUd格式解法(&T)...", Always, nullptr,
+     [](Doc& d) { d.OnLoadLurd(); }, false},
+    {ID_EXPORT_LURD, "&Convert to text format(LrUd) answer...", "转为LrUD格式(&C)...", InAnswer,
+     nullptr, [](Doc& d) { d.OnExportLurd(); }, false},
+    {ID_OPTIMIZE, "&Optimize answer...\tF4", "优化解法(&O)...\tF4", InAnswer, nullptr, nullptr,
+     true},
+    // View
+    {ID_FIRST, "&First\tHome", "最初\tHome", CanGoBack, nullptr, [](Doc& d) { d.OnFirst(); },
+     false},
+    {ID_PREVIOUS, "&Previous\tPgUp", "前一步\tPgUp", CanGoBack, nullptr,
+     [](Doc& d) { d.OnPrevious(); }, false},
+    {ID_NEXT, "&Next\tPgDown", "下一步\tPgDown", CanGoOn, nullptr, [](Doc& d) { d.OnNext(); },
+     false},
+    {ID_LAST, "&Last\tEnd", "最后\tEnd", CanGoOn, nullptr, [](Doc& d) { d.OnLast(); }, false},
+    // Help
+    {ID_APP_ABOUT, "&About...", "关于 Haulmark(&A)...", Always, nullptr,
+     [](Doc&) { Framework().RunAboutDialog(); }, false},
+};
+
+}  // namespace
+
+std::span<const CommandInfo> CommandTable() {
+    return TABLE;
+}
+
+const CommandInfo* FindCommand(int id) {
+    for (const CommandInfo& command : TABLE)
+        if (command.id == id) return &command;
+    return nullptr;
+}
+
+std::string CommandCaption(const CommandInfo& command) {
+    return Pick(command.english, command.chinese);
+}
+
+std::string ShortcutText(const CommandInfo& command) {
+    std::string caption = command.english;
+    size_t tab = caption.find('\t');
+    return tab == std::string::npos ? std::string() : caption.substr(tab + 1);
+}
+
+bool CTolvaneDoc::IsEnabled(int id) const {
+    const CommandInfo* command = FindCommand(id);
+    return command != nullptr && command->enabled(*this);
+}
+
+bool CTolvaneDoc::IsChecked(int id) const {
+    const CommandInfo* command = FindCommand(id);
+    return command != nullptr && command->checked != nullptr && command->checked(*this);
+}
+
+void CTolvaneDoc::SetCommandHook(int id, CommandHook hook) {
+    if (hook)
+        hooks_[id] = std::move(hook);
+    else
+        hooks_.erase(id);
+}
+
+bool CTolvaneDoc::Execute(int id) {
+    const CommandInfo* command = FindCommand(id);
+    if (command == nullptr || !command->enabled(*this)) return false;
+    auto hook = command->hookable ? hooks_.find(id) : hooks_.end();
+    if (hook != hooks_.end()) {
+        CommandHook run = hook->second;  // the hook may replace itself
+        Guarded([&] { run(*this); });
+    } else if (command->action != nullptr) {
+        Guarded([&] { command->action(*this); });
+    } else {
+        return true;
+    }
+    Redraw();
+    return true;
+}
+
+void CTolvaneDoc::Guarded(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::bad_alloc&) {
+        ShowResultMessage(RESULT_OUT_OF_MEMORY);
+    } catch (const ArchiveError& error) {
+        Framework().MessageBox(error.Message());
+    } catch (const FileRefusal& error) {
+        Framework().MessageBox(error.what());
+    } catch (const std::ios_base::failure&) {
+        Framework().MessageBox(Pick("A file could not be read or written.", "文件读写失败。"));
+    } catch (const std::filesystem::filesystem_error&) {
+        Framework().MessageBox(Pick("A file could not be read or written.", "文件读写失败。"));
+    }
+}
+
+void CTolvaneDoc::OnMethod4Options() {
+    // Without the solver settings' own hook, the dialog works on the persisted time
+    // limit; the skip-phase choices have nowhere to live yet and are not kept.
+    Method4OptionsDialogData data;
+    data.timeLimit = PersistedOptions().solver4MaxVolumeTime;
+    if (!Framework().RunMethod4OptionsDialog(data)) return;
+    if (data.skipPhase1 && data.skipPhase2) {
+        Framework().MessageBox(Pick("Can not disable phase 1 & phase 2 at the same time.",
+                                    "不能同时禁止目标宏两个阶段。"));
+        return;
+    }
+    PersistedOptions().solver4MaxVolumeTime = data.timeLimit;
+}
+
+}  // namespace hm

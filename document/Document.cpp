@@ -1,0 +1,70 @@
+#include "document/Document.h"
+
+#include <new>
+
+#include "document/Files.h"
+#include "document/ResultMessages.h"
+#include "framework/Archive.h"
+#include "framework/Language.h"
+#include "framework/Services.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+CTolvaneDoc::CTolvaneDoc() {
+    history.SetSize(1);
+    OnNewDocument();
+    title_ = Pick("Untitled", "无标题");
+}
+
+const GBoard& CTolvaneDoc::ShownBoard() const {
+    if (!editMode && step >= 0 && step < answer.GetSize()) return answer.GetAt(step);
+    return board;
+}
+
+void CTolvaneDoc::Redraw() {
+    Framework().RedrawAllViews();
+}
+
+void CTolvaneDoc::ResetHistory() {
+    // The history always holds at least one board, so this never allocates.
+    history.SetSize(1);
+    history.SetAt(0, board);
+    historyIndex = 0;
+}
+
+void CTolvaneDoc::OnNewDocument() {
+    pathName_.clear();
+    modified_ = false;
+    tool = TOOL_WALL;
+    editMode = true;
+    board.InitBorder();
+    peopleDestX = peopleDestY = -1;
+    ResetHistory();
+}
+
+void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
+    answer = std::move(newAnswer);
+    step = 0;
+    editMode = false;
+    Redraw();
+}
+
+void CTolvaneDoc::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        WriteNativeDocument(archive, peopleDestX, peopleDestY, board);
+        return;
+    }
+    // Everything is read into temporary storage first; a refused file throws before
+    // anything of the document changes.
+    NativeDocument read = ReadNativeDocument(archive);
+    BoardWidth = read.width;
+    BoardHeight = read.height;
+    peopleDestX = read.peopleDestX;
+    peopleDestY = read.peopleDestY;
+    board.CopyFrom(read.board);
+    editMode = true;
+    ResetHistory();
+}
+
+}  // namespace hm

@@ -1,0 +1,162 @@
+#pragma once
+// CTolvaneDoc: the application's one document. It owns the level being edited (in
+// editing form), its undo history, the answer being shown and the editing state, and it
+// carries out every menu command through its command table (Commands.h). Everything it
+// shows or asks goes through Framework(), so the whole document runs without a window.
+//
+// Two modes: edit mode, in which the edit operations change `board`; answer mode, in
+// which the states of `answer` are stepped through. `board` stays the level's start
+// position while answer mode lasts.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "board/Board.h"
+#include "board/BoardArray.h"
+
+namespace hm {
+
+class CArchive;
+
+// Edit tools: the four painting tools use the cell byte they paint as their value.
+constexpr uint8_t TOOL_FLOOR = 0x00;
+constexpr uint8_t TOOL_WALL = 0x01;
+constexpr uint8_t TOOL_PEOPLE = 0x10;
+constexpr uint8_t TOOL_BOX = 0x20;
+constexpr uint8_t TOOL_DEST_OF_PEOPLE = 0x80;
+constexpr uint8_t TOOL_TRY_PLAY = 0xFF;
+
+// The byte a painting tool leaves on a square that held `old`; 0x00 for a pair not in
+// the table. Painting what a square already shows takes it away again.
+uint8_t EditCellTable(uint8_t old, uint8_t tool);
+
+// The name of a tool as the view shows it in edit mode.
+const char* ToolDisplayName(uint8_t tool);
+
+class CTolvaneDoc {
+public:
+    // A command whose work lives elsewhere (the solvers, the optimizer, the solver
+    // settings); see SetCommandHook.
+    using CommandHook = std::function<void(CTolvaneDoc&)>;
+
+    // A fresh document: the new-document step on the current level size.
+    CTolvaneDoc();
+
+    // ---- State (public like the fields of a framework document) ----
+    bool editMode = true;
+    int32_t step = 0;
+    BoardArray answer;
+    int32_t historyIndex = 0;
+    BoardArray history;
+    uint8_t tool = TOOL_WALL;
+    GBoard board;
+    int32_t peopleDestX = -1;
+    int32_t peopleDestY = -1;
+
+    // The framework's document state.
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(const std::string& title) { title_ = title; }
+    const std::string& GetPathName() const { return pathName_; }
+    void SetPathName(const std::string& path) { pathName_ = path; }
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+    // The board the view draws: `board` in edit mode, the answer state `step` otherwise.
+    const GBoard& ShownBoard() const;
+    bool HasPeopleDestination() const { return peopleDestX >= 0; }
+
+    // ---- Edit operations (the view's mouse clicks) ----
+    // Each is ignored unless the document is in edit mode and (x, y) lies inside the
+    // level. Memory exhaustion is reported (-99 message) and leaves the document as it
+    // was.
+    void ApplyTool(int x, int y, bool rightButtonHeld);  // left click with the current tool
+    void ToggleGoal(int x, int y);                       // right click, every tool but Try play
+    // The Try play actions on `board` (no history entry of their own: ApplyTool records
+    // them). False when refused; the board is then unchanged.
+    bool TryPlayWalk(int x, int y);
+    bool TryPlayPush(int x, int y);
+    // Records a changed board in the history (dropping every redo state), then marks the
+    // document modified and redraws, whether or not the board changed.
+    void CommitEdit(const GBoard& snapshot);
+
+    // ---- Commands ----
+    // The command table (Commands.h) as seen from this document: whether a command may
+    // run now, whether its radio mark is set, and running it. Execute does nothing and
+    // returns false for a disabled or unknown command; every command reports memory
+    // exhaustion and file errors in a message and leaves the document unchanged.
+    bool IsEnabled(int id) const;
+    bool IsChecked(int id) const;
+    bool Execute(int id);
+
+    // Hooks for commands whose work lives in other layers: the four Method4 solve
+    // commands, Method1, Optimize answer and Method4 options. A hooked command runs its
+    // hook when enabled; an unhooked solve, Method1 or optimize command does nothing,
+    // and an unhooked Method4 options command runs the options dialog on the persisted
+    // options. An empty hook removes the hook.
+    void SetCommandHook(int id, CommandHook hook);
+    bool HasCommandHook(int id) const { return hooks_.count(id) != 0; }
+
+    // ---- Command actions (run through Execute) ----
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnFileSave();    // false when not saved (cancelled or failed)
+    bool OnFileSaveAs();  // false when not saved
+    void OnOpenXsb();
+    void OnSaveXsb();
+    void OnUndo();
+    void OnRedo();
+    void OnSetSize();
+    void OnEditMode();
+    void OnFirst();
+    void OnPrevious();
+    void OnNext();
+    void OnLast();
+    void OnLoadAnswer();
+    void OnSaveAnswer();
+    void OnLoadLurd();
+    void OnExportLurd();
+    void OnMethod4Options();
+
+    // ---- Framework steps ----
+    // The new-document step: empty path, not modified, Wall tool, edit mode, a walled
+    // empty level of the current size, no people destination, history of one board.
+    void OnNewDocument();
+    // Reads a native document file and installs it (with a history of one board);
+    // false with a message when the file cannot be read or is refused, the document
+    // then unchanged.
+    bool OnOpenDocument(const std::string& path);
+    // Writes the native document file by atomic replacement; false with a message
+    // when the write fails.
+    bool OnSaveDocument(const std::string& path);
+    // The save-changes prompt when the document is modified; false when the user
+    // cancelled (or the save failed), so the caller stops.
+    bool SaveModified();
+
+    // Writes the native document (magic, people destination, board). Loading installs
+    // only a complete, valid file; a refused file throws ArchiveError or FileRefusal
+    // (Files.h) and leaves the document as it was.
+    void Serialize(CArchive& archive);
+
+    // Installs an answer (at least one state, of the current level size): answer mode
+    // at step 0, redrawn. For the solve commands and the answer loaders; pass the array
+    // with std::move to install it without copying.
+    void InstallAnswer(BoardArray newAnswer);
+
+    // The names proposed for files derived from this document: path name + extension.
+    std::string DerivedFileName(const char* extension) const { return pathName_ + extension; }
+
+private:
+    void Redraw();
+    void ResetHistory();
+    // Runs a command action, turning memory exhaustion and file errors into messages.
+    void Guarded(const std::function<void()>& action);
+
+    std::string title_;
+    std::string pathName_;
+    bool modified_ = false;
+    std::map<int, CommandHook> hooks_;
+};
+
+}  // namespace hm

@@ -1,0 +1,246 @@
+// The edit operations the view invokes for mouse clicks, undo and redo, and the commands
+// that only move through the document's state (tools, modes, steps, Set size).
+
+#include <new>
+
+#include "document/Document.h"
+#include "document/ResultMessages.h"
+#include "framework/Dialogs.h"
+#include "framework/Language.h"
+#include "framework/Services.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+uint8_t EditCellTable(uint8_t old, uint8_t tool) {
+    // Rows: old byte; columns: floor, wall, people, box.
+    struct Row {
+        uint8_t old, floor, wall, people, box;
+    };
+    static constexpr Row TABLE[] = {
+        {0x00, 0x00, 0x01, 0x10, 0x20}, {0x01, 0x00, 0x00, 0x10, 0x20},
+        {0x10, 0x00, 0x01, 0x00, 0x20}, {0x20, 0x00, 0x01, 0x10, 0x00},
+        {0x40, 0x40, 0x01, 0x50, 0x60}, {0x60, 0x40, 0x01, 0x50, 0x40},
+        {0x50, 0x40, 0x01, 0x40, 0x60},
+    };
+    for (const Row& row : TABLE) {
+        if (row.old != old) continue;
+        switch (tool) {
+            case TOOL_FLOOR:
+                return row.floor;
+            case TOOL_WALL:
+                return row.wall;
+            case TOOL_PEOPLE:
+                return row.people;
+            case TOOL_BOX:
+                return row.box;
+            default:
+                return 0x00;
+        }
+    }
+    return 0x00;
+}
+
+const char* ToolDisplayName(uint8_t tool) {
+    switch (tool) {
+        case TOOL_WALL:
+            return Pick("Current edit tool: Wall", "当前编辑工具：墙");
+        case TOOL_FLOOR:
+            return Pick("Current edit tool: Floor", "当前编辑工具：地板");
+        case TOOL_BOX:
+            return Pick("Current edit tool: Box", "当前编辑工具：箱子");
+        case TOOL_PEOPLE:
+            return Pick("Current edit tool: People", "当前编辑工具：人");
+        case TOOL_DEST_OF_PEOPLE:
+            return Pick("Current edit tool: Destinatin of people", "当前编辑工具：目标人位置");
+        case TOOL_TRY_PLAY:
+            return Pick("Current edit tool: Try play", "当前编辑工具：试玩");
+        default:
+            return "";
+    }
+}
+
+namespace {
+
+bool IsFree(uint8_t cell) {
+    return !IsWall(cell) && !HasManOrBox(cell);
+}
+
+}  // namespace
+
+void CTolvaneDoc::ApplyTool(int x, int y, bool rightButtonHeld) {
+    if (!editMode || !IsInsideLevel(x, y)) return;
+    // Step 1: the snapshot (the people destination is not part of it but is restored
+    // too when the edit cannot be recorded).
+    GBoard snapshot;
+    snapshot.CopyFrom(board);
+    const int32_t destX = peopleDestX, destY = peopleDestY;
+    try {
+        // Step 2: the tool's action.
+        if (tool == TOOL_TRY_PLAY) {
+            if (!board.HasMan()) return;
+            if (rightButtonHeld) {
+                if (!TryPlayPush(x, y)) return;
+            } else {
+                TryPlayWalk(x, y);
+            }
+        } else if (tool == TOOL_DEST_OF_PEOPLE) {
+            if (x == peopleDestX && y == peopleDestY) {
+                peopleDestX = peopleDestY = -1;
+            } else if (x > 0 && x < BoardWidth - 1 && y > 0 && y < BoardHeight - 1 &&
+                       !IsWall(board.At(x, y)) && (board.At(x, y) & CELL_GOAL) == 0) {
+                peopleDestX = x;
+                peopleDestY = y;
+            }
+        } else {
+            uint8_t cell = EditCellTable(board.At(x, y), tool);
+            board.At(x, y) = cell;
+            if (cell == CELL_WALL && x == peopleDestX && y == peopleDestY)
+                peopleDestX = peopleDestY = -1;
+            const bool manSquare = x == board.manX && y == board.manY;
+            const bool manNow = (cell & 0x30) == CELL_MAN;
+            if (manSquare && !manNow) {
+                board.manX = board.manY = -1;
+            } else if (!manSquare && manNow) {
+                if (board.HasMan()) board.At(board.manX, board.manY) &= CELL_GOAL;
+                board.manX = x;
+                board.manY = y;
+            }
+        }
+        // Step 3: record it.
+        CommitEdit(snapshot);
+    } catch (const std::bad_alloc&) {
+        board.CopyFrom(snapshot);
+        peopleDestX = destX;
+        peopleDestY = destY;
+        ShowResultMessage(RESULT_OUT_OF_MEMORY);
+    }
+}
+
+bool CTolvaneDoc::TryPlayWalk(int x, int y) {
+    if (!board.HasMan() || !IsInsideLevel(x, y)) return false;
+    GBoard region;
+    region.CopyFrom(board);
+    region.Normalize();
+    if ((region.At(x, y) & CELL_MAN) == 0) return false;
+    board.At(board.manX, board.manY) &= static_cast<uint8_t>(~CELL_MAN);
+    board.manX = x;
+    board.manY = y;
+    board.At(x, y) |= CELL_MAN;
+    return true;
+}
+
+bool CTolvaneDoc::TryPlayPush(int x, int y) {
+    if (!board.HasMan() || !IsInsideLevel(x, y)) return false;
+    const int mx = board.manX, my = board.manY;
+    // Step 1: the clicked square must be free.
+    if (!IsFree(board.At(x, y))) return false;
+    // Step 2: the direction from the man towards the click, along his row or column.
+    int dx = 0, dy = 0;
+    if (x == mx && y < my)
+        dy = -1;
+    else if (x == mx && y > my)
+        dy = 1;
+    else if (y == my && x < mx)
+        dx = -1;
+    else if (y == my && x > mx)
+        dx = 1;
+    else
+        return false;
+    // Step 3: a box right next to the man, free squares from beyond it to the click.
+    const int boxX = mx + dx, boxY = my + dy;
+    if (!IsPlainBox(board.At(boxX, boxY))) return false;
+    for (int sx = boxX + dx, sy = boxY + dy;; sx += dx, sy += dy) {
+        if (!IsFree(board.At(sx, sy))) return false;
+        if (sx == x && sy == y) break;
+    }
+    // Step 4: move the box to the click and the man to the square before it.
+    board.At(boxX, boxY) &= static_cast<uint8_t>(~CELL_BOX);
+    board.At(x, y) |= CELL_BOX;
+    board.At(mx, my) &= static_cast<uint8_t>(~CELL_MAN);
+    board.manX = x - dx;
+    board.manY = y - dy;
+    board.At(board.manX, board.manY) |= CELL_MAN;
+    return true;
+}
+
+void CTolvaneDoc::ToggleGoal(int x, int y) {
+    if (!editMode || !IsInsideLevel(x, y) || tool == TOOL_TRY_PLAY) return;
+    uint8_t cell = board.At(x, y);
+    if (IsWall(cell)) return;
+    GBoard snapshot;
+    snapshot.CopyFrom(board);
+    const int32_t destX = peopleDestX, destY = peopleDestY;
+    try {
+        board.At(x, y) = static_cast<uint8_t>(cell ^ CELL_GOAL);
+        if ((cell & CELL_GOAL) == 0 && x == peopleDestX && y == peopleDestY)
+            peopleDestX = peopleDestY = -1;
+        CommitEdit(snapshot);  // the board always changed: a new history entry
+    } catch (const std::bad_alloc&) {
+        board.CopyFrom(snapshot);
+        peopleDestX = destX;
+        peopleDestY = destY;
+        ShowResultMessage(RESULT_OUT_OF_MEMORY);
+    }
+}
+
+void CTolvaneDoc::CommitEdit(const GBoard& snapshot) {
+    if (!board.Equals(snapshot)) {
+        // Every redo state is dropped. Reusing the first redo slot, when there is one,
+        // means no allocation; otherwise the append may throw before anything changed.
+        const int next = historyIndex + 1;
+        if (next < history.GetSize()) {
+            history.SetAt(next, board);
+            history.SetSize(next + 1);
+        } else {
+            history.Add(board);
+        }
+        historyIndex = next;
+    }
+    modified_ = true;
+    Redraw();
+}
+
+void CTolvaneDoc::OnUndo() {
+    if (historyIndex <= 0) return;
+    --historyIndex;
+    board.CopyFrom(history.GetAt(historyIndex));
+}
+
+void CTolvaneDoc::OnRedo() {
+    if (historyIndex + 1 >= history.GetSize()) return;
+    ++historyIndex;
+    board.CopyFrom(history.GetAt(historyIndex));
+}
+
+void CTolvaneDoc::OnEditMode() {
+    editMode = true;
+}
+void CTolvaneDoc::OnFirst() {
+    step = 0;
+}
+void CTolvaneDoc::OnPrevious() {
+    if (step > 0) --step;
+}
+void CTolvaneDoc::OnNext() {
+    if (step + 1 < answer.GetSize()) ++step;
+}
+void CTolvaneDoc::OnLast() {
+    step = answer.GetSize() - 1;
+}
+
+void CTolvaneDoc::OnSetSize() {
+    if (!SaveModified()) return;
+    SizeDialogData data;
+    data.width = BoardWidth;
+    data.height = BoardHeight;
+    if (!Framework().RunSizeDialog(data)) return;
+    // The dialog refuses values outside 3 to 60; checked again so that no service can
+    // hand the level a size the grid cannot hold.
+    if (Validate(data)) return;
+    BoardWidth = data.width;
+    BoardHeight = data.height;
+    OnNewDocument();
+}
+
+}  // namespace hm

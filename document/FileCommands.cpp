@@ -1,0 +1,238 @@
+// The framework's New, Open, Save and Save As steps, the level text (XSB) commands and
+// the answer file commands. Every reader works on temporary storage and every writer
+// replaces its target atomically, so a refused or failed file leaves both the document
+// and the file on disk as they were.
+
+#include <filesystem>
+#include <new>
+#include <sstream>
+
+#include "board/Xsb.h"
+#include "document/AtomicFile.h"
+#include "document/Document.h"
+#include "document/Files.h"
+#include "document/ResultMessages.h"
+#include "framework/Archive.h"
+#include "framework/Language.h"
+#include "framework/Services.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+namespace {
+
+constexpr const char* XSB_FILTER = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*||";
+constexpr const char* ANSWER_FILTER = "Box Solve Files (*.Slv)|*.Slv||";
+constexpr const char* DOCUMENT_FILTER = "All Files (*.*)|*.*||";
+
+void ShowOpenInputFailed() {
+    Framework().MessageBox(Pick("Failed to open input file.", "打开文件失败。"));
+}
+
+void ShowOpenOutputFailed() {
+    Framework().MessageBox(Pick("Failed to open output file.", "打开文件失败。"));
+}
+
+std::string TitleOf(const std::string& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+}  // namespace
+
+bool CTolvaneDoc::SaveModified() {
+    if (!modified_) return true;
+    switch (Framework().AskSaveChanges(title_)) {
+        case SaveChoice::YES:
+            return OnFileSave();
+        case SaveChoice::NO:
+            return true;
+        case SaveChoice::CANCEL:
+            break;
+    }
+    return false;
+}
+
+void CTolvaneDoc::OnFileNew() {
+    if (!SaveModified()) return;
+    OnNewDocument();
+    title_ = Pick("Untitled", "无标题");
+}
+
+void CTolvaneDoc::OnFileOpen() {
+    if (!SaveModified()) return;
+    FileDialogRequest request;
+    request.filter = DOCUMENT_FILTER;
+    auto choice = Framework().OpenFileDialog(request);
+    if (!choice) return;
+    OnOpenDocument(choice->path);
+}
+
+bool CTolvaneDoc::OnOpenDocument(const std::string& path) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        ShowOpenInputFailed();
+        return false;
+    }
+    try {
+        std::istringstream in(bytes);
+        CArchive archive(in);
+        Serialize(archive);
+    } catch (const ArchiveError& error) {
+        Framework().MessageBox(error.Message());
+        return false;
+    } catch (const FileRefusal& error) {
+        Framework().MessageBox(error.what());
+        return false;
+    } catch (const std::bad_alloc&) {
+        ShowResultMessage(RESULT_OUT_OF_MEMORY);
+        return false;
+    }
+    pathName_ = path;
+    title_ = TitleOf(path);
+    modified_ = false;
+    Redraw();
+    return true;
+}
+
+bool CTolvaneDoc::OnSaveDocument(const std::string& path) {
+    bool saved = WriteFileAtomically(path, [this](std::ostream& out) {
+        CArchive archive(out);
+        Serialize(archive);
+    });
+    if (!saved) {
+        Framework().MessageBox(Pick("Failed to save the document.", "保存文档失败。"));
+        return false;
+    }
+    pathName_ = path;
+    title_ = TitleOf(path);
+    modified_ = false;
+    return true;
+}
+
+bool CTolvaneDoc::OnFileSave() {
+    if (pathName_.empty()) return OnFileSaveAs();
+    return OnSaveDocument(pathName_);
+}
+
+bool CTolvaneDoc::OnFileSaveAs() {
+    FileDialogRequest request;
+    request.initialName = pathName_.empty() ? title_ : pathName_;
+    request.filter = DOCUMENT_FILTER;
+    request.overwritePrompt = true;
+    auto choice = Framework().SaveFileDialog(request);
+    if (!choice) return false;
+    return OnSaveDocument(choice->path);
+}
+
+void CTolvaneDoc::OnOpenXsb() {
+    // Steps 1 and 2: the save-changes prompt and the file.
+    if (!SaveModified()) return;
+    FileDialogRequest request;
+    request.defaultExt = "xsb";
+    request.filter = XSB_FILTER;
+    auto choice = Framework().OpenFileDialog(request);
+    if (!choice) return;
+
+    // Steps 3 and 4: read into a fresh board; the reader sets the level size only on
+    // success.
+    std::string bytes;
+    if (!ReadWholeFile(choice->path, bytes)) {
+        ShowOpenInputFailed();
+        return;
+    }
+    std::istringstream in(bytes);
+    GBoard read;
+    const int oldWidth = BoardWidth, oldHeight = BoardHeight;
+    int code = ReadXsb(in, read);
+    if (code != XSB_OK) {
+        BoardWidth = oldWidth;
+        BoardHeight = oldHeight;
+        Framework().MessageBox(XsbMessage(code));
+        return;
+    }
+
+    // Step 5: edit mode, the board in editing form with the last man in row order.
+    editMode = true;
+    board.CopyFrom(read);
+    TakeManFromCells(board);
+    // Step 6: a fresh history. Level text carries no people destination and is not a
+    // document file, so both are cleared.
+    ResetHistory();
+    peopleDestX = peopleDestY = -1;
+    pathName_.clear();
+    title_ = choice->title;
+    modified_ = false;
+    Redraw();
+}
+
+void CTolvaneDoc::OnSaveXsb() {
+    FileDialogRequest request;
+    request.initialName = DerivedFileName(".xsb");
+    request.filter = XSB_FILTER;
+    request.overwritePrompt = true;
+    auto choice = Framework().SaveFileDialog(request);
+    if (!choice) return;
+    bool saved =
+        WriteFileAtomically(choice->path, [this](std::ostream& out) { WriteXsb(out, board); });
+    if (!saved) ShowOpenOutputFailed();
+}
+
+void CTolvaneDoc::OnSaveAnswer() {
+    FileDialogRequest request;
+    request.initialName = DerivedFileName(".Slv");
+    request.filter = ANSWER_FILTER;
+    request.overwritePrompt = true;
+    auto choice = Framework().SaveFileDialog(request);
+    if (!choice) return;
+    bool saved = WriteFileAtomically(choice->path, [this](std::ostream& out) {
+        WriteAnswerFile(out, peopleDestX, peopleDestY, answer);
+    });
+    if (!saved) ShowOpenOutputFailed();
+}
+
+void CTolvaneDoc::OnLoadAnswer() {
+    // Steps 1 and 2: the save-changes prompt and the file.
+    if (!SaveModified()) return;
+    FileDialogRequest request;
+    request.defaultExt = "Slv";
+    request.initialName = DerivedFileName(".Slv");
+    request.filter = ANSWER_FILTER;
+    auto choice = Framework().OpenFileDialog(request);
+    if (!choice) return;
+
+    // Steps 3 to 5: the whole file into temporary storage (refusals throw and reach the
+    // command's message; nothing of the document has changed by then).
+    std::string bytes;
+    if (!ReadWholeFile(choice->path, bytes)) {
+        ShowOpenInputFailed();
+        return;
+    }
+    std::istringstream in(bytes);
+    AnswerFileData data = ReadAnswerFile(in);
+
+    // Step 7 first, still on the side: the level's start position in editing form.
+    BoardWidth = data.width;
+    BoardHeight = data.height;
+    GBoard start;
+    start.CopyFrom(data.answer.GetAt(0));
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x)
+            if ((start.At(x, y) & 0x30) == CELL_MAN) start.At(x, y) &= CELL_GOAL;
+    start.At(start.manX, start.manY) |= CELL_MAN;
+
+    // Steps 6 to 8: install; nothing below allocates.
+    board.CopyFrom(start);
+    peopleDestX = data.peopleDestX;
+    peopleDestY = data.peopleDestY;
+    answer = std::move(data.answer);
+    step = 0;
+    editMode = false;
+    ResetHistory();
+    title_ = choice->title;
+    // The document's file is not the answer file: a later Save must ask for a name.
+    pathName_.clear();
+    modified_ = false;
+    Redraw();
+}
+
+}  // namespace hm

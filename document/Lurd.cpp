@@ -1,0 +1,349 @@
+#include "document/Lurd.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+namespace {
+
+// Directions in the walk's expansion order: left, down, right, up.
+constexpr int DX[4] = {-1, 0, 1, 0};
+constexpr int DY[4] = {0, 1, 0, -1};
+constexpr char WALK_LETTER[4] = {'l', 'd', 'r', 'u'};
+
+bool DirectionOf(char letter, int& dx, int& dy) {
+    switch (letter) {
+        case 'l':
+        case 'L':
+            dx = -1, dy = 0;
+            return true;
+        case 'r':
+        case 'R':
+            dx = 1, dy = 0;
+            return true;
+        case 'u':
+        case 'U':
+            dx = 0, dy = -1;
+            return true;
+        case 'd':
+        case 'D':
+            dx = 0, dy = 1;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+void FindWalk(const GBoard& state, int fromX, int fromY, int toX, int toY, std::string& text) {
+    if (!IsInsideLevel(fromX, fromY) || !IsInsideLevel(toX, toY)) return;
+    if (fromX == toX && fromY == toY) return;
+
+    // Step 1: parent links double as the visited map (-1 = not visited).
+    std::array<int16_t, MAX_SQUARES> parent;
+    std::array<char, MAX_SQUARES> letter;
+    std::array<int16_t, MAX_SQUARES> queue;
+    parent.fill(-1);
+
+    // Step 2: the start square, visited, first in the queue.
+    const int start = fromY * MAX_SIZE + fromX;
+    const int target = toY * MAX_SIZE + toX;
+    parent[start] = static_cast<int16_t>(start);
+    int head = 0;
+    int tail = 0;
+    queue[tail++] = static_cast<int16_t>(start);
+
+    // Steps 3 and 4: breadth first until the target is taken from the queue.
+    bool found = false;
+    while (head < tail) {
+        int square = queue[head++];
+        if (square == target) {
+            found = true;
+            break;
+        }
+        int x = square % MAX_SIZE;
+        int y = square / MAX_SIZE;
+        for (int d = 0; d < 4; ++d) {
+            int nx = x + DX[d];
+            int ny = y + DY[d];
+            if (!IsInsideLevel(nx, ny) || BlocksWalking(state.At(nx, ny))) continue;
+            int next = ny * MAX_SIZE + nx;
+            if (parent[next] >= 0) continue;
+            parent[next] = static_cast<int16_t>(square);
+            letter[next] = WALK_LETTER[d];
+            queue[tail++] = static_cast<int16_t>(next);
+        }
+    }
+    if (!found) return;
+
+    // Step 5: follow the parents back and append the letters in walking order.
+    std::string walk;
+    for (int square = target; square != start; square = parent[square])
+        walk.push_back(letter[square]);
+    text.append(walk.rbegin(), walk.rend());
+}
+
+LurdText BuildLurd(const BoardArray& answer, int manX, int manY) {
+    LurdText result;
+    int mx = manX;
+    int my = manY;
+    for (int i = 0; i + 1 < answer.GetSize(); ++i) {
+        const GBoard& state = answer.GetAt(i);
+        MovedBox moved = FindMovedBox(state, answer.GetAt(i + 1));
+        if (!moved.IsStraightSingleMove()) {
+            if (result.badStep == 0) result.badStep = i + 1;
+            continue;
+        }
+        const int sx = moved.sx, sy = moved.sy, tx = moved.tx, ty = moved.ty;
+        char push;
+        int length, walkX, walkY, afterX, afterY;
+        if (sx == tx) {
+            if (sy < ty) {
+                push = 'D', length = ty - sy;
+                walkX = sx, walkY = sy - 1, afterX = sx, afterY = ty - 1;
+            } else {
+                push = 'U', length = sy - ty;
+                walkX = sx, walkY = sy + 1, afterX = sx, afterY = ty + 1;
+            }
+        } else if (sx < tx) {
+            push = 'R', length = tx - sx;
+            walkX = sx - 1, walkY = sy, afterX = tx - 1, afterY = sy;
+        } else {
+            push = 'L', length = sx - tx;
+            walkX = sx + 1, walkY = sy, afterX = tx + 1, afterY = sy;
+        }
+        FindWalk(state, mx, my, walkX, walkY, result.text);
+        result.text.append(static_cast<size_t>(length), push);
+        result.pushes += length;
+        mx = afterX;
+        my = afterY;
+    }
+    result.moves = static_cast<int>(result.text.size());
+    return result;
+}
+
+int StepLurd(GBoard& board, char letter) {
+    int dx, dy;
+    if (!DirectionOf(letter, dx, dy)) return STEP_REFUSED;
+    if (!board.HasMan()) return STEP_REFUSED;
+    const int nx = board.manX + dx, ny = board.manY + dy;
+    const int bx = nx + dx, by = ny + dy;
+    auto cellAt = [&](int x, int y) -> uint8_t {
+        return IsInsideLevel(x, y) ? board.At(x, y) : CELL_WALL;
+    };
+    uint8_t next = cellAt(nx, ny);
+    if (IsWall(next)) return STEP_REFUSED;
+    if (!HasManOrBox(next)) {
+        board.At(board.manX, board.manY) &= static_cast<uint8_t>(~CELL_MAN);
+        board.manX = nx, board.manY = ny;
+        board.At(nx, ny) |= CELL_MAN;
+        return STEP_MOVED;
+    }
+    uint8_t beyond = cellAt(bx, by);
+    if (IsWall(beyond) || IsPlainBox(beyond)) return STEP_REFUSED;
+    board.At(board.manX, board.manY) &= static_cast<uint8_t>(~CELL_MAN);
+    board.manX = nx, board.manY = ny;
+    board.At(nx, ny) = static_cast<uint8_t>((board.At(nx, ny) & ~CELL_BOX) | CELL_MAN);
+    board.At(bx, by) |= CELL_BOX;
+    return STEP_PUSHED;
+}
+
+ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_view text) {
+    ReplayResult result;
+    answer.RemoveAll();
+
+    // Step 1: the level must pass the same checks as for solving.
+    result.code = ValidateLevel(start);
+    if (result.code != 0) return result;
+
+    // Step 2: the start state and a working copy.
+    answer.Add(start);
+    GBoard work;
+    work.CopyFrom(start);
+
+    // Step 3: one step per letter; every push makes a state.
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (IsBlank(c)) continue;
+        int step = StepLurd(work, c);
+        if (step == STEP_REFUSED) {
+            result.code = LURD_BAD_CHAR;
+            result.position = static_cast<int>(i);
+            return result;
+        }
+        ++result.moves;
+        if (step == STEP_PUSHED) {
+            ++result.pushes;
+            answer.Add(work);
+        }
+    }
+
+    // Step 4: every state into man-region form.
+    for (int i = 0; i < answer.GetSize(); ++i) answer.GetAt(i).Normalize();
+
+    // Step 5: solved when every goal holds a box.
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x)
+            if ((work.At(x, y) & CELL_GOAL) != 0 && !IsPlainBox(work.At(x, y))) {
+                result.code = LURD_UNSOLVED;
+                return result;
+            }
+    result.code = LURD_OK;
+    return result;
+}
+
+int ValidateLevel(const GBoard& board) {
+    if (BoardHeight <= 0 || BoardWidth <= 0) return RESULT_NO_GOAL;
+    int goals = 0, boxes = 0, men = 0;
+    int manX = -1, manY = -1;
+    // Squares a flood from the border must not reach; anything else that is not a
+    // known square value counts as wall.
+    std::array<uint8_t, MAX_SQUARES> wall{};
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x) {
+            uint8_t cell = board.At(x, y);
+            bool known = IsKnownCell(cell) && cell != CELL_WALL;
+            wall[y * MAX_SIZE + x] = known ? 0 : 1;
+            if (!known) continue;
+            if ((cell & CELL_GOAL) != 0) ++goals;
+            if ((cell & CELL_BOX) != 0) ++boxes;
+            if ((cell & CELL_MAN) != 0) {
+                ++men;
+                manX = x, manY = y;
+            }
+        }
+    if (goals == 0) return RESULT_NO_GOAL;
+    if (goals != boxes) return RESULT_BOX_GOAL_MISMATCH;
+    if (men != 1) return RESULT_BAD_PEOPLE_COUNT;
+
+    // The enclosure: a flood through non-wall squares from every border square must meet
+    // no goal, no box and not the man.
+    std::vector<int16_t> stack;
+    stack.reserve(MAX_SQUARES);
+    auto visit = [&](int x, int y) {
+        int square = y * MAX_SIZE + x;
+        if (wall[square] != 0) return true;
+        uint8_t cell = board.At(x, y);
+        if ((cell & (CELL_GOAL | CELL_BOX)) != 0 || (x == manX && y == manY)) return false;
+        wall[square] = 1;
+        stack.push_back(static_cast<int16_t>(square));
+        return true;
+    };
+    auto flood = [&](int x, int y) {
+        if (!visit(x, y)) return false;
+        while (!stack.empty()) {
+            int square = stack.back();
+            stack.pop_back();
+            int cx = square % MAX_SIZE, cy = square / MAX_SIZE;
+            for (int d = 0; d < 4; ++d) {
+                int nx = cx + DX[d], ny = cy + DY[d];
+                if (IsInsideLevel(nx, ny) && !visit(nx, ny)) return false;
+            }
+        }
+        return true;
+    };
+    for (int x = 0; x < BoardWidth; ++x)
+        if (!flood(x, 0) || !flood(x, BoardHeight - 1)) return RESULT_NOT_ENCLOSED;
+    for (int y = 0; y < BoardHeight; ++y)
+        if (!flood(0, y) || !flood(BoardWidth - 1, y)) return RESULT_NOT_ENCLOSED;
+    return 0;
+}
+
+bool IsRunLength(std::string_view text) {
+    for (char c : text)
+        if ((c >= '0' && c <= '9') || c == '(' || c == ')') return true;
+    return false;
+}
+
+namespace {
+
+// A recursive-descent expander over groups; `depth` bounds the nesting.
+class RunLengthExpander {
+public:
+    explicit RunLengthExpander(std::string_view text) : text_(text) {}
+
+    bool Run(std::string& out, std::string& error) {
+        std::string result;
+        if (!Sequence(result, 0, error)) return false;
+        if (pos_ < text_.size()) {  // only a stray ')' stops a top-level sequence
+            error =
+                "unbalanced parentheses: ')' without '(' at character " + std::to_string(pos_ + 1);
+            return false;
+        }
+        out = std::move(result);
+        return true;
+    }
+
+private:
+    static constexpr int MAX_DEPTH = 100;
+
+    bool Sequence(std::string& out, int depth, std::string& error) {
+        while (pos_ < text_.size()) {
+            char c = text_[pos_];
+            if (IsBlank(c)) {
+                ++pos_;
+                continue;
+            }
+            if (c == ')') return true;
+            size_t itemStart = pos_;
+            uint64_t count = 1;
+            if (c >= '0' && c <= '9') {
+                count = 0;
+                while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') {
+                    count = count * 10 + static_cast<uint64_t>(text_[pos_] - '0');
+                    if (count > MAX_EXPANDED_LURD) return Fail(error, "count too large", itemStart);
+                    ++pos_;
+                }
+                if (count == 0) return Fail(error, "count of 0", itemStart);
+                if (pos_ >= text_.size() || IsBlank(text_[pos_]) || text_[pos_] == ')' ||
+                    (text_[pos_] >= '0' && text_[pos_] <= '9'))
+                    return Fail(error, "count without a letter or group", itemStart);
+            }
+            std::string item;
+            c = text_[pos_];
+            if (c == '(') {
+                if (depth >= MAX_DEPTH) return Fail(error, "groups nested too deeply", pos_);
+                size_t open = pos_++;
+                if (!Sequence(item, depth + 1, error)) return false;
+                if (pos_ >= text_.size())
+                    return Fail(error, "unbalanced parentheses: '(' not closed", open);
+                ++pos_;  // the ')'
+            } else {
+                int dx, dy;
+                if (!DirectionOf(c, dx, dy))
+                    return Fail(error, std::string("unexpected character '") + c + "'", pos_);
+                item.push_back(c);
+                ++pos_;
+            }
+            if (item.size() * count + out.size() > MAX_EXPANDED_LURD)
+                return Fail(error, "the expanded text is too long", itemStart);
+            for (uint64_t i = 0; i < count; ++i) out += item;
+        }
+        return true;
+    }
+
+    bool Fail(std::string& error, const std::string& what, size_t at) {
+        error = what + " at character " + std::to_string(at + 1);
+        return false;
+    }
+
+    std::string_view text_;
+    size_t pos_ = 0;
+};
+
+}  // namespace
+
+bool ExpandRunLength(std::string_view text, std::string& out, std::string& error) {
+    return RunLengthExpander(text).Run(out, error);
+}
+
+}  // namespace hm

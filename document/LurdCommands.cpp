@@ -1,0 +1,82 @@
+// The LURD text commands: loading a typed or pasted text, and showing or exporting the
+// text of the current answer.
+
+#include "document/LurdCommands.h"
+#include "document/AtomicFile.h"
+#include "document/Document.h"
+#include "document/Lurd.h"
+#include "document/ResultMessages.h"
+#include "framework/Dialogs.h"
+#include "framework/Language.h"
+#include "framework/Services.h"
+
+namespace hm {
+
+void CopyTextToClipboard(const std::string& text) {
+    Framework().SetClipboardText(text);
+}
+
+std::string NotAPushMessage(int step) {
+    return Format(Pick("This answer cannot be converted: step %d is not a push of one box.",
+                       "无法转换此解答：第%d步不是推动一个箱子。"),
+                  step);
+}
+
+void CTolvaneDoc::OnLoadLurd() {
+    // Step 1: the text.
+    LurdInputDialogData data;
+    if (!Framework().RunLurdInputDialog(data)) return;
+
+    // Step 2: replay it from the level's start position into a new answer.
+    BoardArray replayed;
+    ReplayResult result = ReplayLurd(replayed, board, data.text);
+
+    // Steps 3 to 6: install, or say why not.
+    switch (result.code) {
+        case LURD_OK:
+            break;
+        case LURD_BAD_CHAR:
+            Framework().MessageBox(
+                Format(Pick("Error happened at No.%dth char: %c", "载入失败于第%d个字符：%c"),
+                       result.position + 1, data.text[static_cast<size_t>(result.position)]));
+            return;
+        case LURD_UNSOLVED:
+            Framework().MessageBox(
+                Pick("Answer successfully loaded, but at last not all the boxes are on the "
+                     "destination.",
+                     "解答载入成功，但是最后箱子没有全部推到目标。"));
+            break;
+        default:
+            ShowResultMessage(result.code);
+            return;
+    }
+    InstallAnswer(std::move(replayed));
+}
+
+void CTolvaneDoc::OnExportLurd() {
+    // Step 1: the text, refused when a step is not one straight push of one box.
+    LurdText lurd = BuildLurd(answer, board.manX, board.manY);
+    if (!lurd.AllStraightPushes()) {
+        Framework().MessageBox(NotAPushMessage(lurd.badStep));
+        return;
+    }
+    // Step 2: short texts in the dialog.
+    if (lurd.text.size() < LURD_DIALOG_LIMIT) {
+        Framework().RunLurdViewDialog(LurdViewDialogData{lurd.text});
+        return;
+    }
+    // Steps 3 and 4: long ones to a file.
+    FileDialogRequest request;
+    request.initialName = DerivedFileName(".txt");
+    request.filter = "LRUD Answer Files (*.txt)|*.txt||";
+    request.overwritePrompt = true;
+    auto choice = Framework().SaveFileDialog(request);
+    if (!choice) return;
+    bool saved = WriteFileAtomically(choice->path, [&](std::ostream& out) {
+        out.write(lurd.text.data(), static_cast<std::streamsize>(lurd.text.size()));
+    });
+    if (!saved)
+        Framework().MessageBox(Pick("Failed to write answer to file.", "解答写入文件失败。"));
+}
+
+}  // namespace hm

@@ -1,0 +1,20 @@
+#pragma once
+// Helpers of the LURD text commands shared with the solve commands and the command line.
+
+#include <cstddef>
+#include <string>
+
+namespace hm {
+
+// From this many letters on, the export command writes a file instead of showing the
+// text in a dialog.
+constexpr size_t LURD_DIALOG_LIMIT = 10240;
+
+// Replaces the clipboard's contents with the text.
+void CopyTextToClipboard(const std::string& text);
+
+// "This answer cannot be converted: step %d is not a push of one box." in the current
+// language.
+std::string NotAPushMessage(int step);
+
+}  // namespace hm

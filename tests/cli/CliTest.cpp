@@ -1,0 +1,143 @@
+// End-to-end checks of haulmark-cli verify and convert: the program is run as a user
+// runs it, and its one line of output and exit status are checked.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+CliRun Cli(const std::string& arguments) {
+    CliRun run;
+    std::string command = std::string(HM_CLI_PATH) + " " + arguments + " 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.out += buffer;
+    int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Data(const std::string& name) {
+    return std::string(HM_TEST_DATA) + "/" + name;
+}
+
+std::string Bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              (std::string("hm-cli-") +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+    void Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(CliTest, VerifyReplaysMicrobanAnswersSolved) {
+    struct Case {
+        const char* level;
+        const char* line;
+    } cases[] = {
+        {"microban1-001", "code=0 pushes=8 moves=33 solved\n"},
+        {"microban1-002", "code=0 pushes=3 moves=16 solved\n"},
+        {"microban1-003", "code=0 pushes=13 moves=41 solved\n"},
+    };
+    for (const auto& c : cases) {
+        CliRun run = Cli("verify " + Data(std::string(c.level) + ".xsb") + " " +
+                         Data(std::string(c.level) + ".sol"));
+        EXPECT_EQ(run.status, 0) << c.level;
+        EXPECT_EQ(run.out, c.line) << c.level;
+    }
+}
+
+TEST_F(CliTest, VerifyExitStatusForUnsolvedRefusedAndMalformedAnswers) {
+    Write("short.txt", "dlu3rdl");
+    Write("bad.txt", "dlux");
+    Write("open.txt", "2(dl");
+    Write("count.txt", "dl3");
+    struct Case {
+        const char* answer;
+        int status;
+        const char* out;
+    } cases[] = {
+        {"short.txt", 1, "code=2 pushes=2 moves=8 unsolved\n"},
+        {"bad.txt", 1, "code=1 pushes=1 moves=3 refused at character 4\n"},
+        {"open.txt", 2, ""},
+        {"count.txt", 2, ""},
+        {"missing.txt", 2, ""},
+    };
+    for (const auto& c : cases) {
+        CliRun run = Cli("verify " + Data("microban1-001.xsb") + " " + Path(c.answer));
+        EXPECT_EQ(run.status, c.status) << c.answer;
+        EXPECT_EQ(run.out, c.out) << c.answer;
+    }
+    EXPECT_EQ(Cli("verify " + Data("microban1-001.xsb")).status, 2);
+    EXPECT_EQ(
+        Cli("verify " + Data("microban1-001.xsb") + " " + Path("short.txt") + " --level 2").status,
+        2);
+}
+
+TEST_F(CliTest, ConvertRoundTripsLevelsAndAnswers) {
+    // XSB -> native -> XSB: the level text comes back with the same squares.
+    ASSERT_EQ(Cli("convert " + Data("microban1-002.xsb") + " " + Path("a.hmd")).status, 0);
+    // A 6 x 7 level: 12 + 16 + 42 bytes, starting with the magic.
+    std::string native = Bytes(Path("a.hmd"));
+    ASSERT_EQ(native.size(), 70u);
+    EXPECT_EQ(native.substr(0, 4), "KRVA");
+    ASSERT_EQ(Cli("convert " + Path("a.hmd") + " " + Path("b.xsb")).status, 0);
+    ASSERT_EQ(Cli("convert " + Path("b.xsb") + " " + Path("c.hmd")).status, 0);
+    EXPECT_EQ(Bytes(Path("c.hmd")), native);
+    EXPECT_EQ(Bytes(Path("b.xsb")),
+              "######\r\n#    #\r\n# #@ #\r\n# $* #\r\n# .* #\r\n#    #\r\n######");
+
+    // LURD (run-length) -> answer file -> LURD: the answer text verifies solved.
+    ASSERT_EQ(Cli("convert " + Data("microban1-001.sol") + " " + Path("s.Slv") + " --level " +
+                  Data("microban1-001.xsb"))
+                  .status,
+              0);
+    ASSERT_EQ(Cli("convert " + Path("s.Slv") + " " + Path("s.txt")).status, 0);
+    EXPECT_EQ(Bytes(Path("s.txt")), "dlUrrrdLullddrUluRuulDrddrruLdlUU");
+    EXPECT_EQ(Cli("verify " + Data("microban1-001.xsb") + " " + Path("s.Slv")).out,
+              "code=0 pushes=8 moves=33 solved\n");
+    ASSERT_EQ(Cli("convert " + Path("s.txt") + " " + Path("t.Slv") + " --level " +
+                  Data("microban1-001.xsb"))
+                  .status,
+              0);
+    EXPECT_EQ(Bytes(Path("t.Slv")), Bytes(Path("s.Slv")));
+}
+
+TEST_F(CliTest, ConvertRefusesBadInputAndKeepsTheTarget) {
+    Write("keep.txt", "old");
+    Write("bad.Slv", std::string("\x0e") + "BOX_SOLVE_FILX" + std::string(12, '\0'));
+    EXPECT_EQ(Cli("convert " + Path("bad.Slv") + " " + Path("keep.txt")).status, 2);
+    EXPECT_EQ(Cli("convert " + Data("microban1-001.sol") + " " + Path("keep.txt")).status, 2);
+    EXPECT_EQ(Bytes(Path("keep.txt")), "old");
+    EXPECT_EQ(Cli("convert " + Path("missing.xsb") + " " + Path("x.hmd")).status, 2);
+    EXPECT_FALSE(std::filesystem::exists(Path("x.hmd")));
+}
+
+}  // namespace
