@@ -15,6 +15,9 @@ struct Command {
 // The subcommand table, in the order the usage text lists them.
 const Command* Commands(int& count);
 
+// analyze LEVEL [--level N] [--json]: set-up and static analysis of each level.
+int AnalyzeMain(int argc, char** argv, int first);
+
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
