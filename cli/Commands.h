@@ -18,6 +18,8 @@ const Command* Commands(int& count);
 // Subcommand entry points.
 int VerifyMain(int argc, char** argv, int first);   // cli/Verify.cpp
 int ConvertMain(int argc, char** argv, int first);  // cli/Convert.cpp
+// analyze LEVEL [--level N] [--json]: set-up and static analysis of each level.
+int AnalyzeMain(int argc, char** argv, int first);
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;

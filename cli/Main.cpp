@@ -23,7 +23,7 @@ int Usage(std::ostream& out, int status) {
 
 const Command* Commands(int& count) {
     static const Command table[] = {
-        {"analyze", "analyze  LEVEL [--level N] [--json]", nullptr},
+        {"analyze", "analyze  LEVEL [--level N] [--json]", AnalyzeMain},
         {"solve",
          "solve    LEVEL... [--level N] [--method any|push|push-move|move-push]\n"
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
