@@ -10,6 +10,7 @@
 #include "cli/Commands.h"
 #include "cli/Json.h"
 #include "cli/LevelFile.h"
+#include "document/ResultMessages.h"
 #include "framework/Language.h"
 #include "framework/Progress.h"
 #include "solver4/ResultCodes.h"
@@ -22,24 +23,6 @@ namespace {
 
 constexpr const char* USAGE = "usage: haulmark-cli analyze LEVEL [--level N] [--json]";
 const char* const DIR_NAMES[4] = {"left", "down", "right", "up"};
-
-// The user's message for a set-up code.
-std::string SetupMessage(int code) {
-    switch (code) {
-        case RESULT_NOT_ENCLOSED:
-            return Pick("The game field is not enclosed by wall.",
-                        "仓库场地没有被封闭的墙所包围。");
-        case RESULT_BAD_PEOPLE_COUNT:
-            return Pick("No people or more than one peolple.", "没有人或者多于一个人。");
-        case RESULT_BOX_GOAL_MISMATCH:
-            return Pick("The number of boxes and destination is not equal.",
-                        "箱子个数和目标个数不相等。");
-        case RESULT_NO_GOAL:
-            return Pick("Destination hasn't been set.", "没有设定目标点。");
-        default:
-            return {};
-    }
-}
 
 // Collects the progress lines of one analysis.
 class LineCollector : public ProgressSink {
@@ -157,7 +140,7 @@ void PrintText(std::ostream& os, const std::string& file, const LoadedLevel& lev
     if (!level.title.empty()) os << " \"" << level.title << "\"";
     os << " of " << file << ": " << level.width << " x " << level.height << '\n';
     if (out.code != RESULT_OK) {
-        os << "set-up: " << out.code << " " << SetupMessage(out.code) << '\n';
+        os << "set-up: " << out.code << " " << ResultMessage(out.code) << '\n';
         return;
     }
     os << "boxes: " << st.boxCount << '\n';
@@ -207,7 +190,7 @@ void PrintJson(std::ostream& os, const std::string& file, const LoadedLevel& lev
     os << "{\"file\":" << JsonString(file) << ",\"level\":" << level.number
        << ",\"title\":" << JsonString(level.title) << ",\"width\":" << level.width
        << ",\"height\":" << level.height << ",\"code\":" << out.code
-       << ",\"message\":" << JsonString(SetupMessage(out.code));
+       << ",\"message\":" << JsonString(ResultMessage(out.code));
     if (out.code != RESULT_OK) {
         os << "}\n";
         return;

@@ -1,5 +1,7 @@
 #include "document/Lurd.h"
 
+#include "solver4/SolverState.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -162,7 +164,7 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
     answer.RemoveAll();
 
     // Step 1: the level must pass the same checks as for solving.
-    result.code = ValidateLevel(start);
+    result.code = SolverSetup(start);
     if (result.code != 0) return result;
 
     // Step 2: the start state and a working copy.
@@ -199,63 +201,6 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
             }
     result.code = LURD_OK;
     return result;
-}
-
-int ValidateLevel(const GBoard& board) {
-    if (BoardHeight <= 0 || BoardWidth <= 0) return RESULT_NO_GOAL;
-    int goals = 0, boxes = 0, men = 0;
-    int manX = -1, manY = -1;
-    // Squares a flood from the border must not reach; anything else that is not a
-    // known square value counts as wall.
-    std::array<uint8_t, MAX_SQUARES> wall{};
-    for (int y = 0; y < BoardHeight; ++y)
-        for (int x = 0; x < BoardWidth; ++x) {
-            uint8_t cell = board.At(x, y);
-            bool known = IsKnownCell(cell) && cell != CELL_WALL;
-            wall[y * MAX_SIZE + x] = known ? 0 : 1;
-            if (!known) continue;
-            if ((cell & CELL_GOAL) != 0) ++goals;
-            if ((cell & CELL_BOX) != 0) ++boxes;
-            if ((cell & CELL_MAN) != 0) {
-                ++men;
-                manX = x, manY = y;
-            }
-        }
-    if (goals == 0) return RESULT_NO_GOAL;
-    if (goals != boxes) return RESULT_BOX_GOAL_MISMATCH;
-    if (men != 1) return RESULT_BAD_PEOPLE_COUNT;
-
-    // The enclosure: a flood through non-wall squares from every border square must meet
-    // no goal, no box and not the man.
-    std::vector<int16_t> stack;
-    stack.reserve(MAX_SQUARES);
-    auto visit = [&](int x, int y) {
-        int square = y * MAX_SIZE + x;
-        if (wall[square] != 0) return true;
-        uint8_t cell = board.At(x, y);
-        if ((cell & (CELL_GOAL | CELL_BOX)) != 0 || (x == manX && y == manY)) return false;
-        wall[square] = 1;
-        stack.push_back(static_cast<int16_t>(square));
-        return true;
-    };
-    auto flood = [&](int x, int y) {
-        if (!visit(x, y)) return false;
-        while (!stack.empty()) {
-            int square = stack.back();
-            stack.pop_back();
-            int cx = square % MAX_SIZE, cy = square / MAX_SIZE;
-            for (int d = 0; d < 4; ++d) {
-                int nx = cx + DX[d], ny = cy + DY[d];
-                if (IsInsideLevel(nx, ny) && !visit(nx, ny)) return false;
-            }
-        }
-        return true;
-    };
-    for (int x = 0; x < BoardWidth; ++x)
-        if (!flood(x, 0) || !flood(x, BoardHeight - 1)) return RESULT_NOT_ENCLOSED;
-    for (int y = 0; y < BoardHeight; ++y)
-        if (!flood(0, y) || !flood(BoardWidth - 1, y)) return RESULT_NOT_ENCLOSED;
-    return 0;
 }
 
 bool IsRunLength(std::string_view text) {

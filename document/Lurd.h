@@ -58,15 +58,9 @@ struct ReplayResult {
 
 // Replays a text from a start board in editing form into `answer` (emptied first): the
 // start state and one state after every single push, all in man-region form. The level
-// is validated first (ValidateLevel); spaces, tabs and line ends are skipped but count
-// in the position. On any code but LURD_OK and LURD_UNSOLVED the answer is unusable.
+// is validated first (SolverSetup: codes 84 to 87); spaces, tabs and line ends are skipped but
+// count in the position. On any code but LURD_OK and LURD_UNSOLVED the answer is unusable.
 ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_view text);
-
-// The checks a level must pass before it can be solved or replayed, in this order:
-// no goal (87), boxes and goals differ in number (86), not exactly one man (85), a goal,
-// box or the man reachable from the level's border through non-wall squares (84).
-// Returns 0 when the level passes. The board is in editing form.
-int ValidateLevel(const GBoard& board);
 
 // Expands run-length LURD text ("3r", "2(dul)", nested groups allowed) into plain
 // letters; whitespace is dropped. False with `error` set for a character that is not a
