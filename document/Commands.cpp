@@ -12,6 +12,7 @@
 #include "framework/Options.h"
 #include "framework/Services.h"
 #include "solver4/ResultCodes.h"
+#include "solver4/SolverState.h"
 
 namespace hm {
 
@@ -106,7 +107,7 @@ const CommandInfo TABLE[] = {
     {ID_METHOD4_BEST_MOVE_PUSH, "Method4-BestMove (with best push)\tF10",
      "求解算法4-最优移动(其次保证最优推动)\tF10", InEdit, nullptr, nullptr, true},
     {ID_METHOD4_OPTIONS, "Method&4 options...", "算法&4设定...", Always, nullptr,
-     [](Doc& d) { d.OnMethod4Options(); }, true},
+     [](Doc& d) { d.OnMethod4Options(); }, false},
     // Answer
     {ID_LOAD_ANSWER, "&Load answer...", "载入解法(&L)...", Always, nullptr,
      [](Doc& d) { d.OnLoadAnswer(); }, false},
@@ -203,16 +204,22 @@ void CTolvaneDoc::Guarded(const std::function<void()>& action) {
 }
 
 void CTolvaneDoc::OnMethod4Options() {
-    // Without the solver settings' own hook, the dialog works on the persisted time
-    // limit; the skip-phase choices have nowhere to live yet and are not kept.
+    // The dialog edits the solver's settings; the time limit is also the persisted
+    // option, the skip-phase choices last until the program ends.
+    SolverSettings& settings = Settings();
     Method4OptionsDialogData data;
-    data.timeLimit = PersistedOptions().solver4MaxVolumeTime;
+    data.timeLimit = settings.maxVolumeTime;
+    data.skipPhase1 = settings.skipPhase1 != 0;
+    data.skipPhase2 = settings.skipPhase2 != 0;
     if (!Framework().RunMethod4OptionsDialog(data)) return;
     if (data.skipPhase1 && data.skipPhase2) {
         Framework().MessageBox(Pick("Can not disable phase 1 & phase 2 at the same time.",
                                     "不能同时禁止目标宏两个阶段。"));
         return;
     }
+    settings.maxVolumeTime = data.timeLimit;
+    settings.skipPhase1 = data.skipPhase1 ? 1 : 0;
+    settings.skipPhase2 = data.skipPhase2 ? 1 : 0;
     PersistedOptions().solver4MaxVolumeTime = data.timeLimit;
 }
 

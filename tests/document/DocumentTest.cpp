@@ -269,12 +269,15 @@ TEST_F(DocumentTest, SolveHooksRunWhenSetAndNothingHappensWhenUnset) {
     doc->Execute(ID_METHOD4_OPTIONS);
     EXPECT_EQ(fw.messages.back(), "Can not disable phase 1 & phase 2 at the same time.");
     EXPECT_EQ(PersistedOptions().solver4MaxVolumeTime, 10);
+    EXPECT_EQ(Settings().maxVolumeTime, 10);
     fw.method4OptionsDialog = [](Method4OptionsDialogData& data) {
         data.timeLimit = 30;
         return true;
     };
     doc->Execute(ID_METHOD4_OPTIONS);
     EXPECT_EQ(PersistedOptions().solver4MaxVolumeTime, 30);
+    EXPECT_EQ(Settings().maxVolumeTime, 30);
+    EXPECT_EQ(Settings().skipPhase1, 0);
 }
 
 TEST_F(DocumentTest, SetSizeTakesThreeToSixtyAndKeepsTheLevelOtherwise) {

@@ -16,6 +16,7 @@
 #include "framework/Headless.h"
 #include "framework/Language.h"
 #include "framework/Options.h"
+#include "solver4/SolverState.h"
 
 namespace hm::test {
 
@@ -50,6 +51,7 @@ protected:
         AppLanguage().m_bChinese = false;
         g_bMethod1Enabled = false;
         PersistedOptions() = Options{};
+        ResetSolverSettings();
         SetFramework(&fw);
         doc = std::make_unique<CTolvaneDoc>();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
