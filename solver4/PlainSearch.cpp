@@ -19,12 +19,68 @@ SearchStats g_solveStats;
 // Scratch of the search, sized by the level limits, reused by every state.
 BoxMove g_moves[MOVE_LIST_SIZE];
 uint8_t g_localReach[SQUARES];
+// The man's flood after each generated move: a square is reached when its stamp equals
+// the current one, so nothing is cleared between floods.
+uint32_t g_reachStamp[SQUARES];
+uint32_t g_stamp = 0;
+int16_t g_floodQueue[SQUARES];
+// The boxes that stay put during one box expansion, ascending.
+int g_others[SQUARES];
 uint8_t g_scoreMarks[SQUARES];
 uint8_t g_areaDone[SQUARES];
 int g_candidates[SQUARES];
 
 int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// FloodFill's canonical man square (and floodCount) without clearing a map per call;
+// the reached squares carry the new stamp.
+int StampedFlood(int start, const uint8_t* obstacles) {
+    SolverState& st = Solver();
+    if (++g_stamp == 0) {
+        for (uint32_t& stamp : g_reachStamp) stamp = 0;
+        g_stamp = 1;
+    }
+    const uint32_t stamp = g_stamp;
+    const int* step = st.dirStep;
+    int head = 0;
+    int tail = 0;
+    g_floodQueue[tail++] = static_cast<int16_t>(start);
+    g_reachStamp[start] = stamp;
+    int minimum = st.N;
+    while (head < tail) {
+        int q = g_floodQueue[head++];
+        if (q < minimum) minimum = q;
+        for (int d = 0; d < 4; ++d) {
+            int n = q + step[d];
+            if (obstacles[n] == 0 && g_reachStamp[n] != stamp) {
+                g_reachStamp[n] = stamp;
+                g_floodQueue[tail++] = static_cast<int16_t>(n);
+            }
+        }
+    }
+    st.canonMan = minimum;
+    st.floodCount = head;
+    return minimum;
+}
+
+void MarkStampedReach(uint8_t* out, int square) {
+    const int* step = Solver().dirStep;
+    for (int k = 0; k < 4; ++k) out[k] = g_reachStamp[square + step[k]] == g_stamp ? 1 : 0;
+}
+
+// The record of the obstacleMap's position with the moving box on d (or gone when d is
+// -1): the same boxes StateFromObstacles would list, built from the fixed boxes.
+SearchState* StateWithBoxAt(int others, int d) {
+    SearchState* t = NewState();
+    int count = 0;
+    int i = 0;
+    for (; i < others && g_others[i] < d; ++i) SetBox(t, count++, g_others[i]);
+    if (d > 0) SetBox(t, count++, d);
+    for (; i < others; ++i) SetBox(t, count++, g_others[i]);
+    for (; count < Layout().boxCount; ++count) SetBox(t, count, 0);
+    return t;
 }
 
 void MarkReach(uint8_t* out, const uint8_t* reach, int square) {
@@ -146,6 +202,12 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
     moves[0].state = s;
     MarkReach(moves[0].reach, reach, b);
     int count = 1;
+    int others = 0;
+    for (int i = 0; i < Layout().boxCount; ++i) {
+        int q = GetBox(s, i);
+        if (q == 0) break;
+        if (q != b) g_others[others++] = q;
+    }
 
     // Step 2: every entry in list order, every side the man can reach.
     for (int e = 0; e < count; ++e) {
@@ -189,8 +251,8 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
                     continue;
                 }
             }
-            FloodFill(d + step[k], g_localReach, obstacles);
-            SearchState* t = StateFromObstacles(false);
+            StampedFlood(d + step[k], obstacles);
+            SearchState* t = StateWithBoxAt(others, vanishes ? -1 : d);
             t->man = static_cast<uint16_t>(st.canonMan);
             t->parent = moves[e].state;
             t->flags = (forward ? FORWARD : 0) | OPEN;
@@ -211,7 +273,7 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
                 BoxMove& m = moves[count++];
                 m.square = static_cast<int16_t>(vanishes ? -1 : d);
                 m.state = t;
-                MarkReach(m.reach, g_localReach, d);
+                MarkStampedReach(m.reach, d);
             } else {
                 // Four men's areas per square bound the list; never reached.
                 assert(false && "move list overflow");
