@@ -15,6 +15,10 @@ struct Command {
 // The subcommand table, in the order the usage text lists them.
 const Command* Commands(int& count);
 
+// Subcommand entry points of Method4 solving.
+int SolveMain(int argc, char** argv, int first);  // cli/Solve.cpp
+int BenchMain(int argc, char** argv, int first);  // cli/Solve.cpp
+
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_USAGE = 2;
