@@ -33,15 +33,23 @@ struct SolveReport {
     int64_t peakBytes = 0;
 };
 
-// Solves one loaded level with the current settings.
-SolveReport SolveLevel(const GBoard& problem) {
+// Solves one loaded level with the current settings and the given method.
+SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any") {
     SolveReport report;
+    report.method = method;
     BoardArray answer;
     auto begin = std::chrono::steady_clock::now();
-    report.code = SolveMethod4(problem, answer);
+    if (method == "push")
+        report.code = SolveBestPush(problem, answer);
+    else if (method == "push-move")
+        report.code = SolveBestPushBestMove(problem, answer);
+    else if (method == "move-push")
+        report.code = SolveBestMoveBestPush(problem, answer);
+    else
+        report.code = SolveMethod4(problem, answer);
     auto end = std::chrono::steady_clock::now();
     report.seconds = std::chrono::duration<double>(end - begin).count();
-    report.states = SolveSearchStats().states;
+    report.states = method == "any" ? SolveSearchStats().states : OptimalSearchStats().states;
     report.peakBytes = MemoryBudget::Instance().Peak();
     if (report.code == RESULT_OK) report.text = AnswerToLurd(answer, problem.manX, problem.manY);
     return report;
@@ -96,11 +104,8 @@ int SolveMain(int argc, char** argv, int first) {
     if (!args.Parse(argc, argv, first, specs, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
-    if (method != "any") {
-        if (method == "push" || method == "push-move" || method == "move-push")
-            return Fail("solve", "--method " + method + " is not available in this build");
+    if (method != "any" && method != "push" && method != "push-move" && method != "move-push")
         return Fail("solve", "--method must be any, push, push-move or move-push");
-    }
     int64_t only = 0, maxStates = SolverSettings{}.maxStates,
             volumeTime = SolverSettings{}.maxVolumeTime, skip = 0, memoryMb = 0;
     if (!args.GetInt("level", 1, 1000000, only, error) ||
@@ -142,7 +147,7 @@ int SolveMain(int argc, char** argv, int first) {
             settings.skipPhase2 = skip == 2 ? 1 : 0;
             settings.endManCol = endX;
             settings.endManRow = endY;
-            SolveReport report = SolveLevel(level.board);
+            SolveReport report = SolveLevel(level.board, method);
             report.file = file.path;
             report.level = level.number;
             PrintReport(report, json);
@@ -306,18 +311,21 @@ int BenchMain(int argc, char** argv, int first) {
         std::istringstream in(text);
         if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
         TakeManFromCells(board);
-        ResetSolverSettings();
-        Settings().maxStates = BENCH_MAX_STATES;
-        SolveReport report = SolveLevel(board);
-        report.file = "bench";
-        report.level = number;
-        total += report.states;
-        seconds += report.seconds;
-        if (json) {
-            PrintReport(report, true);
-        } else {
-            std::cout << "bench level=" << number << " method=any code=" << report.code
-                      << " pushes=" << report.text.pushes << " states=" << report.states << '\n';
+        for (const char* method : {"any", "push", "push-move", "move-push"}) {
+            ResetSolverSettings();
+            Settings().maxStates = BENCH_MAX_STATES;
+            SolveReport report = SolveLevel(board, method);
+            report.file = "bench";
+            report.level = number;
+            total += report.states;
+            seconds += report.seconds;
+            if (json) {
+                PrintReport(report, true);
+            } else {
+                std::cout << "bench level=" << number << " method=" << method
+                          << " code=" << report.code << " pushes=" << report.text.pushes
+                          << " moves=" << report.text.moves << " states=" << report.states << '\n';
+            }
         }
     }
     ResetSolverSettings();

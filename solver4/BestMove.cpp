@@ -42,6 +42,7 @@ int BestMoveSearch(BoardArray& answer) {
     open.InsertOrFind(root);
     visited.InsertOrFind(root);
     int64_t count = 1;
+    StatsRecorder recorder(count, visited);
 
     // Steps 3 and 4: goal states; a solved start; no goal state at all.
     const int entered = EnterExactGoalStates(root, visited, answer);

@@ -24,7 +24,24 @@ void WallsOnly() {
     for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
 }
 
+OptimalStats g_stats;
+
 }  // namespace
+
+const OptimalStats& OptimalSearchStats() {
+    return g_stats;
+}
+void ResetOptimalSearchStats() {
+    g_stats = OptimalStats{};
+}
+
+StatsRecorder::~StatsRecorder() {
+    g_stats.states += count_;
+    g_stats.visited += static_cast<int64_t>(visited_.Count());
+    g_stats.recordSize = Layout().recordSize;
+    const size_t bytes = StatePoolBytes() + visited_.Bytes();
+    if (bytes > g_stats.storeBytes) g_stats.storeBytes = bytes;
+}
 
 int RequiredEndSquare() {
     const SolverSettings& settings = Settings();
@@ -122,6 +139,7 @@ int BestPushSearch(BoardArray& answer) {
     visited.InsertOrFind(root);
     queue.Append(root);
     int64_t count = 1;
+    StatsRecorder recorder(count, visited);
 
     // Step 3: goal states, one per area of the solved position the man can be in.
     WallsOnly();
@@ -234,6 +252,7 @@ int BestPushBestMoveSearch(BoardArray& answer) {
     visited.InsertOrFind(root);
     queue.Append(root);
     int64_t count = 1;
+    StatsRecorder recorder(count, visited);
 
     // Steps 3 and 4: goal states; a solved start; no goal state at all.
     const int entered = EnterExactGoalStates(root, visited, answer);

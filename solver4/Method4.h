@@ -29,3 +29,6 @@ using PhaseSearch = int (*)(BoardArray& answer);
 int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips);
 
 }  // namespace hm
+
+// The push-optimal and move-optimal entry points.
+#include "solver4/OptimalSearch.h"

@@ -26,6 +26,20 @@ inline void SetPushes(SearchState* s, int pushes) {
 // Layout().emptyReach. Leaves the obstacleMap as the walls and the solved boxes.
 int EnterExactGoalStates(SearchState* root, StateTable& visited, BoardArray& answer);
 
+// Adds the figures of one run to OptimalSearchStats when the run ends by any way.
+class StatsRecorder {
+public:
+    StatsRecorder(const int64_t& count, const StateTable& visited)
+        : count_(count), visited_(visited) {}
+    ~StatsRecorder();
+    StatsRecorder(const StatsRecorder&) = delete;
+    StatsRecorder& operator=(const StatsRecorder&) = delete;
+
+private:
+    const int64_t& count_;
+    const StateTable& visited_;
+};
+
 // The deadlock tests of a new state after the push p -> t with the push applied on the
 // obstacleMap; `reach` is the man's reach after the push.
 bool PushIsDeadlock(int p, int t, SearchState* state, const uint8_t* reach, StateTable& cache);

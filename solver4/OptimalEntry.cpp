@@ -15,6 +15,8 @@ namespace {
 
 // Steps 1 to 4 of every entry point; 0 when the search may start.
 int Prepare(const GBoard& problem) {
+    ResetOptimalSearchStats();
+    MemoryBudget::Instance().ResetPeak();
     Solver().problemBoard = &problem;
     const int r = SolverSetup(problem);
     if (r != RESULT_OK) return r;
