@@ -20,6 +20,9 @@ int VerifyMain(int argc, char** argv, int first);   // cli/Verify.cpp
 int ConvertMain(int argc, char** argv, int first);  // cli/Convert.cpp
 // analyze LEVEL [--level N] [--json]: set-up and static analysis of each level.
 int AnalyzeMain(int argc, char** argv, int first);
+// Subcommand entry points of Method4 solving.
+int SolveMain(int argc, char** argv, int first);  // cli/Solve.cpp
+int BenchMain(int argc, char** argv, int first);  // cli/Solve.cpp
 
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;

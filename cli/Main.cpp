@@ -27,15 +27,15 @@ const Command* Commands(int& count) {
         {"solve",
          "solve    LEVEL... [--level N] [--method any|push|push-move|move-push]\n"
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
-         "                      [--skip-phase 1|2] [--lang en|zh] [--json]",
-         nullptr},
+         "                      [--skip-phase 1|2] [--lang en|zh] [--json] [--memory-mb N]",
+         SolveMain},
         {"verify", "verify   LEVEL ANSWER [--level N]", VerifyMain},
         {"optimize",
          "optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push] [--boxes N]\n"
          "                      [--full] [--max-nodes N] [--begin K] [--out FILE]",
          nullptr},
         {"convert", "convert  IN OUT [--level LEVEL]", ConvertMain},
-        {"bench", "bench    [--json]", nullptr},
+        {"bench", "bench    [--json]", BenchMain},
     };
     count = static_cast<int>(sizeof table / sizeof table[0]);
     return table;

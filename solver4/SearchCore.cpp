@@ -226,6 +226,7 @@ void StateTable::Grow() {
     size_t oldCapacity = capacity_;
     slots_ = fresh;
     capacity_ = newCapacity;
+    shift_ = 64 - std::countr_zero(newCapacity);
     for (size_t i = 0; i < oldCapacity; ++i) {
         SearchState* s = old[i];
         if (s == nullptr) continue;

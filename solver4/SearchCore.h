@@ -270,12 +270,17 @@ public:
     }
 
 private:
-    size_t Slot(uint32_t hash) const { return (hash * 0x9E3779B1u) & (capacity_ - 1); }
+    // The high bits of a multiplicative hash: the low bits of the state hash follow the
+    // last box entries and the man square only, and would crowd the probe runs.
+    size_t Slot(uint32_t hash) const {
+        return static_cast<size_t>((uint64_t{hash} * 0x9E3779B97F4A7C15ull) >> shift_);
+    }
     void Grow();
 
     SearchState** slots_ = nullptr;
     size_t capacity_ = 0;
     size_t count_ = 0;
+    int shift_ = 64;  // 64 - log2(capacity_)
 };
 
 // FIFO queue of states (a ring buffer that grows by doubling).

@@ -1,0 +1,341 @@
+// haulmark-cli solve: solves every level of the given files with Method4 and prints one
+// stable line per level (and its LURD line), or one JSON object per level.
+// haulmark-cli bench: the fixed bench levels under a state limit, with the total of
+// states examined: the signature of the searches.
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "board/Xsb.h"
+#include "cli/Args.h"
+#include "cli/Commands.h"
+#include "cli/LevelFile.h"
+#include "cli/SolveOutput.h"
+#include "framework/Language.h"
+#include "solver4/Method4.h"
+#include "solver4/PlainSearch.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm::cli {
+
+namespace {
+
+struct SolveReport {
+    std::string file;
+    int level = 0;
+    std::string method = "any";
+    int code = 0;
+    AnswerText text;
+    int64_t states = 0;
+    double seconds = 0;
+    int64_t peakBytes = 0;
+};
+
+// Solves one loaded level with the current settings and the given method.
+SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any") {
+    SolveReport report;
+    report.method = method;
+    BoardArray answer;
+    auto begin = std::chrono::steady_clock::now();
+    if (method == "push")
+        report.code = SolveBestPush(problem, answer);
+    else if (method == "push-move")
+        report.code = SolveBestPushBestMove(problem, answer);
+    else if (method == "move-push")
+        report.code = SolveBestMoveBestPush(problem, answer);
+    else
+        report.code = SolveMethod4(problem, answer);
+    auto end = std::chrono::steady_clock::now();
+    report.seconds = std::chrono::duration<double>(end - begin).count();
+    report.states = method == "any" ? SolveSearchStats().states : OptimalSearchStats().states;
+    report.peakBytes = MemoryBudget::Instance().Peak();
+    if (report.code == RESULT_OK) report.text = AnswerToLurd(answer, problem.manX, problem.manY);
+    return report;
+}
+
+void PrintReport(const SolveReport& r, bool json) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
+    const std::string message = SolveResultMessage(r.code);
+    if (json) {
+        std::cout << "{\"file\":" << JsonString(r.file) << ",\"level\":" << r.level
+                  << ",\"method\":" << JsonString(r.method) << ",\"code\":" << r.code
+                  << ",\"message\":" << JsonString(message) << ",\"pushes\":" << r.text.pushes
+                  << ",\"moves\":" << r.text.moves << ",\"states\":" << r.states
+                  << ",\"seconds\":" << seconds << ",\"peak_bytes\":" << r.peakBytes
+                  << ",\"lurd\":" << JsonString(r.text.lurd) << "}\n";
+        return;
+    }
+    std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method
+              << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
+              << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes
+              << " message=" << message << '\n'
+              << "lurd=" << r.text.lurd << '\n';
+}
+
+int Fail(const std::string& command, const std::string& error) {
+    std::cerr << "haulmark-cli " << command << ": " << error << '\n';
+    return EXIT_USAGE;
+}
+
+bool ParseEndMan(const std::string& text, int& x, int& y) {
+    auto comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    auto px = ParseInt(text.substr(0, comma));
+    auto py = ParseInt(text.substr(comma + 1));
+    if (!px || !py || *px < 0 || *px >= MAX_SIZE || *py < 0 || *py >= MAX_SIZE) return false;
+    x = static_cast<int>(*px);
+    y = static_cast<int>(*py);
+    return true;
+}
+
+}  // namespace
+
+int SolveMain(int argc, char** argv, int first) {
+    Args args;
+    std::string error;
+    const std::vector<OptionSpec> specs = {
+        {"level", true},       {"method", true},  {"max-states", true},
+        {"volume-time", true}, {"end-man", true}, {"skip-phase", true},
+        {"lang", true},        {"json", false},   {"memory-mb", true},
+    };
+    if (!args.Parse(argc, argv, first, specs, error)) return Fail("solve", error);
+    if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
+    const std::string method = args.Get("method", "any");
+    if (method != "any" && method != "push" && method != "push-move" && method != "move-push")
+        return Fail("solve", "--method must be any, push, push-move or move-push");
+    int64_t only = 0, maxStates = SolverSettings{}.maxStates,
+            volumeTime = SolverSettings{}.maxVolumeTime, skip = 0, memoryMb = 0;
+    if (!args.GetInt("level", 1, 1000000, only, error) ||
+        !args.GetInt("max-states", 0, 0x7FFFFFFF, maxStates, error) ||
+        !args.GetInt("volume-time", 0, 86400, volumeTime, error) ||
+        !args.GetInt("skip-phase", 1, 2, skip, error) ||
+        !args.GetInt("memory-mb", 1, int64_t{1} << 30, memoryMb, error))
+        return Fail("solve", error);
+    int endX = -1, endY = -1;
+    if (args.Has("end-man") && !ParseEndMan(args.Get("end-man"), endX, endY))
+        return Fail("solve", "--end-man needs X,Y (columns and rows from 0)");
+    const std::string lang = args.Get("lang", "en");
+    if (lang != "en" && lang != "zh") return Fail("solve", "--lang must be en or zh");
+    const bool json = args.Has("json");
+
+    // Every file is read before anything is solved: an unreadable file is an input error.
+    struct FileLevels {
+        std::string path;
+        std::vector<LoadedLevel> levels;
+    };
+    std::vector<FileLevels> files;
+    for (const std::string& path : args.Positional()) {
+        FileLevels entry{path, {}};
+        if (!LoadLevels(path, static_cast<int>(only), entry.levels, error))
+            return Fail("solve", error);
+        files.push_back(std::move(entry));
+    }
+
+    AppLanguage().m_bChinese = lang == "zh";
+    MemoryBudget::Instance().SetLimit(memoryMb * 1024 * 1024);
+    int status = EXIT_OK;
+    for (const FileLevels& file : files) {
+        for (const LoadedLevel& level : file.levels) {
+            UseLevelSize(level);
+            SolverSettings& settings = Settings();
+            settings.maxStates = static_cast<int>(maxStates);
+            settings.maxVolumeTime = static_cast<int>(volumeTime);
+            settings.skipPhase1 = skip == 1 ? 1 : 0;
+            settings.skipPhase2 = skip == 2 ? 1 : 0;
+            settings.endManCol = endX;
+            settings.endManRow = endY;
+            SolveReport report = SolveLevel(level.board, method);
+            report.file = file.path;
+            report.level = level.number;
+            PrintReport(report, json);
+            if (report.code != RESULT_OK) status = EXIT_FAILED;
+        }
+    }
+    MemoryBudget::Instance().SetLimit(0);
+    return status;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bench
+
+namespace {
+
+// The bench levels (Microban by David W. Skinner, freely distributable with credit).
+// The list is fixed: its state total is the signature of the searches.
+const char* const BENCH_LEVELS[] = {
+    // Microban 1
+    "####\n"
+    "# .#\n"
+    "#  ###\n"
+    "#*@  #\n"
+    "#  $ #\n"
+    "#  ###\n"
+    "####\n",
+    // Microban 2
+    "######\n"
+    "#    #\n"
+    "# #@ #\n"
+    "# $* #\n"
+    "# .* #\n"
+    "#    #\n"
+    "######\n",
+    // Microban 3
+    "  ####\n"
+    "###  ####\n"
+    "#     $ #\n"
+    "# #  #$ #\n"
+    "# . .#@ #\n"
+    "#########\n",
+    // Microban 4
+    "########\n"
+    "#      #\n"
+    "# .**$@#\n"
+    "#      #\n"
+    "#####  #\n"
+    "    ####\n",
+    // Microban 5
+    " #######\n"
+    " #     #\n"
+    " # .$. #\n"
+    "## $@$ #\n"
+    "#  .$. #\n"
+    "#      #\n"
+    "########\n",
+    // Microban 6
+    "###### #####\n"
+    "#    ###   #\n"
+    "# $$     #@#\n"
+    "# $ #...   #\n"
+    "#   ########\n"
+    "#####\n",
+    // Microban 7
+    "#######\n"
+    "#     #\n"
+    "# .$. #\n"
+    "# $.$ #\n"
+    "# .$. #\n"
+    "# $.$ #\n"
+    "#  @  #\n"
+    "#######\n",
+    // Microban 8
+    "  ######\n"
+    "  # ..@#\n"
+    "  # $$ #\n"
+    "  ## ###\n"
+    "   # #\n"
+    "   # #\n"
+    "#### #\n"
+    "#    ##\n"
+    "# #   #\n"
+    "#   # #\n"
+    "###   #\n"
+    "  #####\n",
+    // Microban 10
+    "      #####\n"
+    "      #.  #\n"
+    "      #.# #\n"
+    "#######.# #\n"
+    "# @ $ $ $ #\n"
+    "# # # # ###\n"
+    "#       #\n"
+    "#########\n",
+    // Microban 15
+    "     ###\n"
+    "######@##\n"
+    "#    .* #\n"
+    "#   #   #\n"
+    "#####$# #\n"
+    "    #   #\n"
+    "    #####\n",
+    // Microban 20
+    "#######\n"
+    "#     ###\n"
+    "#  @$$..#\n"
+    "#### ## #\n"
+    "  #     #\n"
+    "  #  ####\n"
+    "  #  #\n"
+    "  ####\n",
+    // Microban 30
+    "####\n"
+    "#  ###\n"
+    "# $$ #\n"
+    "#... #\n"
+    "# @$ #\n"
+    "#   ##\n"
+    "#####\n",
+    // Microban 117
+    " #### ####\n"
+    " #  ###  ##\n"
+    " #      @ #\n"
+    "##..###   #\n"
+    "#      #  #\n"
+    "#...#$  # #\n"
+    "# ## $$ $ #\n"
+    "#  $    ###\n"
+    "####  ###\n"
+    "   ####\n",
+    // Microban 145
+    "   #####\n"
+    "   # @ #\n"
+    "  ##   ##\n"
+    "###.$$$.###\n"
+    "#  $...$  #\n"
+    "#  $.#.$  #\n"
+    "#  $...$  #\n"
+    "###.$$$.###\n"
+    "  ##   ##\n"
+    "   #   #\n"
+    "   #####\n",
+};
+constexpr int BENCH_MAX_STATES = 200000;
+
+}  // namespace
+
+int BenchMain(int argc, char** argv, int first) {
+    Args args;
+    std::string error;
+    if (!args.Parse(argc, argv, first, {{"json", false}}, error) || !args.Positional().empty())
+        return Fail("bench", error.empty() ? "takes no LEVEL" : error);
+    const bool json = args.Has("json");
+    AppLanguage().m_bChinese = false;
+    int64_t total = 0;
+    double seconds = 0;
+    int number = 0;
+    for (const char* text : BENCH_LEVELS) {
+        ++number;
+        GBoard board;
+        std::istringstream in(text);
+        if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
+        TakeManFromCells(board);
+        for (const char* method : {"any", "push", "push-move", "move-push"}) {
+            ResetSolverSettings();
+            Settings().maxStates = BENCH_MAX_STATES;
+            SolveReport report = SolveLevel(board, method);
+            report.file = "bench";
+            report.level = number;
+            total += report.states;
+            seconds += report.seconds;
+            if (json) {
+                PrintReport(report, true);
+            } else {
+                std::cout << "bench level=" << number << " method=" << method
+                          << " code=" << report.code << " pushes=" << report.text.pushes
+                          << " moves=" << report.text.moves << " states=" << report.states << '\n';
+            }
+        }
+    }
+    ResetSolverSettings();
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%.3f", seconds);
+    if (json)
+        std::cout << "{\"total_states\":" << total << ",\"seconds\":" << shown << "}\n";
+    else
+        std::cout << "total states=" << total << " seconds=" << shown << '\n';
+    return EXIT_OK;
+}
+
+}  // namespace hm::cli

@@ -1,0 +1,136 @@
+// The move-optimal search: uniform cost over moves (walking steps and pushes) with the
+// man's exact square; among the solutions with the fewest moves, the fewest pushes.
+
+#include "solver4/AnswerRebuild.h"
+#include "solver4/OptimalCommon.h"
+#include "solver4/OptimalSearch.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+namespace {
+
+uint8_t g_pushReach[SQUARES];  // the man's reach after one push
+int16_t g_manDist[SQUARES];    // walking distances in the state being expanded
+
+// Lexicographic (moves, pushes).
+bool Better(const SearchState* a, const SearchState* b) {
+    return a->cost < b->cost || (a->cost == b->cost && PushesOf(a) < PushesOf(b));
+}
+
+}  // namespace
+
+int BestMoveSearch(BoardArray& answer) {
+    SolverState& st = Solver();
+    const SolverSettings& settings = Settings();
+    // Step 1: pool, open set, visited table, corral cache; no meeting yet.
+    StatePoolScope pool;
+    OpenSet open;
+    StateTable visited;
+    StateTable cache;
+    SearchState* best = nullptr;
+    SearchState* bestGoal = nullptr;
+
+    // Step 2: the root with the man's exact square.
+    RebuildObstacles();
+    SearchState* root = StateFromObstacles(false);
+    root->man = static_cast<uint16_t>(st.manSquare);
+    root->parent = nullptr;
+    root->flags = FORWARD | OPEN;
+    root->cost = 0;
+    HashState(root);
+    open.InsertOrFind(root);
+    visited.InsertOrFind(root);
+    int64_t count = 1;
+    StatsRecorder recorder(count, visited);
+
+    // Steps 3 and 4: goal states; a solved start; no goal state at all.
+    const int entered = EnterExactGoalStates(root, visited, answer);
+    if (entered >= 0) return entered;
+
+    // Step 5: the cheapest open state first.
+    for (;;) {
+        // Step 5.1: the state limit.
+        if (settings.maxStates < count) return RESULT_LIMIT_REACHED;
+        // Step 5.2 and 5.3: the cheapest state, unless the best meeting is proven best.
+        SearchState* s = open.Smallest();
+        if (s == nullptr) {
+            if (best == nullptr) return RESULT_NO_SOLUTION;
+            break;
+        }
+        if (best != nullptr && s->cost >= best->cost) break;
+        // Step 5.4: the progress step.
+        if (ProgressStep(SearchKind::BEST_MOVE, count, s->cost)) return RESULT_INTERRUPTED;
+        // Step 5.5: the state is expanded now; its moves are final.
+        open.RemoveState(s);
+        s->flags &= ~OPEN;
+        // Step 5.6: its position and the man's walking distances.
+        LoadState(s);
+        ManDistances(s->man, g_manDist, st.obstacleMap);
+        // Step 5.7: every push of every box.
+        for (int i = 0; i < Layout().boxCount; ++i) {
+            const int p = GetBox(s, i);
+            for (int k = 0; k < 4; ++k) {
+                const int step = st.dirStep[k];
+                const int t = p + step;
+                const int walk = g_manDist[p - step];
+                if (walk < 0) continue;
+                if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
+                // Step 5.7.1: apply the push; the man's reach after it.
+                st.obstacleMap[p] = OBSTACLE_FREE;
+                st.obstacleMap[t] = OBSTACLE_BOX;
+                FloodFill(p, g_pushReach, st.obstacleMap);
+                // Step 5.7.2: the new state; the man stands where the box was.
+                SearchState* g = StateFromObstacles(false);
+                g->man = static_cast<uint16_t>(p);
+                g->parent = s;
+                g->flags = FORWARD | OPEN;
+                SetPushes(g, PushesOf(s) + 1);
+                g->cost = s->cost + walk + 1;
+                HashState(g);
+                // Step 5.7.3: a solved position may become the best meeting; a known
+                // open state takes a cheaper path (out of the open set before its cost
+                // changes, back in after).
+                SearchState* found = visited.InsertOrFind(g);
+                if (found != g) {
+                    if ((found->flags & FORWARD) == 0) {
+                        if (best == nullptr || Better(g, best)) {
+                            best = g;
+                            bestGoal = found;
+                        } else {
+                            RecycleState(g);
+                        }
+                    } else {
+                        if (Better(g, found) && (found->flags & DEAD) == 0) {
+                            if ((found->flags & OPEN) != 0) open.RemoveState(found);
+                            found->cost = g->cost;
+                            SetPushes(found, PushesOf(g));
+                            found->parent = g->parent;
+                            found->flags |= OPEN;
+                            open.InsertOrFind(found);
+                        }
+                        RecycleState(g);
+                    }
+                } else {
+                    // Step 5.7.4: a new state is tested; a deadlock stays visited as
+                    // DEAD so that no cheaper path reopens it.
+                    if (PushIsDeadlock(p, t, g, g_pushReach, cache)) {
+                        g->flags = (g->flags | DEAD) & ~OPEN;
+                    } else {
+                        g->flags &= ~DEAD;
+                        open.InsertOrFind(g);
+                        ++count;
+                    }
+                }
+                // Step 5.7.5: undo the push.
+                st.obstacleMap[t] = OBSTACLE_FREE;
+                st.obstacleMap[p] = OBSTACLE_BOX;
+            }
+        }
+    }
+    // Step 6: the answer through the best meeting.
+    BuildAnswerFromMeeting(best, bestGoal, answer);
+    return RESULT_OK;
+}
+
+}  // namespace hm

@@ -1,0 +1,414 @@
+// The push-optimal searches: breadth first over pushes, one queue, goal states in the
+// visited table only.
+
+#include "framework/Language.h"
+#include "framework/Progress.h"
+#include "solver4/AnswerRebuild.h"
+#include "solver4/Deadlock.h"
+#include "solver4/OptimalCommon.h"
+#include "solver4/OptimalSearch.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+namespace {
+
+// Scratch maps of the searches (the solver is not re-entrant).
+uint8_t g_manReach[SQUARES];   // the man's reach in the state being expanded
+uint8_t g_pushReach[SQUARES];  // the man's reach after one push
+uint8_t g_areaMark[SQUARES];   // goal areas already entered
+int16_t g_manDist[SQUARES];    // walking distances in the state being expanded
+
+void WallsOnly() {
+    SolverState& st = Solver();
+    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+}
+
+OptimalStats g_stats;
+
+}  // namespace
+
+const OptimalStats& OptimalSearchStats() {
+    return g_stats;
+}
+void ResetOptimalSearchStats() {
+    g_stats = OptimalStats{};
+}
+
+StatsRecorder::~StatsRecorder() {
+    g_stats.states += count_;
+    g_stats.visited += static_cast<int64_t>(visited_.Count());
+    g_stats.recordSize = Layout().recordSize;
+    const size_t bytes = StatePoolBytes() + visited_.Bytes();
+    if (bytes > g_stats.storeBytes) g_stats.storeBytes = bytes;
+}
+
+int RequiredEndSquare() {
+    const SolverSettings& settings = Settings();
+    const SolverState& st = Solver();
+    if (settings.endManCol < 0) return -1;
+    if (settings.endManCol >= st.W || settings.endManRow < 0 || settings.endManRow >= st.H)
+        return -2;
+    return settings.endManCol + st.W * settings.endManRow;
+}
+
+bool PushIsDeadlock(int p, int t, SearchState* state, const uint8_t* reach, StateTable& cache) {
+    const SolverState& st = Solver();
+    if (VolumeTest(t, true)) return true;
+    if (Settings().useFreezeTest != 0 && FreezeTest(p, t)) return true;
+    if (Settings().useCorralTest != 0) {
+        BoxMove move{};
+        move.square = static_cast<int16_t>(t);
+        move.state = state;
+        for (int k = 0; k < 4; ++k) move.reach[k] = reach[t + st.dirStep[k]];
+        if (CorralTest(p, move, cache)) return true;
+    }
+    return false;
+}
+
+int EnterExactGoalStates(SearchState* root, StateTable& visited, BoardArray& answer) {
+    SolverState& st = Solver();
+    const int endSquare = RequiredEndSquare();
+    // An already solved start: the man need not push at all. (The goal states below
+    // need a box beside the man, which a solved start need not have.)
+    bool solved = true;
+    for (int i = 0; i < Layout().boxCount; ++i)
+        if (st.goalMap[GetBox(root, i)] == 0) solved = false;
+    if (solved) {
+        RebuildObstacles();
+        FloodFill(st.manSquare, g_areaMark, st.obstacleMap);
+        if (endSquare == -1 || (endSquare >= 0 && g_areaMark[endSquare] != 0)) {
+            SearchState* goal = CopyState(root);
+            goal->flags &= ~(FORWARD | OPEN);
+            BuildAnswerFromMeeting(root, goal, answer);
+            return RESULT_OK;
+        }
+    }
+    // The man's walls-only area, with a box on every goal.
+    WallsOnly();
+    FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
+    Layout().emptyReach = st.floodCount;
+    for (int q = 0; q < st.N; ++q)
+        if (st.goalMap[q] != 0) st.obstacleMap[q] = OBSTACLE_BOX;
+    // One goal state per square beside a box where the last push can leave the man.
+    for (int s = 0; s < st.N; ++s) {
+        if (st.obstacleMap[s] != OBSTACLE_FREE || st.reachMap[s] == 0) continue;
+        if (endSquare != -1 && s != endSquare) continue;
+        bool besideBox = false;
+        for (int d = 0; d < 4; ++d)
+            if (st.obstacleMap[s + st.dirStep[d]] == OBSTACLE_BOX) besideBox = true;
+        if (!besideBox) continue;
+        SearchState* goal = StateFromObstacles(false);
+        goal->man = static_cast<uint16_t>(s);
+        goal->parent = nullptr;
+        goal->cost = 0;
+        goal->flags = 0;
+        HashState(goal);
+        if (visited.InsertOrFind(goal) == root) {
+            BuildAnswerFromMeeting(root, goal, answer);
+            return RESULT_OK;
+        }
+    }
+    if (visited.Count() <= 1) return RESULT_NO_SOLUTION;
+    return -1;
+}
+
+int BestPushSearch(BoardArray& answer) {
+    SolverState& st = Solver();
+    const SolverSettings& settings = Settings();
+    // Step 1: pool, visited table, corral cache, queue.
+    StatePoolScope pool;
+    StateTable visited;
+    StateTable cache;
+    StateQueue queue;
+    const int phase = st.phase;
+    const int endSquare = RequiredEndSquare();
+
+    // Step 2: the root. In the goal room the boxes arrive one at a time.
+    if (phase == 1)
+        WallsOnly();
+    else
+        RebuildObstacles();
+    FloodFill(st.manSquare, st.startManReach, st.obstacleMap);
+    SearchState* root = StateFromObstacles(false);
+    root->man = static_cast<uint16_t>(st.canonMan);
+    root->parent = nullptr;
+    root->flags = FORWARD;
+    root->cost = 0;
+    HashState(root);
+    visited.InsertOrFind(root);
+    queue.Append(root);
+    int64_t count = 1;
+    StatsRecorder recorder(count, visited);
+
+    // Step 3: goal states, one per area of the solved position the man can be in.
+    WallsOnly();
+    FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
+    Layout().emptyReach = st.floodCount;
+    if (phase != 2)
+        for (int q = 0; q < st.N; ++q)
+            if (st.goalMap[q] != 0) st.obstacleMap[q] = OBSTACLE_BOX;
+    for (int q = 0; q < st.N; ++q) g_areaMark[q] = 0;
+    for (int s = 0; s < st.N; ++s) {
+        if (st.obstacleMap[s] != OBSTACLE_FREE || st.reachMap[s] == 0 || g_areaMark[s] != 0)
+            continue;
+        if (endSquare != -1 && s != endSquare) continue;
+        FloodFill(s, g_pushReach, st.obstacleMap);
+        for (int q = 0; q < st.N; ++q) g_areaMark[q] |= g_pushReach[q];
+        SearchState* goal = StateFromObstacles(false);
+        goal->man = static_cast<uint16_t>(st.canonMan);
+        goal->parent = nullptr;
+        goal->flags = 0;
+        goal->cost = 0;
+        HashState(goal);
+        if (visited.InsertOrFind(goal) == root) {
+            BuildAnswerFromMeeting(root, goal, answer);
+            return RESULT_OK;
+        }
+    }
+
+    // Step 4: breadth first over pushes.
+    for (;;) {
+        // Step 4.1: the state limit, then an exhausted queue.
+        if (settings.maxStates < count) return RESULT_LIMIT_REACHED;
+        if (queue.Empty()) return RESULT_NO_SOLUTION;
+        // Step 4.2 and 4.3: the next state; the progress step.
+        SearchState* s = queue.Take();
+        if (ProgressStep(SearchKind::BEST_PUSH, count, s->cost)) return RESULT_INTERRUPTED;
+        // Step 4.4: its position and the man's reach.
+        LoadState(s);
+        FloodFill(s->man, g_manReach, st.obstacleMap);
+        // Step 4.5: every push of every box.
+        for (int i = 0; i < Layout().boxCount; ++i) {
+            int p = GetBox(s, i);
+            bool last = false;
+            if (p == 0) {
+                if (phase != 1) break;
+                // In the goal room the next box enters at the gate.
+                p = st.gateSquare;
+                st.obstacleMap[p] = OBSTACLE_BOX;
+                last = true;
+            }
+            for (int k = 0; k < 4; ++k) {
+                const int step = st.dirStep[k];
+                const int t = p + step;
+                if (g_manReach[p - step] == 0) continue;
+                if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
+                if (phase == 1 && t == st.gateSquare) continue;
+                const bool vanishes = phase == 2 && t == st.gateSquare;
+                // Step 4.5.1: apply the push; the man's reach after it.
+                st.obstacleMap[p] = OBSTACLE_FREE;
+                st.obstacleMap[t] = vanishes ? OBSTACLE_FREE : OBSTACLE_BOX;
+                FloodFill(p, g_pushReach, st.obstacleMap);
+                // Step 4.5.2: the new state.
+                SearchState* m = StateFromObstacles(false);
+                m->man = static_cast<uint16_t>(st.canonMan);
+                m->parent = s;
+                m->flags = FORWARD;
+                m->cost = s->cost + 1;
+                HashState(m);
+                // Step 4.5.3: a solved position ends the search; a known one is dropped.
+                SearchState* found = visited.InsertOrFind(m);
+                if (found != m) {
+                    if ((found->flags & FORWARD) == 0) {
+                        BuildAnswerFromMeeting(m, found, answer);
+                        return RESULT_OK;
+                    }
+                    RecycleState(m);
+                } else if (vanishes || !PushIsDeadlock(p, t, m, g_pushReach, cache)) {
+                    // Step 4.5.4: a live state waits in the queue; a dead one stays
+                    // visited only.
+                    queue.Append(m);
+                    ++count;
+                }
+                // Step 4.5.5: undo the push.
+                st.obstacleMap[t] = OBSTACLE_FREE;
+                st.obstacleMap[p] = OBSTACLE_BOX;
+            }
+            if (last) break;
+        }
+    }
+}
+
+int BestPushBestMoveSearch(BoardArray& answer) {
+    SolverState& st = Solver();
+    const SolverSettings& settings = Settings();
+    // Step 1: pool, visited table, corral cache, queue; no meeting yet.
+    StatePoolScope pool;
+    StateTable visited;
+    StateTable cache;
+    StateQueue queue;
+    SearchState* best = nullptr;
+    SearchState* bestGoal = nullptr;
+
+    // Step 2: the root with the man's exact square.
+    RebuildObstacles();
+    SearchState* root = StateFromObstacles(false);
+    root->man = static_cast<uint16_t>(st.manSquare);
+    root->parent = nullptr;
+    root->flags = FORWARD;
+    root->cost = 0;
+    HashState(root);
+    visited.InsertOrFind(root);
+    queue.Append(root);
+    int64_t count = 1;
+    StatsRecorder recorder(count, visited);
+
+    // Steps 3 and 4: goal states; a solved start; no goal state at all.
+    const int entered = EnterExactGoalStates(root, visited, answer);
+    if (entered >= 0) return entered;
+
+    // Step 5: breadth first over pushes, moves counted.
+    for (;;) {
+        // Step 5.1: the state limit.
+        if (settings.maxStates < count) return RESULT_LIMIT_REACHED;
+        // Step 5.2 and 5.3: the next state, unless the best meeting is proven best.
+        if (queue.Empty()) {
+            if (best == nullptr) return RESULT_NO_SOLUTION;
+            break;
+        }
+        SearchState* s = queue.Take();
+        if (best != nullptr && PushesOf(s) >= PushesOf(best)) break;
+        // Step 5.4: the progress step.
+        if (ProgressStep(SearchKind::BEST_PUSH_BEST_MOVE, count, PushesOf(s)))
+            return RESULT_INTERRUPTED;
+        // Step 5.5: its position and the man's walking distances.
+        LoadState(s);
+        ManDistances(s->man, g_manDist, st.obstacleMap);
+        // Step 5.6: every push of every box.
+        for (int i = 0; i < Layout().boxCount; ++i) {
+            const int p = GetBox(s, i);
+            for (int k = 0; k < 4; ++k) {
+                const int step = st.dirStep[k];
+                const int t = p + step;
+                const int walk = g_manDist[p - step];
+                if (walk < 0) continue;
+                if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
+                // Step 5.6.1: apply the push; the man's reach after it.
+                st.obstacleMap[p] = OBSTACLE_FREE;
+                st.obstacleMap[t] = OBSTACLE_BOX;
+                FloodFill(p, g_pushReach, st.obstacleMap);
+                // Step 5.6.2: the new state; the man stands where the box was.
+                SearchState* h = StateFromObstacles(false);
+                h->man = static_cast<uint16_t>(p);
+                h->parent = s;
+                h->flags = FORWARD;
+                SetPushes(h, PushesOf(s) + 1);
+                h->cost = s->cost + walk + 1;
+                HashState(h);
+                // Step 5.6.3: a known state may take the shorter walk; a solved one may
+                // become the best meeting.
+                SearchState* found = visited.InsertOrFind(h);
+                if (found != h) {
+                    if ((found->flags & FORWARD) != 0) {
+                        if (PushesOf(found) == PushesOf(h) && h->cost < found->cost) {
+                            found->cost = h->cost;
+                            found->parent = h->parent;
+                        }
+                        RecycleState(h);
+                    } else if (best == nullptr || h->cost < best->cost) {
+                        best = h;
+                        bestGoal = found;
+                    } else {
+                        RecycleState(h);
+                    }
+                } else if (!PushIsDeadlock(p, t, h, g_pushReach, cache)) {
+                    // Step 5.6.4: a live state waits in the queue.
+                    queue.Append(h);
+                    ++count;
+                }
+                // Step 5.6.5: undo the push.
+                st.obstacleMap[t] = OBSTACLE_FREE;
+                st.obstacleMap[p] = OBSTACLE_BOX;
+            }
+        }
+    }
+    // Step 6: the answer through the best meeting.
+    BuildAnswerFromMeeting(best, bestGoal, answer);
+    return RESULT_OK;
+}
+
+namespace {
+
+// Changes of the level for one goal-room phase, undone on every way out.
+class PhaseScope {
+public:
+    PhaseScope() {
+        SolverState& st = Solver();
+        manSquare_ = st.manSquare;
+        endManCol_ = Settings().endManCol;
+        endManRow_ = Settings().endManRow;
+    }
+    ~PhaseScope() {
+        SolverState& st = Solver();
+        if (forbiddenSquare_ >= 0) st.info[forbiddenSquare_].boxForbidden = forbidden_;
+        st.manSquare = manSquare_;
+        Settings().endManCol = endManCol_;
+        Settings().endManRow = endManRow_;
+        st.phase = 0;
+    }
+    PhaseScope(const PhaseScope&) = delete;
+    PhaseScope& operator=(const PhaseScope&) = delete;
+
+    void Forbid(int square) {
+        forbiddenSquare_ = square;
+        forbidden_ = Solver().info[square].boxForbidden;
+        Solver().info[square].boxForbidden = 1;
+    }
+
+private:
+    int16_t manSquare_;
+    int endManCol_, endManRow_;
+    int forbiddenSquare_ = -1;
+    uint8_t forbidden_ = 0;
+};
+
+}  // namespace
+
+int RunBestPush(BoardArray& answer) {
+    SolverState& st = Solver();
+    // Step 1: no goal room: one search on the whole level.
+    if (Settings().useGoalRoomMacro == 0 || st.gateSquare == 0) {
+        st.phase = 0;
+        const int r = BestPushSearch(answer);
+        if (r == RESULT_OK) ReplayPrePushes(answer);
+        return r;
+    }
+    // Step 2: the outside and inside squares of the gate; the two phase answers.
+    const int outside = st.gateSquare - st.dirStep[st.gateDir];
+    const int inside = st.gateSquare + st.dirStep[st.gateDir];
+    BoardArray room;
+    BoardArray boxArea;
+    // Step 3: phase 1, the goal room, entered from in front of the gate; no box may
+    // leave the room again.
+    {
+        PhaseScope scope;
+        st.manSquare = static_cast<int16_t>(outside);
+        scope.Forbid(outside);
+        st.phase = 1;
+        ProgressAddLine(Pick("Phase 1 begin.", "第一阶段搜索开始。"));
+        const int r = BestPushSearch(room);
+        ProgressAddLine(Pick("Phase 1 end.", "第一阶段搜索结束。"));
+        if (r != RESULT_OK) return r;
+    }
+    // Step 4: phase 2, the box area; boxes go no further than the gate, and the man
+    // ends in front of it.
+    {
+        PhaseScope scope;
+        scope.Forbid(inside);
+        st.phase = 2;
+        Settings().endManCol = st.Column(outside);
+        Settings().endManRow = st.Row(outside);
+        ProgressAddLine(Pick("Phase 2 begin.", "第二阶段搜索开始。"));
+        const int r = BestPushSearch(boxArea);
+        ProgressAddLine(Pick("Phase 2 end.", "第二阶段搜索结束。"));
+        if (r != RESULT_OK) return r;
+    }
+    // Step 5: one answer from both phases, the forced pushes in front.
+    answer.RemoveAll();
+    MergePhaseAnswers(room, boxArea, answer);
+    ReplayPrePushes(answer);
+    return RESULT_OK;
+}
+
+}  // namespace hm

@@ -1,0 +1,420 @@
+// Deadlock tests of the searches: volume, freeze and corral, and the initial check of a
+// start position. The tests run once per generated state, so they use fixed arrays only;
+// the corral test's local search takes its records from the run's state pool.
+
+#include "solver4/Deadlock.h"
+
+#include <cstring>
+
+namespace hm {
+
+namespace {
+
+constexpr int CORRAL_LOCAL_LIMIT = 500;  // most positions of one corral local search
+
+// Scratch of the tests. The solver is not re-entrant, so one copy is enough.
+uint8_t g_clusterMark[SQUARES];  // members of the cluster being examined
+int16_t g_cluster[SQUARES];
+uint32_t g_insideStamp[SQUARES];  // corral area of the current FindCorralBoxes call
+uint32_t g_boundaryStamp[SQUARES];
+uint32_t g_stamp = 0;
+int16_t g_queue[SQUARES];
+uint8_t g_savedObstacles[SQUARES];
+uint8_t g_corralReach[SQUARES];
+uint8_t g_pushReach[SQUARES];
+SearchState* g_items[CORRAL_LOCAL_LIMIT];
+int16_t g_corralBoxes[SQUARES];
+
+bool AllBoxesOnGoals(const SearchState* s, int count) {
+    const SolverState& st = Solver();
+    for (int i = 0; i < count; ++i)
+        if (st.goalMap[GetBox(s, i)] == 0) return false;
+    return true;
+}
+
+// The box on t can move along neither axis, and it is off its goal or froze a cluster
+// with a box off its goal.
+bool FrozenDeadlock(int t) {
+    if (!FrozenOnAxis(t, 0) || !FrozenOnAxis(t, 1)) return false;
+    return Solver().goalMap[t] == 0 || FrozenClusterOffGoal(t);
+}
+
+bool OverCapacity(const std::vector<VolumeSet>& family) {
+    const SolverState& st = Solver();
+    for (const VolumeSet& set : family) {
+        int count = 0;
+        for (int16_t q : set.squares)
+            if (st.obstacleMap[q] != OBSTACLE_FREE) ++count;
+        if (count > set.capacity) return true;
+    }
+    return false;
+}
+
+// Restores what the corral test changed, on every way out (memory exhaustion included).
+class CorralRestore {
+public:
+    CorralRestore(int from, int to) : from_(from), to_(to) {
+        SolverState& st = Solver();
+        fromValue_ = st.obstacleMap[from];
+        toValue_ = st.obstacleMap[to];
+    }
+    ~CorralRestore() {
+        SolverState& st = Solver();
+        if (savedMap_) std::memcpy(st.obstacleMap, g_savedObstacles, static_cast<size_t>(st.N));
+        if (gateInside_ >= 0) st.info[gateInside_].boxForbidden = gateForbidden_;
+        st.obstacleMap[from_] = fromValue_;
+        st.obstacleMap[to_] = toValue_;
+    }
+    CorralRestore(const CorralRestore&) = delete;
+    CorralRestore& operator=(const CorralRestore&) = delete;
+
+    void OpenGate(int square) {
+        SolverState& st = Solver();
+        gateInside_ = square;
+        gateForbidden_ = st.info[square].boxForbidden;
+        st.info[square].boxForbidden = 0;
+    }
+    void SaveMap() {
+        const SolverState& st = Solver();
+        std::memcpy(g_savedObstacles, st.obstacleMap, static_cast<size_t>(st.N));
+        savedMap_ = true;
+    }
+
+private:
+    int from_, to_;
+    uint8_t fromValue_, toValue_;
+    bool savedMap_ = false;
+    int gateInside_ = -1;
+    uint8_t gateForbidden_ = 0;
+};
+
+// Puts (value 2) or takes off (value 0) the listed boxes of s.
+void PlaceBoxes(const SearchState* s, int count, uint8_t value) {
+    SolverState& st = Solver();
+    for (int i = 0; i < count; ++i) st.obstacleMap[GetBox(s, i)] = value;
+}
+
+// Marks the ancestors of s (and s itself when includeSelf) as solvable corral positions
+// and caches them; s goes back to the pool unless the cache took it. An ancestor whose
+// equal is cached already loses CORRAL_KEEP, so that the item pass recycles it.
+void CacheSolvablePath(SearchState* s, bool includeSelf, StateTable& cache) {
+    for (SearchState* p = includeSelf ? s : s->parent; p != nullptr; p = p->parent) {
+        p->flags |= CORRAL_CACHED | CORRAL_SOLVABLE | CORRAL_KEEP;
+        if (cache.InsertOrFind(p) != p) p->flags &= ~CORRAL_KEEP;
+    }
+    if (!includeSelf || (s->flags & CORRAL_KEEP) == 0) RecycleState(s);
+}
+
+}  // namespace
+
+bool VolumeTest(int square, bool forward) {
+    const SolverState& st = Solver();
+    const std::vector<VolumeSet>& family = forward ? st.forwardVolumeSets : st.backwardVolumeSets;
+    if (square == 0) return OverCapacity(family);
+    const std::vector<int>& sets =
+        forward ? st.forwardSetsOfSquare[square] : st.backwardSetsOfSquare[square];
+    for (int index : sets) {
+        const VolumeSet& set = family[static_cast<size_t>(index)];
+        int count = 0;
+        for (int16_t q : set.squares)
+            if (st.obstacleMap[q] != OBSTACLE_FREE) ++count;
+        if (count > set.capacity) return true;
+    }
+    return false;
+}
+
+bool FrozenOnAxis(int q, int axis) {
+    SolverState& st = Solver();
+    const int s = axis == 0 ? st.W : -1;
+    uint8_t* map = st.obstacleMap;
+    // Step 1 and 2: a wall on either side, or forbidden squares on both sides.
+    if (map[q - s] == OBSTACLE_WALL || map[q + s] == OBSTACLE_WALL) return true;
+    if (st.info[q - s].boxForbidden != 0 && st.info[q + s].boxForbidden != 0) return true;
+    // Step 3: the box blocks its neighbours while they are examined.
+    const uint8_t saved = map[q];
+    map[q] = OBSTACLE_WALL;
+    // Step 4: a blocking neighbour box that is itself frozen on the other axis.
+    bool frozen = (map[q - s] == OBSTACLE_BOX && FrozenOnAxis(q - s, 1 - axis)) ||
+                  (map[q + s] == OBSTACLE_BOX && FrozenOnAxis(q + s, 1 - axis));
+    // Step 5: put the box back.
+    map[q] = saved;
+    return frozen;
+}
+
+bool FrozenClusterOffGoal(int q) {
+    const SolverState& st = Solver();
+    const int W = st.W;
+    // Step 1: the cluster of boxes connected to q through side neighbours.
+    int size = 0;
+    g_cluster[size++] = static_cast<int16_t>(q);
+    g_clusterMark[q] = 1;
+    bool allOnGoals = true;
+    for (int head = 0; head < size; ++head) {
+        const int m = g_cluster[head];
+        if (st.goalMap[m] == 0) allOnGoals = false;
+        for (int d = 0; d < 4; ++d) {
+            const int n = m + st.dirStep[d];
+            if (st.obstacleMap[n] == OBSTACLE_BOX && g_clusterMark[n] == 0) {
+                g_clusterMark[n] = 1;
+                g_cluster[size++] = static_cast<int16_t>(n);
+            }
+        }
+    }
+    bool deadlock = false;
+    if (!allOnGoals) {
+        // Step 3: drop members that can still move, pass after pass.
+        auto blocks = [&](int a, int b) {
+            if (st.info[a].boxForbidden != 0 && st.info[b].boxForbidden != 0) return true;
+            return st.wallMap[a] != 0 || g_clusterMark[a] != 0 || st.wallMap[b] != 0 ||
+                   g_clusterMark[b] != 0;
+        };
+        bool removed = true;
+        while (removed) {
+            removed = false;
+            for (int i = 0; i < size;) {
+                const int m = g_cluster[i];
+                if (blocks(m - 1, m + 1) && blocks(m - W, m + W)) {
+                    ++i;
+                    continue;
+                }
+                g_clusterMark[m] = 0;
+                g_cluster[i] = g_cluster[--size];
+                removed = true;
+            }
+        }
+        // Step 4: a remaining member off its goal.
+        for (int i = 0; i < size; ++i)
+            if (st.goalMap[g_cluster[i]] == 0) deadlock = true;
+    }
+    for (int i = 0; i < size; ++i) g_clusterMark[g_cluster[i]] = 0;
+    return deadlock;
+}
+
+bool FreezeTest(int from, int to) {
+    SolverState& st = Solver();
+    const uint8_t fromValue = st.obstacleMap[from];
+    const uint8_t toValue = st.obstacleMap[to];
+    // Step 1: apply the push.
+    st.obstacleMap[from] = OBSTACLE_FREE;
+    st.obstacleMap[to] = OBSTACLE_BOX;
+    // Step 2: frozen on both axes.
+    const bool deadlock = FrozenDeadlock(to);
+    // Step 3: undo.
+    st.obstacleMap[to] = toValue;
+    st.obstacleMap[from] = fromValue;
+    return deadlock;
+}
+
+int FindCorralBoxes(int start, const SearchState* state, int16_t* list) {
+    const SolverState& st = Solver();
+    const int limit = st.corralBoxLimitNow;
+    if (++g_stamp == 0) {
+        std::memset(g_insideStamp, 0, sizeof g_insideStamp);
+        std::memset(g_boundaryStamp, 0, sizeof g_boundaryStamp);
+        g_stamp = 1;
+    }
+    const uint32_t stamp = g_stamp;
+    int count = 0;
+    // Step 1: flood the area over free squares; boxes met beside it form its boundary.
+    int size = 0;
+    g_queue[size++] = static_cast<int16_t>(start);
+    g_insideStamp[start] = stamp;
+    for (int head = 0; head < size; ++head) {
+        const int s = g_queue[head];
+        for (int d = 0; d < 4; ++d) {
+            const int n = s + st.dirStep[d];
+            const uint8_t value = st.obstacleMap[n];
+            if (value == OBSTACLE_FREE) {
+                if (g_insideStamp[n] != stamp) {
+                    g_insideStamp[n] = stamp;
+                    g_queue[size++] = static_cast<int16_t>(n);
+                }
+            } else if (value == OBSTACLE_BOX && g_boundaryStamp[n] != stamp) {
+                if (count == limit) return -1;
+                g_boundaryStamp[n] = stamp;
+                list[count++] = static_cast<int16_t>(n);
+            }
+        }
+    }
+    // Step 2: boxes touching the area at a corner.
+    for (int i = 0; i < Layout().boxCount && count < limit; ++i) {
+        const int b = GetBox(state, i);
+        if (b == 0) break;
+        if (g_boundaryStamp[b] == stamp) continue;
+        for (int l = 0; l < 4; ++l) {
+            const int diagonal = b + st.dirStep[l] + st.dirStep[(l + 1) % 4];
+            if (g_insideStamp[diagonal] == stamp) {
+                g_boundaryStamp[b] = stamp;
+                list[count++] = static_cast<int16_t>(b);
+                break;
+            }
+        }
+    }
+    // Step 3: at most corralBoxLimitNow boxes are used.
+    return count;
+}
+
+bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
+    SolverState& st = Solver();
+    // Step 1: a box that left through the gate closes nothing.
+    if (move.square < 0) return false;
+    const int to = move.square;
+    CorralRestore restore(from, to);
+    // Step 2: apply the push.
+    if (to != from) {
+        st.obstacleMap[from] = OBSTACLE_FREE;
+        st.obstacleMap[to] = OBSTACLE_BOX;
+    }
+    // Step 3: a free neighbour of the box that the man cannot reach.
+    int corralStart = -1;
+    for (int k = 0; k < 4; ++k) {
+        const int n = to + st.dirStep[k];
+        if (st.obstacleMap[n] == OBSTACLE_FREE && move.reach[k] == 0) {
+            corralStart = n;
+            break;
+        }
+    }
+    if (corralStart < 0) return false;
+    // Step 4: the boxes around the corral.
+    const int boxes = FindCorralBoxes(corralStart, move.state, g_corralBoxes);
+    if (boxes < 0) return false;
+    // Step 5: in the box area the square behind the gate may take a box.
+    if (st.phase == 2) restore.OpenGate(st.gateSquare + st.dirStep[st.gateDir]);
+    // Step 6: a reduced position with the corral boxes only.
+    restore.SaveMap();
+    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    for (int i = 0; i < boxes; ++i) st.obstacleMap[g_corralBoxes[i]] = OBSTACLE_BOX;
+    // Step 7: its start state.
+    FloodFill(move.state->man, g_corralReach, st.obstacleMap);
+    SearchState* s0 = StateFromObstacles(true);
+    s0->man = static_cast<uint16_t>(st.canonMan);
+    s0->parent = nullptr;
+    s0->cost = 0;
+    s0->flags = 0;
+    HashState(s0);
+    // Step 8: every corral box already on a goal.
+    if (AllBoxesOnGoals(s0, boxes)) {
+        s0->flags |= CORRAL_CACHED | CORRAL_SOLVABLE;
+        if (cache.InsertOrFind(s0) != s0) RecycleState(s0);
+        return false;
+    }
+    // Step 9: a verdict of this run.
+    if (const SearchState* known = cache.Find(s0)) {
+        RecycleState(s0);
+        return (known->flags & CORRAL_SOLVABLE) == 0;
+    }
+    // Step 10: local search over pushes of the corral boxes, breadth first.
+    enum class Outcome { CLOSED, KNOWN_SOLVABLE, OPENED, TOO_MANY };
+    Outcome outcome = Outcome::CLOSED;
+    SearchState* found = nullptr;
+    StateTable local;
+    local.InsertOrFind(s0);
+    int items = 0;
+    g_items[items++] = s0;
+    PlaceBoxes(s0, boxes, OBSTACLE_FREE);
+    const int openReach = Layout().emptyReach - boxes;
+    for (int i = 0; i < items && found == nullptr && outcome == Outcome::CLOSED; ++i) {
+        SearchState* item = g_items[i];
+        // Step 10.1: the item's boxes and the man's reach.
+        PlaceBoxes(item, boxes, OBSTACLE_BOX);
+        FloodFill(item->man, g_corralReach, st.obstacleMap);
+        // Step 10.2: every push of a corral box.
+        for (int j = 0; j < boxes && outcome == Outcome::CLOSED; ++j) {
+            const int b = GetBox(item, j);
+            for (int d = 0; d < 4 && outcome == Outcome::CLOSED; ++d) {
+                const int manSide = b + st.dirStep[d];
+                const int t = b - st.dirStep[d];
+                if (g_corralReach[manSide] == 0) continue;
+                if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
+                st.obstacleMap[b] = OBSTACLE_FREE;
+                st.obstacleMap[t] = OBSTACLE_BOX;
+                if (FrozenDeadlock(t) || VolumeTest(t, true)) {
+                    st.obstacleMap[t] = OBSTACLE_FREE;
+                    st.obstacleMap[b] = OBSTACLE_BOX;
+                    continue;
+                }
+                FloodFill(b, g_pushReach, st.obstacleMap);
+                SearchState* s = StateFromObstacles(true);
+                s->man = static_cast<uint16_t>(st.canonMan);
+                s->parent = item;
+                s->cost = 0;
+                s->flags = 0;
+                HashState(s);
+                if (st.floodCount == openReach || AllBoxesOnGoals(s, boxes)) {
+                    outcome = Outcome::OPENED;
+                    found = s;
+                } else if (const SearchState* known = cache.Find(s)) {
+                    if ((known->flags & CORRAL_SOLVABLE) != 0) {
+                        outcome = Outcome::KNOWN_SOLVABLE;
+                        found = s;
+                    } else {
+                        RecycleState(s);
+                    }
+                } else if (local.InsertOrFind(s) == s) {
+                    if (items == CORRAL_LOCAL_LIMIT) {
+                        RecycleState(s);
+                        outcome = Outcome::TOO_MANY;
+                    } else {
+                        g_items[items++] = s;
+                    }
+                } else {
+                    RecycleState(s);
+                }
+                st.obstacleMap[t] = OBSTACLE_FREE;
+                st.obstacleMap[b] = OBSTACLE_BOX;
+            }
+        }
+        // Step 10.3: take the item's boxes off again.
+        PlaceBoxes(item, boxes, OBSTACLE_FREE);
+    }
+    // Step 11: the verdict and what the cache learns.
+    bool deadlock = false;
+    switch (outcome) {
+        case Outcome::CLOSED:
+            deadlock = true;
+            for (int i = 0; i < items; ++i) {
+                SearchState* item = g_items[i];
+                item->flags = (item->flags | CORRAL_CACHED | CORRAL_KEEP) & ~CORRAL_SOLVABLE;
+                if (cache.InsertOrFind(item) != item) item->flags &= ~CORRAL_KEEP;
+            }
+            break;
+        case Outcome::KNOWN_SOLVABLE:
+            CacheSolvablePath(found, false, cache);
+            break;
+        case Outcome::OPENED:
+            CacheSolvablePath(found, true, cache);
+            break;
+        case Outcome::TOO_MANY:
+            break;
+    }
+    // Step 12: items the cache does not hold go back to the pool.
+    for (int i = 0; i < items; ++i)
+        if ((g_items[i]->flags & CORRAL_KEEP) == 0) RecycleState(g_items[i]);
+    // Steps 13 and 14: the map, the gate square and the push are restored by `restore`.
+    return deadlock;
+}
+
+bool InitialCheck() {
+    SolverState& st = Solver();
+    // Step 1: a start box or a goal where no box may stand.
+    for (int q = 0; q < st.N; ++q)
+        if ((st.startBoxMap[q] != 0 || st.goalMap[q] != 0) && st.info[q].boxForbidden != 0)
+            return false;
+    // Step 2: the start position against the forward volume sets.
+    RebuildObstacles();
+    if (OverCapacity(st.forwardVolumeSets)) return false;
+    // Step 3: the solved position against the backward volume sets.
+    for (int q = 0; q < st.N; ++q)
+        st.obstacleMap[q] = st.wallMap[q] != 0   ? OBSTACLE_WALL
+                            : st.goalMap[q] != 0 ? OBSTACLE_BOX
+                                                 : OBSTACLE_FREE;
+    if (OverCapacity(st.backwardVolumeSets)) return false;
+    // Step 4: a start box frozen off its goal, or frozen into a cluster with one.
+    RebuildObstacles();
+    for (int q = 0; q < st.N; ++q)
+        if (st.obstacleMap[q] == OBSTACLE_BOX && FrozenDeadlock(q)) return false;
+    // Step 5: nothing proves the level unsolvable.
+    return true;
+}
+
+}  // namespace hm

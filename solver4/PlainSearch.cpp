@@ -1,0 +1,467 @@
+#include "solver4/PlainSearch.h"
+
+#include <algorithm>
+#include <cassert>
+#include <climits>
+#include <functional>
+
+#include "solver4/AnswerRebuild.h"
+#include "solver4/Deadlock.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+namespace {
+
+SearchStats g_lastStats;
+SearchStats g_solveStats;
+
+// Scratch of the search, sized by the level limits, reused by every state.
+BoxMove g_moves[MOVE_LIST_SIZE];
+uint8_t g_localReach[SQUARES];
+// The man's flood after each generated move: a square is reached when its stamp equals
+// the current one, so nothing is cleared between floods.
+uint32_t g_reachStamp[SQUARES];
+uint32_t g_stamp = 0;
+int16_t g_floodQueue[SQUARES];
+// The boxes that stay put during one box expansion, ascending.
+int g_others[SQUARES];
+uint8_t g_scoreMarks[SQUARES];
+uint8_t g_areaDone[SQUARES];
+int g_candidates[SQUARES];
+
+int32_t Clamp32(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// FloodFill's canonical man square (and floodCount) without clearing a map per call;
+// the reached squares carry the new stamp.
+int StampedFlood(int start, const uint8_t* obstacles) {
+    SolverState& st = Solver();
+    if (++g_stamp == 0) {
+        for (uint32_t& stamp : g_reachStamp) stamp = 0;
+        g_stamp = 1;
+    }
+    const uint32_t stamp = g_stamp;
+    const int* step = st.dirStep;
+    int head = 0;
+    int tail = 0;
+    g_floodQueue[tail++] = static_cast<int16_t>(start);
+    g_reachStamp[start] = stamp;
+    int minimum = st.N;
+    while (head < tail) {
+        int q = g_floodQueue[head++];
+        if (q < minimum) minimum = q;
+        for (int d = 0; d < 4; ++d) {
+            int n = q + step[d];
+            if (obstacles[n] == 0 && g_reachStamp[n] != stamp) {
+                g_reachStamp[n] = stamp;
+                g_floodQueue[tail++] = static_cast<int16_t>(n);
+            }
+        }
+    }
+    st.canonMan = minimum;
+    st.floodCount = head;
+    return minimum;
+}
+
+void MarkStampedReach(uint8_t* out, int square) {
+    const int* step = Solver().dirStep;
+    for (int k = 0; k < 4; ++k) out[k] = g_reachStamp[square + step[k]] == g_stamp ? 1 : 0;
+}
+
+// The record of the obstacleMap's position with the moving box on d (or gone when d is
+// -1): the same boxes StateFromObstacles would list, built from the fixed boxes.
+SearchState* StateWithBoxAt(int others, int d) {
+    SearchState* t = NewState();
+    int count = 0;
+    int i = 0;
+    for (; i < others && g_others[i] < d; ++i) SetBox(t, count++, g_others[i]);
+    if (d > 0) SetBox(t, count++, d);
+    for (; i < others; ++i) SetBox(t, count++, g_others[i]);
+    for (; count < Layout().boxCount; ++count) SetBox(t, count, 0);
+    return t;
+}
+
+void MarkReach(uint8_t* out, const uint8_t* reach, int square) {
+    const int* step = Solver().dirStep;
+    for (int k = 0; k < 4; ++k) out[k] = reach[square + step[k]] != 0 ? 1 : 0;
+}
+
+// The score of a state of the given side in the current phase.
+void Score(SearchState* t, bool forward) {
+    const int phase = Solver().phase;
+    const bool byGate = (phase == 1 && !forward) || (phase == 2 && forward);
+    if (byGate)
+        GateScore(t, forward);
+    else
+        ClassScore(t, forward);
+}
+
+// Marks `flag` on t and on the earlier positions of the same box move (up to s).
+void MarkChain(SearchState* t, const SearchState* s, uint32_t flag) {
+    for (SearchState* p = t; p != nullptr && p != s; p = p->parent) p->flags |= flag;
+}
+
+}  // namespace
+
+const SearchStats& LastSearchStats() {
+    return g_lastStats;
+}
+const SearchStats& SolveSearchStats() {
+    return g_solveStats;
+}
+void ResetSolveSearchStats() {
+    g_solveStats = SearchStats{};
+}
+
+void ClassScore(SearchState* t, bool forward) {
+    const SolverState& st = Solver();
+    const auto& classes = forward ? st.goalClasses : st.boxClasses;
+    const auto* weight = forward ? st.goalClassWeight : st.boxClassWeight;
+    const int boxCount = Layout().boxCount;
+    // Step 1: mark the boxes of t (1 = box, 2 = box counted in a full class).
+    for (int i = 0; i < boxCount; ++i) {
+        int q = GetBox(t, i);
+        if (q == 0) break;
+        g_scoreMarks[q] = 1;
+    }
+    // Step 2: full classes from the last to the first, up to the first with a hole.
+    int64_t score = 0;
+    int current = -1;
+    int empty = 0;
+    for (int i = static_cast<int>(classes.size()) - 1; i >= 0; --i) {
+        for (int16_t q : classes[static_cast<size_t>(i)]) {
+            if (g_scoreMarks[q] != 0) {
+                g_scoreMarks[q] = 2;
+                score += weight[q][static_cast<size_t>(i)];
+            } else {
+                ++empty;
+            }
+        }
+        if (empty > 0) {
+            current = i;
+            break;
+        }
+    }
+    // Step 3: candidates for the holes of the current class.
+    if (current >= 0) {
+        const auto c = static_cast<size_t>(current);
+        int n = 0;
+        for (int i = 0; i < boxCount; ++i) {
+            int q = GetBox(t, i);
+            if (q == 0)
+                g_candidates[n++] = weight[st.gateSquare][c];
+            else if (g_scoreMarks[q] == 1)
+                g_candidates[n++] = weight[q][c];
+        }
+        // Step 4: the e best in full, the others a tenth each.
+        int full = std::min(empty, n);
+        std::nth_element(g_candidates, g_candidates + full, g_candidates + n, std::greater<int>());
+        for (int i = 0; i < n; ++i) score += i < full ? g_candidates[i] : g_candidates[i] / 10;
+    }
+    for (int i = 0; i < boxCount; ++i) {
+        int q = GetBox(t, i);
+        if (q == 0) break;
+        g_scoreMarks[q] = 0;
+    }
+    t->cost = Clamp32(score);
+}
+
+void GateScore(SearchState* t, bool forward) {
+    const SolverState& st = Solver();
+    int64_t sum = 0;
+    int64_t zeros = 0;
+    int64_t smallest = INT64_MAX;
+    for (int i = 0; i < Layout().boxCount; ++i) {
+        int q = GetBox(t, i);
+        if (q == 0) {
+            ++zeros;
+            continue;
+        }
+        int64_t dist = forward ? st.info[q].distToGate : st.info[q].distFromGate;
+        sum += dist;
+        smallest = std::min(smallest, dist);
+    }
+    if (smallest == INT64_MAX) smallest = 0;
+    t->cost = Clamp32(-sum + 100 * zeros - 10 * smallest);
+}
+
+ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forward, BoxMove* moves,
+                          StateTable& visited) {
+    SolverState& st = Solver();
+    const SolverSettings& set = Settings();
+    const int* step = st.dirStep;
+    uint8_t* obstacles = st.obstacleMap;
+    const int phase = st.phase;
+    ExpandResult result;
+
+    // Step 1: lift the box; entry 0 is where it stands.
+    obstacles[b] = OBSTACLE_FREE;
+    moves[0].square = static_cast<int16_t>(b);
+    moves[0].state = s;
+    MarkReach(moves[0].reach, reach, b);
+    int count = 1;
+    int others = 0;
+    for (int i = 0; i < Layout().boxCount; ++i) {
+        int q = GetBox(s, i);
+        if (q == 0) break;
+        if (q != b) g_others[others++] = q;
+    }
+
+    // Step 2: every entry in list order, every side the man can reach.
+    for (int e = 0; e < count; ++e) {
+        const int from = moves[e].square;
+        if (from < 0) continue;
+        for (int k = 0; k < 4; ++k) {
+            if (moves[e].reach[k] == 0) continue;
+            int d = from;
+            if (forward) {
+                // Push away from the man, sliding on along a tunnel.
+                const int pushDir = opposite[k];
+                for (;;) {
+                    int t = d - step[k];
+                    if (obstacles[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) break;
+                    d = t;
+                    if (set.useTunnelMacro == 0 || st.goalMap[d] != 0 ||
+                        st.info[d].pushSlide[pushDir] == 0)
+                        break;
+                }
+            } else {
+                // Pull towards the man, who steps back each time.
+                for (;;) {
+                    if (obstacles[d + 2 * step[k]] != OBSTACLE_FREE ||
+                        st.info[d + step[k]].boxForbidden != 0)
+                        break;
+                    d += step[k];
+                    if (set.useTunnelMacro == 0 || st.startBoxMap[d] != 0 ||
+                        st.info[d].pullSlide[k] == 0)
+                        break;
+                }
+            }
+            if (d == st.gateSquare && ((phase == 1 && forward) || (phase == 2 && !forward)))
+                continue;
+            if (d == from) continue;
+            const bool vanishes =
+                d == st.gateSquare && ((phase == 1 && !forward) || (phase == 2 && forward));
+            if (!vanishes) {
+                obstacles[d] = OBSTACLE_BOX;
+                if (VolumeTest(d, forward)) {
+                    obstacles[d] = OBSTACLE_FREE;
+                    continue;
+                }
+            }
+            StampedFlood(d + step[k], obstacles);
+            SearchState* t = StateWithBoxAt(others, vanishes ? -1 : d);
+            t->man = static_cast<uint16_t>(st.canonMan);
+            t->parent = moves[e].state;
+            t->flags = (forward ? FORWARD : 0) | OPEN;
+            t->cost = 0;
+            HashState(t);
+            SearchState* present = visited.InsertOrFind(t);
+            if (present != t) {
+                if (((present->flags ^ t->flags) & FORWARD) != 0) {
+                    obstacles[d] = OBSTACLE_FREE;
+                    obstacles[b] = OBSTACLE_BOX;
+                    result.count = count;
+                    result.meetForward = forward ? t : present;
+                    result.meetBackward = forward ? present : t;
+                    return result;
+                }
+                RecycleState(t);
+            } else if (count < MOVE_LIST_SIZE) {
+                BoxMove& m = moves[count++];
+                m.square = static_cast<int16_t>(vanishes ? -1 : d);
+                m.state = t;
+                MarkStampedReach(m.reach, d);
+            } else {
+                // Four men's areas per square bound the list; never reached.
+                assert(false && "move list overflow");
+                visited.RemoveState(t);
+                RecycleState(t);
+            }
+            obstacles[d] = OBSTACLE_FREE;
+        }
+    }
+
+    // Step 3: the box back on its square.
+    obstacles[b] = OBSTACLE_BOX;
+    result.count = count;
+    return result;
+}
+
+namespace {
+
+// The sets of one run; they release their memory on every way out.
+struct PlainSets {
+    OpenSet open[2];  // [0] backward, [1] forward
+    StateTable visited;
+    StateTable corralCache;
+};
+
+void RecordStats(const PlainSets& sets, int64_t f, int64_t b) {
+    g_lastStats.forwardStates = f;
+    g_lastStats.backwardStates = b;
+    g_lastStats.states = f + b;
+    g_lastStats.visited = static_cast<int64_t>(sets.visited.Count());
+    g_lastStats.poolBytes = StatePoolBytes();
+    g_lastStats.visitedBytes = sets.visited.Bytes();
+    g_lastStats.recordSize = Layout().recordSize;
+    g_solveStats.forwardStates += f;
+    g_solveStats.backwardStates += b;
+    g_solveStats.states += f + b;
+    g_solveStats.visited += g_lastStats.visited;
+    g_solveStats.poolBytes = std::max(g_solveStats.poolBytes, g_lastStats.poolBytes);
+    g_solveStats.visitedBytes = std::max(g_solveStats.visitedBytes, g_lastStats.visitedBytes);
+    g_solveStats.recordSize = g_lastStats.recordSize;
+}
+
+int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
+    SolverState& st = Solver();
+    const SolverSettings& set = Settings();
+    const int phase = st.phase;
+
+    // Step 2: the root, the start position of the phase.
+    if (phase == 1) {
+        for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    } else {
+        RebuildObstacles();
+    }
+    FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
+    SearchState* root = StateFromObstacles(false);
+    root->man = static_cast<uint16_t>(st.canonMan);
+    root->parent = nullptr;
+    root->flags = FORWARD | OPEN;
+    HashState(root);
+    Score(root, true);
+    sets.open[1].InsertOrFind(root);
+    sets.visited.InsertOrFind(root);
+    f = 1;
+    b = 0;
+
+    // Step 3: the goal states, one per area of the man (or the area of the required
+    // final man square).
+    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
+    Layout().emptyReach = st.floodCount;
+    if (phase != 2)
+        for (int q = 0; q < st.N; ++q)
+            if (st.goalMap[q] != 0) st.obstacleMap[q] = OBSTACLE_BOX;
+    // Areas already enumerated; a fresh flood clears its own map, so areas are gathered
+    // here.
+    uint8_t* areaDone = g_areaDone;
+    for (int q = 0; q < st.N; ++q) areaDone[q] = 0;
+    const int endSquare = set.endManCol < 0 ? -1 : set.endManCol + st.W * set.endManRow;
+    for (int q = 0; q < st.N; ++q) {
+        if (st.obstacleMap[q] != OBSTACLE_FREE || st.reachMap[q] == 0 || areaDone[q] != 0) continue;
+        if (endSquare >= 0 && q != endSquare) continue;
+        FloodFill(q, g_localReach, st.obstacleMap);
+        for (int p = 0; p < st.N; ++p) areaDone[p] |= g_localReach[p];
+        SearchState* goal = StateFromObstacles(false);
+        goal->man = static_cast<uint16_t>(st.canonMan);
+        goal->parent = nullptr;
+        goal->flags = OPEN;
+        HashState(goal);
+        Score(goal, false);
+        SearchState* present = sets.visited.InsertOrFind(goal);
+        if (present != goal) {
+            if ((present->flags & FORWARD) != 0) {
+                BuildAnswerFromMeeting(present, goal, answer);
+                return RESULT_OK;
+            }
+            RecycleState(goal);
+            continue;
+        }
+        sets.open[0].InsertOrFind(goal);
+        ++b;
+    }
+
+    // Step 4: main loop.
+    for (;;) {
+        // Step 4.1: the state limit.
+        if (static_cast<int64_t>(set.maxStates) < f + b) return RESULT_LIMIT_REACHED;
+        // Step 4.2: the side.
+        bool forward;
+        if (set.sideMode == 0)
+            forward = f <= b;
+        else
+            forward = set.sideMode == 1;
+        OpenSet& open = sets.open[forward ? 1 : 0];
+        // Step 4.3: its best state.
+        if (open.Count() == 0) return RESULT_NO_SOLUTION;
+        // Step 4.4: progress, stop request.
+        if (ProgressStep(SearchKind::PLAIN, f + b, 0)) return RESULT_INTERRUPTED;
+        // Step 4.5: take it out and load it.
+        SearchState* s = open.TakeLargest();
+        s->flags &= ~OPEN;
+        LoadState(s);
+        FloodFill(s->man, st.reachMap, st.obstacleMap);
+        // Step 4.6: every box of s.
+        const int boxCount = Layout().boxCount;
+        for (int k = 0; k < boxCount; ++k) {
+            // Step 4.6.1: the box, or a new box at the gate.
+            int box = GetBox(s, k);
+            bool last = false;
+            if (box == 0) {
+                if ((phase == 2 && forward) || (phase == 1 && !forward) || phase == 0) break;
+                box = st.gateSquare;
+                st.obstacleMap[box] = OBSTACLE_BOX;
+                last = true;
+            }
+            // Step 4.6.2: every position of this box.
+            ExpandResult expanded =
+                ExpandOneBox(s, st.reachMap, box, forward, g_moves, sets.visited);
+            if (expanded.meetForward != nullptr) {
+                BuildAnswerFromMeeting(expanded.meetForward, expanded.meetBackward, answer);
+                return RESULT_OK;
+            }
+            // Step 4.6.3: deadlock tests (forward side), score, open.
+            for (int e = expanded.count - 1; e >= 1; --e) {
+                BoxMove& m = g_moves[e];
+                SearchState* t = m.state;
+                if (forward && set.useFreezeTest != 0 && (t->flags & FREEZE_CHECKED) == 0) {
+                    if (m.square != box && m.square != -1 && FreezeTest(box, m.square)) {
+                        t->flags &= ~OPEN;
+                        continue;
+                    }
+                    MarkChain(t, s, FREEZE_CHECKED);
+                }
+                if (forward && set.useCorralTest != 0 && (t->flags & CORRAL_CHECKED) == 0) {
+                    if (CorralTest(box, m, sets.corralCache)) {
+                        t->flags &= ~OPEN;
+                        continue;
+                    }
+                    MarkChain(t, s, CORRAL_CHECKED);
+                }
+                Score(t, forward);
+                open.InsertOrFind(t);
+                if (forward)
+                    ++f;
+                else
+                    ++b;
+            }
+            if (last) break;
+        }
+    }
+}
+
+}  // namespace
+
+int PlainSearch(BoardArray& answer) {
+    // Step 1: pool and sets; both are released on every way out.
+    StatePoolScope pool;
+    PlainSets sets;
+    int64_t f = 0;
+    int64_t b = 0;
+    g_lastStats = SearchStats{};
+    try {
+        int result = RunSearch(sets, answer, f, b);
+        RecordStats(sets, f, b);
+        return result;
+    } catch (...) {
+        RecordStats(sets, f, b);
+        throw;
+    }
+}
+
+}  // namespace hm
