@@ -1,0 +1,263 @@
+#include "optimizer/Optimizer.h"
+
+#include <cstdlib>
+
+#include "framework/Language.h"
+#include "framework/Progress.h"
+#include "framework/Services.h"
+#include "solver4/Method4.h"
+#include "solver4/ResultCodes.h"
+#include "solver4/SolverState.h"
+
+namespace hm {
+
+WindowSpan WindowEnd(const BoardArray& answer, int begin, int limit, BoxLabels& boxLabel) {
+    // Step 1: label the boxes of the window's first state as not yet pushed.
+    const GBoard& first = answer.GetAt(begin);
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x)
+            boxLabel[y][x] = (first.cells[y][x] & CELL_BOX) != 0 ? -1 : 0;
+
+    // Steps 2 to 6: follow the pushes until a box beyond the limit would move.
+    int counter = 0;
+    const int last = answer.GetSize() - 1;
+    for (int a = begin + 1;; ++a) {
+        MovedBox moved = FindMovedBox(answer.GetAt(a - 1), answer.GetAt(a));
+        int16_t& from = boxLabel[moved.sy][moved.sx];
+        if (from == -1) {
+            ++counter;
+            if (counter > limit) return {a - 1, limit};
+            from = static_cast<int16_t>(counter);
+        }
+        boxLabel[moved.ty][moved.tx] = from;
+        if (moved.ty != moved.sy || moved.tx != moved.sx) from = 0;
+        if (a == last) return {a, counter};
+    }
+}
+
+Square ManAfterPush(const GBoard& prev, const GBoard& cur) {
+    MovedBox moved = FindMovedBox(prev, cur);
+    if (moved.sx == moved.tx) return {moved.tx, moved.sy < moved.ty ? moved.ty - 1 : moved.ty + 1};
+    if (moved.sx < moved.tx) return {moved.tx - 1, moved.ty};
+    return {moved.tx + 1, moved.ty};
+}
+
+namespace {
+
+// Walking steps from one square to another on a board (walls and boxes block), or -1.
+int WalkDistance(const GBoard& board, Square from, Square to) {
+    if (from.x == to.x && from.y == to.y) return 0;
+    static int16_t dist[MAX_SIZE][MAX_SIZE];
+    int16_t queue[MAX_SQUARES];
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x) dist[y][x] = -1;
+    int head = 0, tail = 0;
+    dist[from.y][from.x] = 0;
+    queue[tail++] = static_cast<int16_t>(from.y * MAX_SIZE + from.x);
+    static constexpr int DX[4] = {-1, 0, 1, 0};
+    static constexpr int DY[4] = {0, 1, 0, -1};
+    while (head < tail) {
+        int x = queue[head] % MAX_SIZE, y = queue[head] / MAX_SIZE;
+        ++head;
+        for (int d = 0; d < 4; ++d) {
+            int nx = x + DX[d], ny = y + DY[d];
+            if (!IsInsideLevel(nx, ny) || dist[ny][nx] >= 0) continue;
+            if (BlocksWalking(board.cells[ny][nx])) continue;
+            dist[ny][nx] = static_cast<int16_t>(dist[y][x] + 1);
+            if (nx == to.x && ny == to.y) return dist[ny][nx];
+            queue[tail++] = static_cast<int16_t>(ny * MAX_SIZE + nx);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+StretchCounts CountStretch(const BoardArray& answer, int from, int to, int manX, int manY) {
+    StretchCounts counts;
+    Square man{manX, manY};
+    for (int a = from + 1; a <= to; ++a) {
+        const GBoard& prev = answer.GetAt(a - 1);
+        MovedBox moved = FindMovedBox(prev, answer.GetAt(a));
+        int length = std::abs(moved.tx - moved.sx) + std::abs(moved.ty - moved.sy);
+        int dx = (moved.tx > moved.sx) - (moved.tx < moved.sx);
+        int dy = (moved.ty > moved.sy) - (moved.ty < moved.sy);
+        Square behind{moved.sx - dx, moved.sy - dy};
+        int walk = WalkDistance(prev, man, behind);
+        counts.moves += (walk < 0 ? 0 : walk) + length;
+        counts.pushes += length;
+        man = {moved.tx - dx, moved.ty - dy};
+    }
+    return counts;
+}
+
+namespace {
+
+using Solve = int (*)(const GBoard&, BoardArray&);
+
+Solve SolverForMode(int mode) {
+    switch (mode) {
+        case OPTIMIZE_PUSH_MOVE:
+            return SolveBestPushBestMove;
+        case OPTIMIZE_MOVE_PUSH:
+            return SolveBestMoveBestPush;
+        default:
+            return SolveBestPush;
+    }
+}
+
+// True when the window's new solution is no worse than the stretch it would replace:
+// fewer pushes, then fewer moves, in the push modes; moves first in the move mode.
+bool NoWorse(int mode, const StretchCounts& now, const StretchCounts& before) {
+    if (mode == OPTIMIZE_MOVE_PUSH) {
+        if (now.moves != before.moves) return now.moves < before.moves;
+        return now.pushes <= before.pushes;
+    }
+    if (now.pushes != before.pushes) return now.pushes < before.pushes;
+    return now.moves <= before.moves;
+}
+
+// The progress window of the run: opened on construction, closed on every way out.
+class ProgressWindow {
+public:
+    ProgressWindow() { Framework().OpenProgress(Pick("Optimizing...", "优化中...")); }
+    ~ProgressWindow() { Framework().CloseProgress(); }
+};
+
+// Restores the solver's state limit on every way out.
+class SavedStateLimit {
+public:
+    explicit SavedStateLimit(int limit) : saved_(Settings().maxStates) {
+        Settings().maxStates = limit;
+    }
+    ~SavedStateLimit() { Settings().maxStates = saved_; }
+
+private:
+    int saved_;
+};
+
+}  // namespace
+
+void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, BoardArray& working) {
+    // Step 1: the working answer starts as a copy of the source.
+    working.Copy(source);
+    const int states = working.GetSize();
+
+    // Step 2: nothing to optimize. Fewer than one box per window would never advance.
+    int begin = request.beginStep < 0 ? 0 : request.beginStep;
+    if (states <= 1 || begin >= states - 1 || request.numBoxes < 1) return;
+
+    // Steps 3 and 4: the state limit of every window, and the progress window.
+    SavedStateLimit limit(request.maxNodes > 0 ? request.maxNodes : 0x7F000000);
+    ProgressWindow progress;
+
+    // Step 5.
+    GBoard goals;
+    goals.CopyFrom(working.GetAt(0));
+    int lastEnd = -1;
+    int resumeBound = -1;
+    bool reachedEnd = false;
+    static BoxLabels boxLabel;
+    const Solve solve = SolverForMode(request.mode);
+
+    // Step 6: window after window.
+    for (;;) {
+        // Step 6.1 and 6.2: the window, skipped when it lies inside a stretch just solved.
+        int end = WindowEnd(working, begin, request.numBoxes, boxLabel).end;
+        if (end > lastEnd) {
+            // Step 6.3.
+            if (end == working.GetSize() - 1) reachedEnd = true;
+
+            // Steps 6.4 to 6.6: start and target, the man's start and final squares.
+            GBoard small;
+            small.CopyFrom(working.GetAt(begin));
+            GBoard target;
+            target.CopyFrom(working.GetAt(end));
+            Square start = begin == 0 ? Square{request.manX, request.manY}
+                                      : ManAfterPush(working.GetAt(begin - 1), small);
+            Square finish;
+            if (!reachedEnd) finish = ManAfterPush(working.GetAt(end - 1), target);
+
+            // Step 6.7: the small level has goals exactly under the target's boxes; in
+            // Quicker mode the boxes the window never pushes become walls.
+            for (int y = 0; y < BoardHeight; ++y)
+                for (int x = 0; x < BoardWidth; ++x) {
+                    uint8_t& cell = small.cells[y][x];
+                    if (x == start.x && y == start.y)
+                        cell |= CELL_MAN;
+                    else
+                        cell &= static_cast<uint8_t>(~CELL_MAN);
+                    if ((target.cells[y][x] & CELL_BOX) == 0)
+                        cell &= static_cast<uint8_t>(~CELL_GOAL);
+                    else if (request.full || boxLabel[y][x] != -1)
+                        cell |= CELL_GOAL;
+                    else
+                        cell = CELL_WALL;
+                }
+            small.manX = start.x;
+            small.manY = start.y;
+
+            // Step 6.8: the required final man square, none for the last window.
+            Settings().endManCol = reachedEnd ? -1 : finish.x;
+            Settings().endManRow = reachedEnd ? -1 : finish.y;
+
+            // Step 6.9.
+            ProgressAddLine(Format(Pick("\nOptimizing %d-%d of %d.", "\n优化进度: %d-%d 共 %d。"),
+                                   begin, end, working.GetSize()));
+
+            // Step 6.10.
+            BoardArray solution;
+            int result = solve(small, solution);
+
+            // Step 6.11: a cancel stops before the result is used; earlier windows stay.
+            if (result == RESULT_INTERRUPTED) break;
+            ProgressPump();
+            if (ProgressCancelRequested()) break;
+            bool replaced = false;
+            if (result == RESULT_LIMIT_REACHED) {
+                ProgressAddLine(
+                    Pick("This step of optimization is not finished.", "此段优化没有完成。"));
+            } else if (result == RESULT_OK) {
+                if (!request.full)
+                    for (int i = 0; i < solution.GetSize(); ++i)
+                        for (int y = 0; y < BoardHeight; ++y)
+                            for (int x = 0; x < BoardWidth; ++x)
+                                if (boxLabel[y][x] == -1) solution.GetAt(i).cells[y][x] = CELL_BOX;
+                StretchCounts now =
+                    CountStretch(solution, 0, solution.GetSize() - 1, start.x, start.y);
+                StretchCounts before = CountStretch(working, begin, end, start.x, start.y);
+                if (NoWorse(request.mode, now, before)) {
+                    BoardArray spliced;
+                    spliced.SetSize(working.GetSize() - (end - begin + 1) + solution.GetSize());
+                    int out = 0;
+                    for (int i = 0; i < begin; ++i) spliced.SetAt(out++, working.GetAt(i));
+                    for (int i = 0; i < solution.GetSize(); ++i)
+                        spliced.SetAt(out++, solution.GetAt(i));
+                    for (int i = end + 1; i < working.GetSize(); ++i)
+                        spliced.SetAt(out++, working.GetAt(i));
+                    working.Copy(spliced);
+                    lastEnd = resumeBound = begin + solution.GetSize() - 1;
+                    replaced = true;
+                }
+            }
+            if (!replaced) resumeBound = end;
+            if (reachedEnd) break;
+        }
+
+        // Step 6.12: the next window starts after the first box's run of pushes, or at
+        // the resume bound when that is earlier.
+        int e1 = WindowEnd(working, begin, 1, boxLabel).end;
+        begin = e1 <= resumeBound ? e1 : resumeBound;
+    }
+
+    // Step 7: every state gets the level's real goals back.
+    for (int i = 0; i < working.GetSize(); ++i) {
+        GBoard& board = working.GetAt(i);
+        for (int y = 0; y < BoardHeight; ++y)
+            for (int x = 0; x < BoardWidth; ++x)
+                board.cells[y][x] = static_cast<uint8_t>((board.cells[y][x] & ~CELL_GOAL) |
+                                                         (goals.cells[y][x] & CELL_GOAL));
+    }
+}
+
+}  // namespace hm
