@@ -12,7 +12,9 @@
 #include "cli/Args.h"
 #include "cli/Commands.h"
 #include "cli/LevelFile.h"
-#include "cli/SolveOutput.h"
+#include "cli/Json.h"
+#include "document/Lurd.h"
+#include "document/ResultMessages.h"
 #include "framework/Language.h"
 #include "solver4/Method4.h"
 #include "solver4/PlainSearch.h"
@@ -27,7 +29,7 @@ struct SolveReport {
     int level = 0;
     std::string method = "any";
     int code = 0;
-    AnswerText text;
+    LurdText text;
     int64_t states = 0;
     double seconds = 0;
     int64_t peakBytes = 0;
@@ -51,28 +53,28 @@ SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any")
     report.seconds = std::chrono::duration<double>(end - begin).count();
     report.states = method == "any" ? SolveSearchStats().states : OptimalSearchStats().states;
     report.peakBytes = MemoryBudget::Instance().Peak();
-    if (report.code == RESULT_OK) report.text = AnswerToLurd(answer, problem.manX, problem.manY);
+    if (report.code == RESULT_OK) report.text = BuildLurd(answer, problem.manX, problem.manY);
     return report;
 }
 
 void PrintReport(const SolveReport& r, bool json) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
-    const std::string message = SolveResultMessage(r.code);
+    const std::string message = ResultMessage(r.code);
     if (json) {
         std::cout << "{\"file\":" << JsonString(r.file) << ",\"level\":" << r.level
                   << ",\"method\":" << JsonString(r.method) << ",\"code\":" << r.code
                   << ",\"message\":" << JsonString(message) << ",\"pushes\":" << r.text.pushes
                   << ",\"moves\":" << r.text.moves << ",\"states\":" << r.states
                   << ",\"seconds\":" << seconds << ",\"peak_bytes\":" << r.peakBytes
-                  << ",\"lurd\":" << JsonString(r.text.lurd) << "}\n";
+                  << ",\"lurd\":" << JsonString(r.text.text) << "}\n";
         return;
     }
     std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method
               << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
               << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes
               << " message=" << message << '\n'
-              << "lurd=" << r.text.lurd << '\n';
+              << "lurd=" << r.text.text << '\n';
 }
 
 int Fail(const std::string& command, const std::string& error) {
