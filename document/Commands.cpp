@@ -64,72 +64,70 @@ void SelectTool(Doc& d) {
 const CommandInfo TABLE[] = {
     // File
     {ID_FILE_NEW, "&New\tCtrl+N", "新建(&N)\tCtrl+N", Always, nullptr,
-     [](Doc& d) { d.OnFileNew(); }, false},
+     [](Doc& d) { d.OnFileNew(); }},
     {ID_FILE_OPEN, "&Open...\tCtrl+O", "打开(&O)...\tCtrl+O", Always, nullptr,
-     [](Doc& d) { d.OnFileOpen(); }, false},
+     [](Doc& d) { d.OnFileOpen(); }},
     {ID_OPEN_XSB, "Open from &text (xsb) file...", "打开文本格式文件...", Always, nullptr,
-     [](Doc& d) { d.OnOpenXsb(); }, false},
+     [](Doc& d) { d.OnOpenXsb(); }},
     {ID_FILE_SAVE, "&Save\tCtrl+S", "保存(&S)\tCtrl+S", InEdit, nullptr,
-     [](Doc& d) { d.OnFileSave(); }, false},
+     [](Doc& d) { d.OnFileSave(); }},
     {ID_FILE_SAVE_AS, "S&ave as...", "另存为(&A)...", InEdit, nullptr,
-     [](Doc& d) { d.OnFileSaveAs(); }, false},
+     [](Doc& d) { d.OnFileSaveAs(); }},
     {ID_SAVE_XSB, "Save as t&ext (xsb) file...", "保存为文本格式文件...", InEdit, nullptr,
-     [](Doc& d) { d.OnSaveXsb(); }, false},
+     [](Doc& d) { d.OnSaveXsb(); }},
     // Edit
     {ID_EDIT_UNDO, "&Undo\tCtrl+Z, BackSpace", "撤消(&U)\tCtrl+Z, BackSpace", CanUndo, nullptr,
-     [](Doc& d) { d.OnUndo(); }, false},
+     [](Doc& d) { d.OnUndo(); }},
     {ID_EDIT_REDO, "&Redo\tCtrl+Y, \\", "重做(&R)\tCtrl+Y, \\", CanRedo, nullptr,
-     [](Doc& d) { d.OnRedo(); }, false},
-    {ID_TOOL_WALL, "&Wall\t0", "墙(&W)\t0", InEdit, ToolIs<TOOL_WALL>, SelectTool<TOOL_WALL>,
-     false},
-    {ID_TOOL_FLOOR, "&Floor\t1", "地板(&N)\t1", InEdit, ToolIs<TOOL_FLOOR>, SelectTool<TOOL_FLOOR>,
-     false},
-    {ID_TOOL_BOX, "&Box\t2", "箱子(&B)\t2", InEdit, ToolIs<TOOL_BOX>, SelectTool<TOOL_BOX>, false},
+     [](Doc& d) { d.OnRedo(); }},
+    {ID_TOOL_WALL, "&Wall\t0", "墙(&W)\t0", InEdit, ToolIs<TOOL_WALL>, SelectTool<TOOL_WALL>},
+    {ID_TOOL_FLOOR, "&Floor\t1", "地板(&N)\t1", InEdit, ToolIs<TOOL_FLOOR>, SelectTool<TOOL_FLOOR>},
+    {ID_TOOL_BOX, "&Box\t2", "箱子(&B)\t2", InEdit, ToolIs<TOOL_BOX>, SelectTool<TOOL_BOX>},
     {ID_TOOL_PEOPLE, "&People\t3", "人(&P)\t3", InEdit, ToolIs<TOOL_PEOPLE>,
-     SelectTool<TOOL_PEOPLE>, false},
+     SelectTool<TOOL_PEOPLE>},
     {ID_HINT_TOGGLE_GOAL, "Right Click to toggle destination", "鼠标右键切换是否目标点", Never,
-     nullptr, nullptr, false},
+     nullptr, nullptr},
     {ID_TOOL_DEST_OF_PEOPLE, "&Destination of people", "目标人位置", InEdit,
-     ToolIs<TOOL_DEST_OF_PEOPLE>, SelectTool<TOOL_DEST_OF_PEOPLE>, false},
+     ToolIs<TOOL_DEST_OF_PEOPLE>, SelectTool<TOOL_DEST_OF_PEOPLE>},
     {ID_TOOL_TRY_PLAY, "&Try play", "试玩", InEdit, ToolIs<TOOL_TRY_PLAY>,
-     SelectTool<TOOL_TRY_PLAY>, false},
-    {ID_EDIT_MODE, "&Edit mode", "编辑模式(&E)", InAnswer, nullptr, [](Doc& d) { d.OnEditMode(); },
-     false},
-    {ID_SET_SIZE, "&Set size", "设大小(&S)", InEdit, nullptr, [](Doc& d) { d.OnSetSize(); }, false},
+     SelectTool<TOOL_TRY_PLAY>},
+    {ID_EDIT_MODE, "&Edit mode", "编辑模式(&E)", InAnswer, nullptr, [](Doc& d) { d.OnEditMode(); }},
+    {ID_SET_SIZE, "&Set size", "设大小(&S)", InEdit, nullptr, [](Doc& d) { d.OnSetSize(); }},
     // Solve: the solvers supply their work through command hooks.
     {ID_METHOD1, "Method1(Varnel2.07)\tF6", "求解算法1(Varnel2.07)\tF6", Method1Allowed, nullptr,
-     nullptr, true},
-    {ID_METHOD4, "Method4\tF8", "求解算法4\tF8", InEdit, nullptr, nullptr, true},
+     nullptr},
+    {ID_METHOD4, "Method4\tF8", "求解算法4\tF8", InEdit, nullptr,
+     [](Doc& d) { d.OnSolve(ID_METHOD4); }},
     {ID_METHOD4_BEST_PUSH, "Method4-BestPush\tF9", "求解算法4-最优推动\tF9", InEdit, nullptr,
-     nullptr, true},
+     [](Doc& d) { d.OnSolve(ID_METHOD4_BEST_PUSH); }},
     {ID_METHOD4_BEST_PUSH_MOVE, "Method4-BestPush (with best move)\tCtrl+F9",
-     "求解算法4-最优推动(其次保证最优移动)\tCtrl+F9", InEdit, nullptr, nullptr, true},
+     "求解算法4-最优推动(其次保证最优移动)\tCtrl+F9", InEdit, nullptr,
+     [](Doc& d) { d.OnSolve(ID_METHOD4_BEST_PUSH_MOVE); }},
     {ID_METHOD4_BEST_MOVE_PUSH, "Method4-BestMove (with best push)\tF10",
-     "求解算法4-最优移动(其次保证最优推动)\tF10", InEdit, nullptr, nullptr, true},
+     "求解算法4-最优移动(其次保证最优推动)\tF10", InEdit, nullptr,
+     [](Doc& d) { d.OnSolve(ID_METHOD4_BEST_MOVE_PUSH); }},
     {ID_METHOD4_OPTIONS, "Method&4 options...", "算法&4设定...", Always, nullptr,
-     [](Doc& d) { d.OnMethod4Options(); }, false},
+     [](Doc& d) { d.OnMethod4Options(); }},
     // Answer
     {ID_LOAD_ANSWER, "&Load answer...", "载入解法(&L)...", Always, nullptr,
-     [](Doc& d) { d.OnLoadAnswer(); }, false},
+     [](Doc& d) { d.OnLoadAnswer(); }},
     {ID_SAVE_ANSWER, "&Save answer...", "保存解法(&S)...", InAnswer, nullptr,
-     [](Doc& d) { d.OnSaveAnswer(); }, false},
+     [](Doc& d) { d.OnSaveAnswer(); }},
     {ID_LOAD_LURD, "Load &text format (LrUd) answer...", "载入LrUd格式解法(&T)...", Always, nullptr,
-     [](Doc& d) { d.OnLoadLurd(); }, false},
+     [](Doc& d) { d.OnLoadLurd(); }},
     {ID_EXPORT_LURD, "&Convert to text format(LrUd) answer...", "转为LrUD格式(&C)...", InAnswer,
-     nullptr, [](Doc& d) { d.OnExportLurd(); }, false},
-    {ID_OPTIMIZE, "&Optimize answer...\tF4", "优化解法(&O)...\tF4", InAnswer, nullptr, nullptr,
-     true},
+     nullptr, [](Doc& d) { d.OnExportLurd(); }},
+    {ID_OPTIMIZE, "&Optimize answer...\tF4", "优化解法(&O)...\tF4", InAnswer, nullptr,
+     [](Doc& d) { d.OnOptimizeAnswer(); }},
     // View
-    {ID_FIRST, "&First\tHome", "最初\tHome", CanGoBack, nullptr, [](Doc& d) { d.OnFirst(); },
-     false},
+    {ID_FIRST, "&First\tHome", "最初\tHome", CanGoBack, nullptr, [](Doc& d) { d.OnFirst(); }},
     {ID_PREVIOUS, "&Previous\tPgUp", "前一步\tPgUp", CanGoBack, nullptr,
-     [](Doc& d) { d.OnPrevious(); }, false},
-    {ID_NEXT, "&Next\tPgDown", "下一步\tPgDown", CanGoOn, nullptr, [](Doc& d) { d.OnNext(); },
-     false},
-    {ID_LAST, "&Last\tEnd", "最后\tEnd", CanGoOn, nullptr, [](Doc& d) { d.OnLast(); }, false},
+     [](Doc& d) { d.OnPrevious(); }},
+    {ID_NEXT, "&Next\tPgDown", "下一步\tPgDown", CanGoOn, nullptr, [](Doc& d) { d.OnNext(); }},
+    {ID_LAST, "&Last\tEnd", "最后\tEnd", CanGoOn, nullptr, [](Doc& d) { d.OnLast(); }},
     // Help
     {ID_APP_ABOUT, "&About...", "关于 Haulmark(&A)...", Always, nullptr,
-     [](Doc&) { Framework().RunAboutDialog(); }, false},
+     [](Doc&) { Framework().RunAboutDialog(); }},
 };
 
 }  // namespace
@@ -164,25 +162,11 @@ bool CTolvaneDoc::IsChecked(int id) const {
     return command != nullptr && command->checked != nullptr && command->checked(*this);
 }
 
-void CTolvaneDoc::SetCommandHook(int id, CommandHook hook) {
-    if (hook)
-        hooks_[id] = std::move(hook);
-    else
-        hooks_.erase(id);
-}
-
 bool CTolvaneDoc::Execute(int id) {
     const CommandInfo* command = FindCommand(id);
     if (command == nullptr || !command->enabled(*this)) return false;
-    auto hook = command->hookable ? hooks_.find(id) : hooks_.end();
-    if (hook != hooks_.end()) {
-        CommandHook run = hook->second;  // the hook may replace itself
-        Guarded([&] { run(*this); });
-    } else if (command->action != nullptr) {
-        Guarded([&] { command->action(*this); });
-    } else {
-        return true;
-    }
+    if (command->action == nullptr) return true;
+    Guarded([&] { command->action(*this); });
     Redraw();
     return true;
 }

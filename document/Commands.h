@@ -56,7 +56,6 @@ struct CommandInfo {
     bool (*enabled)(const CTolvaneDoc&);
     bool (*checked)(const CTolvaneDoc&);  // null: the command has no radio mark
     void (*action)(CTolvaneDoc&);         // null: the command does nothing (a hint)
-    bool hookable;                        // its work can be supplied by SetCommandHook
 };
 
 // Every command, in menu order.

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "board/Board.h"
@@ -37,10 +36,6 @@ const char* ToolDisplayName(uint8_t tool);
 
 class CTolvaneDoc {
 public:
-    // A command whose work lives elsewhere (the solvers, the optimizer, the solver
-    // settings); see SetCommandHook.
-    using CommandHook = std::function<void(CTolvaneDoc&)>;
-
     // A fresh document: the new-document step on the current level size.
     CTolvaneDoc();
 
@@ -90,14 +85,6 @@ public:
     bool IsChecked(int id) const;
     bool Execute(int id);
 
-    // Hooks for commands whose work lives in other layers: the four Method4 solve
-    // commands, Method1, Optimize answer and Method4 options. A hooked command runs its
-    // hook when enabled; an unhooked solve, Method1 or optimize command does nothing,
-    // and an unhooked Method4 options command runs the options dialog on the persisted
-    // options. An empty hook removes the hook.
-    void SetCommandHook(int id, CommandHook hook);
-    bool HasCommandHook(int id) const { return hooks_.count(id) != 0; }
-
     // ---- Command actions (run through Execute) ----
     void OnFileNew();
     void OnFileOpen();
@@ -118,6 +105,12 @@ public:
     void OnLoadLurd();
     void OnExportLurd();
     void OnMethod4Options();
+    // The four Method4 solve commands (by command id) and "&Optimize answer...".
+    void OnSolve(int commandId);
+    void OnOptimizeAnswer();
+    // The people destination as the solvers take it: strictly inside the border, on a
+    // square that is neither a wall nor a goal.
+    bool PeopleDestinationUsable() const;
 
     // ---- Framework steps ----
     // The new-document step: empty path, not modified, Wall tool, edit mode, a walled
@@ -156,7 +149,6 @@ private:
     std::string title_;
     std::string pathName_;
     bool modified_ = false;
-    std::map<int, CommandHook> hooks_;
 };
 
 }  // namespace hm

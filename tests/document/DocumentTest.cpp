@@ -239,28 +239,8 @@ TEST_F(DocumentTest, EnablingAndRadioRules) {
     EXPECT_EQ(CommandCaption(*FindCommand(ID_TOOL_TRY_PLAY)), "试玩");
 }
 
-TEST_F(DocumentTest, SolveHooksRunWhenSetAndNothingHappensWhenUnset) {
-    OpenXsb(test::ROOM);
-    EXPECT_TRUE(doc->Execute(ID_METHOD4));  // no hook: nothing changes
-    EXPECT_TRUE(doc->editMode);
-    EXPECT_TRUE(fw.messages.empty());
-
-    doc->SetCommandHook(ID_METHOD4_BEST_PUSH, [](CTolvaneDoc& d) {
-        BoardArray answer;
-        answer.Add(d.board);
-        d.InstallAnswer(std::move(answer));
-    });
-    ASSERT_TRUE(doc->Execute(ID_METHOD4_BEST_PUSH));
-    EXPECT_FALSE(doc->editMode);
-    EXPECT_FALSE(doc->Execute(ID_METHOD4_BEST_PUSH));  // disabled in answer mode
-
-    // A hook that runs out of memory is reported with the -99 message.
-    doc->SetCommandHook(ID_OPTIMIZE, [](CTolvaneDoc&) { throw std::bad_alloc(); });
-    ASSERT_TRUE(doc->Execute(ID_OPTIMIZE));
-    ASSERT_EQ(fw.messages.size(), 1u);
-    EXPECT_EQ(fw.messages[0], "Out of memory. Please save and then restart the program.");
-
-    // Method4 options without a hook: both phases off is refused, the rest is kept.
+TEST_F(DocumentTest, Method4OptionsRefuseBothPhasesOffAndKeepTheRest) {
+    // Both phases off is refused; everything stays as it was.
     fw.method4OptionsDialog = [](Method4OptionsDialogData& data) {
         data.timeLimit = 30;
         data.skipPhase1 = data.skipPhase2 = true;

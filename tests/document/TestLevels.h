@@ -67,6 +67,7 @@ protected:
         AppLanguage().m_bChinese = false;
         g_bMethod1Enabled = false;
         PersistedOptions() = Options{};
+        ResetSolverSettings();
         std::filesystem::remove_all(dir);
     }
 

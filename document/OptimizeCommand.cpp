@@ -1,0 +1,64 @@
+// "&Optimize answer...": shortens the current answer window by window and lets the
+// user keep or discard the result.
+
+#include "document/Document.h"
+#include "document/Lurd.h"
+#include "framework/Language.h"
+#include "framework/Options.h"
+#include "framework/Services.h"
+#include "optimizer/Optimizer.h"
+
+namespace hm {
+
+void CTolvaneDoc::OnOptimizeAnswer() {
+    // Only answers made of single straight pushes of one box can be cut into windows
+    // (a goal-room answer with a skipped phase is not one).
+    LurdText before = BuildLurd(answer, board.manX, board.manY);
+    if (before.badStep != 0) {
+        Framework().MessageBox(
+            Format(Pick("This answer cannot be optimized: step %d is not a push of one box.",
+                        "无法优化此解答：第%d步不是推动一个箱子。"),
+                   before.badStep));
+        return;
+    }
+
+    // Steps 1 and 2: the dialog, preset with the options and begin step 0.
+    Options& options = PersistedOptions();
+    OptimizeDialogData data;
+    data.numBoxes = options.optimizerNumBoxChange;
+    data.quality = options.optimizerFullOptimize ? 1 : 0;
+    data.mode = options.optimizerMode;
+    data.maxStates = options.optimizerMaxNodes;
+    data.beginStep = 0;
+    if (!Framework().RunOptimizeDialog(data)) return;
+    options.optimizerNumBoxChange = data.numBoxes;
+    options.optimizerFullOptimize = data.quality != 0;
+    options.optimizerMode = data.mode;
+    options.optimizerMaxNodes = data.maxStates;
+
+    // Steps 3 to 5: counts before, the run, counts after.
+    OptimizeRequest request;
+    request.beginStep = data.beginStep;
+    request.manX = board.manX;
+    request.manY = board.manY;
+    request.mode = options.optimizerMode;
+    request.numBoxes = options.optimizerNumBoxChange;
+    request.full = options.optimizerFullOptimize;
+    request.maxNodes = options.optimizerMaxNodes;
+    BoardArray working;
+    OptimizeAnswer(request, answer, working);
+    LurdText after = BuildLurd(working, board.manX, board.manY);
+
+    // Steps 6 and 7: the user decides.
+    bool keep = Framework().YesNoBox(
+        Format(Pick("Before optimization: %dpush, %dmove.\nAfter optimization: %dpush, "
+                    "%dmove.\nDo you want to replace previous answer?",
+                    "优化前: %d推动，%d移动。\n优化后: %d推动，%d移动。\n要用新解答替换旧解答吗?"),
+               before.pushes, before.moves, after.pushes, after.moves));
+    if (!keep) return;
+    answer = std::move(working);
+    step = 0;
+    Redraw();
+}
+
+}  // namespace hm

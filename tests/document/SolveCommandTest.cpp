@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "TestLevels.h"
+#include "document/Lurd.h"
+#include "optimizer/Optimizer.h"
+#include "solver4/SearchCore.h"
+
+namespace hm {
+namespace {
+
+class SolveCommandTest : public test::DocumentFixture {
+protected:
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        ResetProgressBuckets();
+    }
+    void TearDown() override {
+        MemoryBudget::Instance().SetLimit(0);
+        DocumentFixture::TearDown();
+    }
+
+    // The clipboard text replayed from the edited level: it must end solved.
+    ReplayResult ReplayClipboard() {
+        BoardArray replay;
+        return ReplayLurd(replay, doc->board, fw.clipboard);
+    }
+};
+
+// Two boxes; the man must walk around to push the second one home.
+constexpr const char* TWO_BOXES =
+    "########\n"
+    "#@$  . #\n"
+    "#  $   #\n"
+    "#   .  #\n"
+    "########";
+
+TEST_F(SolveCommandTest, EachMethodInstallsAReplayableAnswerAndReportsItsCounts) {
+    struct Case {
+        int id;
+        bool counted;
+    } cases[] = {{ID_METHOD4, false},
+                 {ID_METHOD4_BEST_PUSH, true},
+                 {ID_METHOD4_BEST_PUSH_MOVE, true},
+                 {ID_METHOD4_BEST_MOVE_PUSH, true}};
+    for (const auto& c : cases) {
+        OpenXsb(TWO_BOXES);
+        fw.messages.clear();
+        GBoard before;
+        before.CopyFrom(doc->board);
+        ASSERT_TRUE(doc->Execute(c.id)) << c.id;
+        ASSERT_EQ(fw.messages.size(), 1u) << c.id;
+        EXPECT_FALSE(doc->editMode) << c.id;
+        EXPECT_EQ(doc->step, 0);
+        EXPECT_TRUE(doc->board.Equals(before)) << "the level itself never changes";
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_EQ(CurrentProgress(), nullptr) << "the progress window is closed";
+
+        ReplayResult replay = ReplayClipboard();
+        EXPECT_EQ(replay.code, LURD_OK) << c.id << " " << fw.clipboard;
+        LurdText built = BuildLurd(doc->answer, doc->board.manX, doc->board.manY);
+        EXPECT_EQ(built.text, fw.clipboard);
+        if (c.counted)
+            EXPECT_EQ(fw.messages[0], Format("Solved!\nPush=%d,Move=%d\nAnswer in text "
+                                             "format(LRud) has been put to clipboard.",
+                                             replay.pushes, replay.moves));
+        else
+            EXPECT_EQ(fw.messages[0],
+                      "Solved!\nAnswer in text format(LRud) has been put to clipboard.");
+        doc->Execute(ID_EDIT_MODE);
+    }
+    // Three pushes for the first box, two for the second.
+    OpenXsb(TWO_BOXES);
+    doc->Execute(ID_METHOD4_BEST_PUSH);
+    EXPECT_EQ(ReplayClipboard().pushes, 5);
+}
+
+TEST_F(SolveCommandTest, FailuresReportTheirMessageAndStayInEditMode) {
+    struct Case {
+        const char* level;
+        const char* message;
+    } cases[] = {
+        {"#####\n#@$ #\n#####", "Destination hasn't been set."},
+        {"#####\n#$. #\n#####", "No people or more than one peolple."},
+        {"######\n#@$$.#\n######", "The number of boxes and destination is not equal."},
+        {"######\n#@.$ #\n######", "Proved no solution."},
+    };
+    for (const auto& c : cases) {
+        OpenXsb(c.level);
+        fw.messages.clear();
+        doc->Execute(ID_METHOD4);
+        ASSERT_EQ(fw.messages.size(), 1u) << c.level;
+        EXPECT_EQ(fw.messages[0], c.message);
+        EXPECT_TRUE(doc->editMode);
+        EXPECT_EQ(fw.clipboard, "");
+    }
+}
+
+TEST_F(SolveCommandTest, InterruptedAndOutOfMemorySolvesLeaveTheDocumentAndTheNextSolveWorks) {
+    OpenXsb(TWO_BOXES);
+    fw.messages.clear();
+    fw.progress.cancelOnPump = [](int) { return true; };
+    doc->Execute(ID_METHOD4_BEST_MOVE_PUSH);
+    ASSERT_EQ(fw.messages.size(), 1u);
+    EXPECT_EQ(fw.messages[0], "Solving interrupted.");
+    EXPECT_TRUE(doc->editMode);
+    fw.progress.cancelOnPump = nullptr;
+
+    MemoryBudget::Instance().SetLimit(MemoryBudget::Instance().Used() + 4096);
+    doc->Execute(ID_METHOD4);
+    EXPECT_EQ(fw.messages.back(), "Out of memory. Please save and then restart the program.");
+    EXPECT_TRUE(doc->editMode);
+
+    MemoryBudget::Instance().SetLimit(0);
+    doc->Execute(ID_METHOD4);
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(ReplayClipboard().code, LURD_OK);
+}
+
+TEST_F(SolveCommandTest, PeopleDestinationIsHonouredOnlyWhereTheSolverCanUseIt) {
+    // The box goes left onto the goal; the man must stand on (3, 1) after the last push.
+    OpenXsb("#######\n# .$ @#\n#     #\n#######");
+    doc->peopleDestX = 3;
+    doc->peopleDestY = 1;
+    doc->Execute(ID_METHOD4_BEST_PUSH_MOVE);
+    ASSERT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->answer.Last().manX, 3);
+    EXPECT_EQ(Settings().endManCol, 3);
+
+    // A destination whose square has since become a goal is not passed on.
+    doc->Execute(ID_EDIT_MODE);
+    doc->board.At(3, 1) |= CELL_GOAL;
+    EXPECT_FALSE(doc->PeopleDestinationUsable());
+    doc->Execute(ID_METHOD4);
+    EXPECT_EQ(Settings().endManCol, -1);
+}
+
+TEST_F(SolveCommandTest, OptimizeShortensAWastefulAnswerAndKeepsItOnlyOnYes) {
+    OpenXsb("########\n#@ $  .#\n#      #\n########");
+    // The box goes right, back left, then right home: 5 pushes, 14 moves.
+    LoadLurd("rRdrruLdlluRRR");
+    ASSERT_FALSE(doc->editMode);
+    BoardArray original;
+    original.Copy(doc->answer);
+    int dialogs = 0;
+    fw.optimizeDialog = [&dialogs](OptimizeDialogData& data) {
+        ++dialogs;
+        EXPECT_EQ(data.beginStep, 0);
+        data.mode = OPTIMIZE_MOVE_PUSH;
+        return true;
+    };
+    const std::string question =
+        "Before optimization: 5push, 14move.\nAfter optimization: 3push, 4move.\n"
+        "Do you want to replace previous answer?";
+
+    fw.yesNoAnswers = {false};
+    doc->Execute(ID_OPTIMIZE);
+    EXPECT_EQ(fw.messages.back(), question);
+    EXPECT_EQ(CurrentProgress(), nullptr);
+    ASSERT_EQ(doc->answer.GetSize(), original.GetSize());
+    for (int i = 0; i < original.GetSize(); ++i)
+        EXPECT_TRUE(doc->answer.GetAt(i).Equals(original.GetAt(i)));
+    EXPECT_EQ(PersistedOptions().optimizerMode, OPTIMIZE_MOVE_PUSH);
+
+    fw.yesNoAnswers = {true};
+    doc->step = 2;
+    doc->Execute(ID_OPTIMIZE);
+    EXPECT_EQ(fw.messages.back(), question);
+    EXPECT_EQ(doc->step, 0);
+    EXPECT_FALSE(doc->editMode);
+    LurdText after = BuildLurd(doc->answer, doc->board.manX, doc->board.manY);
+    EXPECT_EQ(after.text, "rRRR");
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(SolveCommandTest, OptimizeRefusesAnAnswerWhoseStepIsNotOnePush) {
+    OpenXsb("#######\n#@$ . #\n# $ . #\n#######");
+    BoardArray answer;
+    GBoard start;
+    start.CopyFrom(doc->board);
+    start.Normalize();
+    answer.Add(start);
+    GBoard both = start;
+    both.At(2, 1) = both.At(2, 2) = CELL_FLOOR;
+    both.At(3, 1) = both.At(3, 2) = CELL_BOX;
+    answer.Add(both);
+    doc->InstallAnswer(std::move(answer));
+    bool asked = false;
+    fw.optimizeDialog = [&asked](OptimizeDialogData&) { return asked = true; };
+    doc->Execute(ID_OPTIMIZE);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(fw.messages.back(),
+              "This answer cannot be optimized: step 1 is not a push of one box.");
+}
+
+}  // namespace
+}  // namespace hm
