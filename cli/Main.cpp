@@ -1,5 +1,6 @@
 // haulmark-cli: a scriptable front end to the Sokoban logic of Haulmark.
 
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -33,7 +34,7 @@ const Command* Commands(int& count) {
         {"optimize",
          "optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push] [--boxes N]\n"
          "                      [--full] [--max-nodes N] [--begin K] [--out FILE]",
-         nullptr},
+         OptimizeMain},
         {"convert", "convert  IN OUT [--level LEVEL]", ConvertMain},
         {"bench", "bench    [--json]", BenchMain},
     };
@@ -63,7 +64,7 @@ int Main(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     hm::HeadlessServices services;
-    services.echo = nullptr;
+    services.echo = std::getenv("HAULMARK_CLI_TRACE") ? &std::cerr : nullptr;
     hm::SetFramework(&services);
     hm::AppLanguage().m_bChinese = false;
     int status = hm::cli::Main(argc, argv);

@@ -73,21 +73,22 @@ int WalkDistance(const GBoard& board, Square from, Square to) {
 
 }  // namespace
 
+void CountPush(const GBoard& prev, const GBoard& cur, Square& man, StretchCounts& counts) {
+    MovedBox moved = FindMovedBox(prev, cur);
+    int length = std::abs(moved.tx - moved.sx) + std::abs(moved.ty - moved.sy);
+    int dx = (moved.tx > moved.sx) - (moved.tx < moved.sx);
+    int dy = (moved.ty > moved.sy) - (moved.ty < moved.sy);
+    int walk = WalkDistance(prev, man, {moved.sx - dx, moved.sy - dy});
+    counts.moves += (walk < 0 ? 0 : walk) + length;
+    counts.pushes += length;
+    man = {moved.tx - dx, moved.ty - dy};
+}
+
 StretchCounts CountStretch(const BoardArray& answer, int from, int to, int manX, int manY) {
     StretchCounts counts;
     Square man{manX, manY};
-    for (int a = from + 1; a <= to; ++a) {
-        const GBoard& prev = answer.GetAt(a - 1);
-        MovedBox moved = FindMovedBox(prev, answer.GetAt(a));
-        int length = std::abs(moved.tx - moved.sx) + std::abs(moved.ty - moved.sy);
-        int dx = (moved.tx > moved.sx) - (moved.tx < moved.sx);
-        int dy = (moved.ty > moved.sy) - (moved.ty < moved.sy);
-        Square behind{moved.sx - dx, moved.sy - dy};
-        int walk = WalkDistance(prev, man, behind);
-        counts.moves += (walk < 0 ? 0 : walk) + length;
-        counts.pushes += length;
-        man = {moved.tx - dx, moved.ty - dy};
-    }
+    for (int a = from + 1; a <= to; ++a)
+        CountPush(answer.GetAt(a - 1), answer.GetAt(a), man, counts);
     return counts;
 }
 
@@ -223,9 +224,17 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
                         for (int y = 0; y < BoardHeight; ++y)
                             for (int x = 0; x < BoardWidth; ++x)
                                 if (boxLabel[y][x] == -1) solution.GetAt(i).cells[y][x] = CELL_BOX;
-                StretchCounts now =
-                    CountStretch(solution, 0, solution.GetSize() - 1, start.x, start.y);
-                StretchCounts before = CountStretch(working, begin, end, start.x, start.y);
+                // The man may finish the window on another side of its last box (the
+                // push-optimal search only asks that he can walk to the old square), so
+                // the walk to the push after the window counts too.
+                StretchCounts now;
+                Square man = start;
+                for (int i = 1; i < solution.GetSize(); ++i)
+                    CountPush(solution.GetAt(i - 1), solution.GetAt(i), man, now);
+                int following = end < working.GetSize() - 1 ? end + 1 : end;
+                if (following != end)
+                    CountPush(working.GetAt(end), working.GetAt(following), man, now);
+                StretchCounts before = CountStretch(working, begin, following, start.x, start.y);
                 if (NoWorse(request.mode, now, before)) {
                     BoardArray spliced;
                     spliced.SetSize(working.GetSize() - (end - begin + 1) + solution.GetSize());

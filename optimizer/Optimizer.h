@@ -62,5 +62,8 @@ struct StretchCounts {
     int64_t moves = 0;
 };
 StretchCounts CountStretch(const BoardArray& answer, int from, int to, int manX, int manY);
+// Adds the push from `prev` to `cur` and the man's walk to it, and moves `man` to where
+// he stands after the push.
+void CountPush(const GBoard& prev, const GBoard& cur, Square& man, StretchCounts& counts);
 
 }  // namespace hm

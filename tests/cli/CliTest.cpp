@@ -141,3 +141,26 @@ TEST_F(CliTest, ConvertRefusesBadInputAndKeepsTheTarget) {
 }
 
 }  // namespace
+
+TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
+    Write("level.xsb", "########\n#@ $  .#\n#      #\n########");
+    Write("wasteful.txt", "rRdrruLdlluRRR");
+    CliRun run = Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
+                     " --mode move-push --out " + Path("short.txt"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find(" seconds=")),
+              "pushes_before=5 moves_before=14 pushes_after=3 moves_after=4");
+    EXPECT_EQ(Bytes(dir / "short.txt"), "rRRR");
+    EXPECT_EQ(Cli("verify " + Path("level.xsb") + " " + Path("short.txt")).status, 0);
+
+    // An answer that does not solve the level, and usage errors.
+    Write("unsolved.txt", "rR");
+    EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("unsolved.txt")).status, 1);
+    EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --boxes 1")
+                  .status,
+              2);
+    EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --mode fast")
+                  .status,
+              2);
+    EXPECT_EQ(Cli("optimize " + Path("level.xsb")).status, 2);
+}

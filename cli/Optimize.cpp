@@ -1,0 +1,129 @@
+// haulmark-cli optimize LEVEL ANSWER: shortens a solution with the windowed optimizer
+// and prints the counts before and after and the optimized LURD text (or writes it).
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+
+#include "cli/AnswerInput.h"
+#include "cli/Args.h"
+#include "cli/Commands.h"
+#include "cli/LevelFile.h"
+#include "document/AtomicFile.h"
+#include "document/Lurd.h"
+#include "optimizer/Optimizer.h"
+
+namespace hm::cli {
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: haulmark-cli optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push]\n"
+    "                             [--boxes N] [--full] [--max-nodes N] [--begin K] [--out FILE]";
+
+int Fail(const std::string& error) {
+    std::cerr << "haulmark-cli optimize: " << error << '\n';
+    return EXIT_USAGE;
+}
+
+// Restores the level size of the process on every way out.
+class LevelSizeScope {
+public:
+    LevelSizeScope() : width_(BoardWidth), height_(BoardHeight) {}
+    ~LevelSizeScope() {
+        BoardWidth = width_;
+        BoardHeight = height_;
+    }
+
+private:
+    int width_, height_;
+};
+
+int Optimize(const Args& args) {
+    std::string error;
+    int64_t level = 1, boxes = 4, maxNodes = 0, begin = 0;
+    if (!args.GetInt("level", 1, 1000000, level, error) ||
+        !args.GetInt("boxes", 2, 99999, boxes, error) ||
+        !args.GetInt("max-nodes", 0, 2147483647, maxNodes, error) ||
+        !args.GetInt("begin", 0, 2147483647, begin, error))
+        return Fail(error);
+    const std::string modeName = args.Get("mode", "push");
+    int mode = OPTIMIZE_PUSH;
+    if (modeName == "push-move")
+        mode = OPTIMIZE_PUSH_MOVE;
+    else if (modeName == "move-push")
+        mode = OPTIMIZE_MOVE_PUSH;
+    else if (modeName != "push")
+        return Fail("--mode must be push, push-move or move-push, not '" + modeName + "'");
+
+    std::vector<LoadedLevel> levels;
+    if (!LoadLevels(args.Positional()[0], static_cast<int>(level), levels, error))
+        return Fail(error);
+    LevelSizeScope sizeScope;
+    const LoadedLevel& loaded = levels.front();
+    UseLevelSize(loaded);
+    std::string lurd;
+    if (!ReadAnswerText(args.Positional()[1], lurd, error)) return Fail(error);
+
+    // The answer must solve the level before it can be shortened.
+    BoardArray answer;
+    ReplayResult replay = ReplayLurd(answer, loaded.board, lurd);
+    if (replay.code != LURD_OK) {
+        std::cerr << "haulmark-cli optimize: the answer does not solve the level (replay code "
+                  << replay.code << ")\n";
+        return EXIT_FAILED;
+    }
+
+    OptimizeRequest request;
+    request.beginStep = static_cast<int>(begin);
+    request.manX = loaded.board.manX;
+    request.manY = loaded.board.manY;
+    request.mode = mode;
+    request.numBoxes = static_cast<int>(boxes);
+    request.full = args.Has("full");
+    request.maxNodes = static_cast<int>(maxNodes);
+    BoardArray working;
+    auto start = std::chrono::steady_clock::now();
+    OptimizeAnswer(request, answer, working);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    LurdText before = BuildLurd(answer, request.manX, request.manY);
+    LurdText after = BuildLurd(working, request.manX, request.manY);
+    // The optimizer promises a valid, no longer answer; check it before handing it out.
+    BoardArray check;
+    if (after.badStep != 0 || ReplayLurd(check, loaded.board, after.text).code != LURD_OK) {
+        std::cerr << "haulmark-cli optimize: the optimized answer does not replay; keeping the "
+                     "original\n";
+        return EXIT_FAILED;
+    }
+
+    char secondsText[32];
+    std::snprintf(secondsText, sizeof secondsText, "%.3f", seconds);
+    std::cout << "pushes_before=" << before.pushes << " moves_before=" << before.moves
+              << " pushes_after=" << after.pushes << " moves_after=" << after.moves
+              << " seconds=" << secondsText << '\n';
+    if (!args.Has("out")) {
+        std::cout << "lurd=" << after.text << '\n';
+        return EXIT_OK;
+    }
+    const std::string out = args.Get("out");
+    if (!WriteFileAtomically(out, [&](std::ostream& stream) { stream << after.text; }))
+        return Fail("cannot write '" + out + "'");
+    return EXIT_OK;
+}
+
+}  // namespace
+
+int OptimizeMain(int argc, char** argv, int first) {
+    Args args;
+    std::string error;
+    const std::vector<OptionSpec> specs = {{"level", true}, {"mode", true},      {"boxes", true},
+                                           {"full", false}, {"max-nodes", true}, {"begin", true},
+                                           {"out", true}};
+    if (!args.Parse(argc, argv, first, specs, error)) return Fail(error + "\n" + USAGE);
+    if (args.Positional().size() != 2) return Fail(std::string("expects LEVEL ANSWER\n") + USAGE);
+    return Optimize(args);
+}
+
+}  // namespace hm::cli

@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "board/Xsb.h"
+#include "document/Lurd.h"
+#include "framework/Headless.h"
+#include "optimizer/Optimizer.h"
+#include "solver4/Method4.h"
+#include "solver4/SearchCore.h"
+#include "solver4/SolverState.h"
+
+namespace hm {
+namespace {
+
+class OptimizerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetBoardSize();
+        ResetSolverSettings();
+        ResetProgressBuckets();
+        SetFramework(&fw);
+    }
+    void TearDown() override {
+        SetFramework(nullptr);
+        ResetSolverSettings();
+        ResetBoardSize();
+    }
+
+    // Reads a level in editing form (sets the level size).
+    GBoard Level(const std::string& xsb) {
+        std::istringstream in(xsb);
+        GBoard board;
+        EXPECT_EQ(ReadXsb(in, board), XSB_OK);
+        TakeManFromCells(board);
+        return board;
+    }
+
+    // The answer of a LURD text; it must solve the level.
+    BoardArray Replay(const GBoard& start, const std::string& lurd) {
+        BoardArray answer;
+        EXPECT_EQ(ReplayLurd(answer, start, lurd).code, LURD_OK) << lurd;
+        return answer;
+    }
+
+    // The optimized answer must replay to solved from the level's start, with the goals
+    // of the level in every state; returns its counts.
+    LurdText CheckedResult(const GBoard& start, const BoardArray& optimized) {
+        LurdText text = BuildLurd(optimized, start.manX, start.manY);
+        EXPECT_EQ(text.badStep, 0);
+        BoardArray again;
+        EXPECT_EQ(ReplayLurd(again, start, text.text).code, LURD_OK) << text.text;
+        for (int i = 0; i < optimized.GetSize(); ++i)
+            for (int y = 0; y < BoardHeight; ++y)
+                for (int x = 0; x < BoardWidth; ++x)
+                    EXPECT_EQ(optimized.GetAt(i).At(x, y) & CELL_GOAL, start.At(x, y) & CELL_GOAL);
+        return text;
+    }
+
+    std::vector<std::string> WindowLines() const {
+        std::vector<std::string> windows;
+        for (const auto& run : fw.closedRuns)
+            for (const auto& line : run)
+                if (line.rfind("\nOptimizing", 0) == 0) windows.push_back(line);
+        return windows;
+    }
+
+    HeadlessServices fw;
+};
+
+// Two boxes, each pushed right, back left and right again: 10 pushes where 6 will do.
+constexpr const char* TWO_ROWS =
+    "#########\n"
+    "#@ $  . #\n"
+    "#       #\n"
+    "#  $  . #\n"
+    "#########";
+constexpr const char* TWO_ROWS_WASTEFUL = "rRdrruLdlluRRRdllldRurrdLulldRRR";
+
+TEST_F(OptimizerTest, WindowEndAndManAfterPush) {
+    GBoard start = Level(TWO_ROWS);
+    BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+    ASSERT_EQ(answer.GetSize(), 11);
+    static BoxLabels labels;
+    WindowSpan first = WindowEnd(answer, 0, 1, labels);
+    EXPECT_EQ(first.end, 5);  // the first box's five pushes
+    EXPECT_EQ(first.boxes, 1);
+    EXPECT_EQ(labels[1][6], 1);   // the pushed box, labelled where it ended
+    EXPECT_EQ(labels[3][3], -1);  // the other box, not pushed yet
+    WindowSpan all = WindowEnd(answer, 0, 2, labels);
+    EXPECT_EQ(all.end, 10);
+    EXPECT_EQ(all.boxes, 2);
+    EXPECT_EQ(WindowEnd(answer, 4, 1, labels).end, 5);
+
+    Square man = ManAfterPush(answer.GetAt(0), answer.GetAt(1));  // pushed right
+    EXPECT_EQ(man.x, 3);
+    EXPECT_EQ(man.y, 1);
+    man = ManAfterPush(answer.GetAt(1), answer.GetAt(2));  // pushed left
+    EXPECT_EQ(man.x, 4);
+}
+
+TEST_F(OptimizerTest, NothingToDoLeavesTheAnswerAndOpensNoProgressWindow) {
+    GBoard start = Level(TWO_ROWS);
+    BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+    BoardArray single;
+    single.Add(answer.GetAt(0));
+    for (const auto& [source, begin] :
+         std::vector<std::pair<const BoardArray*, int>>{{&single, 0}, {&answer, 10}, {&answer, 99}}) {
+        OptimizeRequest request{begin, start.manX, start.manY, OPTIMIZE_PUSH, 4, false, 0};
+        BoardArray working;
+        OptimizeAnswer(request, *source, working);
+        ASSERT_EQ(working.GetSize(), source->GetSize());
+        for (int i = 0; i < working.GetSize(); ++i)
+            EXPECT_TRUE(working.GetAt(i).Equals(source->GetAt(i)));
+    }
+    EXPECT_TRUE(fw.closedRuns.empty());
+}
+
+TEST_F(OptimizerTest, QuickerAndBetterModesShortenEveryWindowAndKeepTheStateLimit) {
+    for (bool full : {false, true}) {
+        fw.closedRuns.clear();
+        GBoard start = Level(TWO_ROWS);
+        BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+        Settings().maxStates = 12345;
+        OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, full, 0};
+        BoardArray working;
+        OptimizeAnswer(request, answer, working);
+        EXPECT_EQ(Settings().maxStates, 12345) << "the state limit is restored";
+        LurdText result = CheckedResult(start, working);
+        EXPECT_EQ(result.pushes, 6) << full;
+        // In Quicker mode the box the first window never pushes was a wall there; it is
+        // a plain box again in the replaced states.
+        EXPECT_EQ(working.GetAt(1).At(3, 3), CELL_BOX);
+        EXPECT_EQ(WindowLines().size(), 2u) << full;
+        EXPECT_EQ(WindowLines().front(), "\nOptimizing 0-5 of 11.");
+    }
+}
+
+TEST_F(OptimizerTest, OneWindowWhenTheBoxLimitCoversEveryBox) {
+    GBoard start = Level(TWO_ROWS);
+    BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+    OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_MOVE_PUSH, 2, false, 0};
+    BoardArray working;
+    OptimizeAnswer(request, answer, working);
+    EXPECT_EQ(WindowLines(), std::vector<std::string>{"\nOptimizing 0-10 of 11."});
+    LurdText result = CheckedResult(start, working);
+    LurdText before = BuildLurd(answer, start.manX, start.manY);
+    EXPECT_LT(result.moves, before.moves);
+}
+
+TEST_F(OptimizerTest, CancelDuringTheSecondWindowKeepsTheFirstImprovement) {
+    GBoard start = Level(TWO_ROWS);
+    BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+    // The user presses Cancel once the second window's line has appeared.
+    fw.progress.cancelOnPump = [this](int) {
+        int windows = 0;
+        for (const auto& line : fw.progress.lines) windows += line.rfind("\nOptimizing", 0) == 0;
+        return windows >= 2;
+    };
+    OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, false, 0};
+    BoardArray working;
+    OptimizeAnswer(request, answer, working);
+    LurdText result = CheckedResult(start, working);
+    EXPECT_EQ(result.pushes, 3 + 5);
+    EXPECT_EQ(CurrentProgress(), nullptr);
+}
+
+// Known solutions and plain-search answers of a few collection levels, in every mode:
+// always solved, never worse in the mode's measure.
+TEST_F(OptimizerTest, CollectionAnswersStaySolvedAndNeverGetWorse) {
+    for (int level : {1, 2, 3}) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/microban1-%03d", HM_TEST_DATA, level);
+        std::ifstream xsbFile(std::string(name) + ".xsb"), solFile(std::string(name) + ".sol");
+        std::stringstream xsb, sol;
+        xsb << xsbFile.rdbuf();
+        sol << solFile.rdbuf();
+        std::string lurd, error;
+        ASSERT_TRUE(ExpandRunLength(sol.str(), lurd, error)) << error;
+        GBoard start = Level(xsb.str());
+        BoardArray known = Replay(start, lurd);
+        BoardArray plain;
+        ASSERT_EQ(SolveMethod4(start, plain), 0);
+        for (const BoardArray* answer : {&known, &plain}) {
+            LurdText before = BuildLurd(*answer, start.manX, start.manY);
+            for (int mode : {OPTIMIZE_PUSH, OPTIMIZE_PUSH_MOVE, OPTIMIZE_MOVE_PUSH}) {
+                OptimizeRequest request{0, start.manX, start.manY, mode, 2, false, 0};
+                BoardArray working;
+                OptimizeAnswer(request, *answer, working);
+                LurdText after = CheckedResult(start, working);
+                if (mode == OPTIMIZE_MOVE_PUSH)
+                    EXPECT_LE(after.moves, before.moves) << level << " mode " << mode;
+                else
+                    EXPECT_LE(after.pushes, before.pushes) << level << " mode " << mode;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hm
