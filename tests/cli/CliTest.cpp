@@ -156,11 +156,10 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
     // An answer that does not solve the level, and usage errors.
     Write("unsolved.txt", "rR");
     EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("unsolved.txt")).status, 1);
-    EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --boxes 1")
-                  .status,
-              2);
-    EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --mode fast")
-                  .status,
-              2);
+    EXPECT_EQ(
+        Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --boxes 1").status, 2);
+    EXPECT_EQ(
+        Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --mode fast").status,
+        2);
     EXPECT_EQ(Cli("optimize " + Path("level.xsb")).status, 2);
 }

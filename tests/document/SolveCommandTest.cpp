@@ -170,6 +170,17 @@ TEST_F(SolveCommandTest, OptimizeShortensAWastefulAnswerAndKeepsItOnlyOnYes) {
     LurdText after = BuildLurd(doc->answer, doc->board.manX, doc->board.manY);
     EXPECT_EQ(after.text, "rRRR");
     EXPECT_EQ(dialogs, 2);
+
+    // A begin step past the last state changes nothing, and the counts still show.
+    fw.optimizeDialog = [](OptimizeDialogData& data) {
+        data.beginStep = 99;
+        return true;
+    };
+    fw.yesNoAnswers = {true};
+    doc->Execute(ID_OPTIMIZE);
+    EXPECT_EQ(fw.messages.back(),
+              "Before optimization: 3push, 4move.\nAfter optimization: 3push, 4move.\n"
+              "Do you want to replace previous answer?");
 }
 
 TEST_F(SolveCommandTest, OptimizeRefusesAnAnswerWhoseStepIsNotOnePush) {

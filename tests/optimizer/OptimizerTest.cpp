@@ -105,8 +105,8 @@ TEST_F(OptimizerTest, NothingToDoLeavesTheAnswerAndOpensNoProgressWindow) {
     BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
     BoardArray single;
     single.Add(answer.GetAt(0));
-    for (const auto& [source, begin] :
-         std::vector<std::pair<const BoardArray*, int>>{{&single, 0}, {&answer, 10}, {&answer, 99}}) {
+    for (const auto& [source, begin] : std::vector<std::pair<const BoardArray*, int>>{
+             {&single, 0}, {&answer, 10}, {&answer, 99}}) {
         OptimizeRequest request{begin, start.manX, start.manY, OPTIMIZE_PUSH, 4, false, 0};
         BoardArray working;
         OptimizeAnswer(request, *source, working);
