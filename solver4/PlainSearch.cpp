@@ -280,6 +280,12 @@ void RecordStats(const PlainSets& sets, int64_t f, int64_t b) {
     g_solveStats.poolBytes = std::max(g_solveStats.poolBytes, g_lastStats.poolBytes);
     g_solveStats.visitedBytes = std::max(g_solveStats.visitedBytes, g_lastStats.visitedBytes);
     g_solveStats.recordSize = g_lastStats.recordSize;
+    g_lastStats.storeBytes = g_lastStats.poolBytes + g_lastStats.visitedBytes;
+    g_lastStats.storeRecords = g_lastStats.visited;
+    if (g_lastStats.storeBytes > g_solveStats.storeBytes) {
+        g_solveStats.storeBytes = g_lastStats.storeBytes;
+        g_solveStats.storeRecords = g_lastStats.storeRecords;
+    }
 }
 
 int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
