@@ -33,6 +33,11 @@ struct SolveReport {
     int64_t states = 0;
     double seconds = 0;
     int64_t peakBytes = 0;
+    // The largest search run's pool plus visited table, the records in that table and
+    // the bytes of one pool record: what a stored state costs.
+    size_t storeBytes = 0;
+    int64_t storeRecords = 0;
+    size_t recordSize = 0;
 };
 
 // Solves one loaded level with the current settings and the given method.
@@ -51,7 +56,19 @@ SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any")
         report.code = SolveMethod4(problem, answer);
     auto end = std::chrono::steady_clock::now();
     report.seconds = std::chrono::duration<double>(end - begin).count();
-    report.states = method == "any" ? SolveSearchStats().states : OptimalSearchStats().states;
+    if (method == "any") {
+        const SearchStats& stats = SolveSearchStats();
+        report.states = stats.states;
+        report.storeBytes = stats.storeBytes;
+        report.storeRecords = stats.storeRecords;
+        report.recordSize = stats.recordSize;
+    } else {
+        const OptimalStats& stats = OptimalSearchStats();
+        report.states = stats.states;
+        report.storeBytes = stats.storeBytes;
+        report.storeRecords = stats.storeRecords;
+        report.recordSize = stats.recordSize;
+    }
     report.peakBytes = MemoryBudget::Instance().Peak();
     if (report.code == RESULT_OK) report.text = BuildLurd(answer, problem.manX, problem.manY);
     return report;
@@ -67,7 +84,9 @@ void PrintReport(const SolveReport& r, bool json) {
                   << ",\"message\":" << JsonString(message) << ",\"pushes\":" << r.text.pushes
                   << ",\"moves\":" << r.text.moves << ",\"states\":" << r.states
                   << ",\"seconds\":" << seconds << ",\"peak_bytes\":" << r.peakBytes
-                  << ",\"lurd\":" << JsonString(r.text.text) << "}\n";
+                  << ",\"store_bytes\":" << r.storeBytes << ",\"stored\":" << r.storeRecords
+                  << ",\"record_size\":" << r.recordSize << ",\"lurd\":" << JsonString(r.text.text)
+                  << "}\n";
         return;
     }
     std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method

@@ -40,7 +40,10 @@ StatsRecorder::~StatsRecorder() {
     g_stats.visited += static_cast<int64_t>(visited_.Count());
     g_stats.recordSize = Layout().recordSize;
     const size_t bytes = StatePoolBytes() + visited_.Bytes();
-    if (bytes > g_stats.storeBytes) g_stats.storeBytes = bytes;
+    if (bytes > g_stats.storeBytes) {
+        g_stats.storeBytes = bytes;
+        g_stats.storeRecords = static_cast<int64_t>(visited_.Count());
+    }
 }
 
 int RequiredEndSquare() {

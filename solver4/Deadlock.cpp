@@ -20,8 +20,11 @@ uint32_t g_boundaryStamp[SQUARES];
 uint32_t g_stamp = 0;
 int16_t g_queue[SQUARES];
 uint8_t g_savedObstacles[SQUARES];
-uint8_t g_corralReach[SQUARES];
-uint8_t g_pushReach[SQUARES];
+// The man's reach in a corral position, and after one push of a corral box (of which
+// only the canonical square and the area's size are read). Stamped: the local search
+// floods once per push, and clearing a whole map each time cost more than the flood.
+FloodStamps g_corralReach;
+FloodStamps g_pushReach;
 SearchState* g_items[CORRAL_LOCAL_LIMIT];
 int16_t g_corralBoxes[SQUARES];
 
@@ -87,6 +90,64 @@ private:
     int gateInside_ = -1;
     uint8_t gateForbidden_ = 0;
 };
+
+// The positions of one corral local search, for finding repeats: at most
+// CORRAL_LOCAL_LIMIT + 1 records (the start, the items, one past the limit) in a fixed
+// table of four times as many slots, so a test allocates nothing. Begin() empties only
+// the slots the previous search used.
+class LocalPositions {
+public:
+    void Begin() {
+        for (int i = 0; i < usedCount_; ++i) slots_[used_[i]] = nullptr;
+        usedCount_ = 0;
+    }
+    // Inserts s (hashed), or returns the equal record already present.
+    SearchState* InsertOrFind(SearchState* s) {
+        size_t slot = (uint64_t{s->hash} * 0x9E3779B97F4A7C15ull) >> (64 - SLOT_BITS);
+        for (;;) {
+            SearchState* present = slots_[slot];
+            if (present == nullptr) break;
+            if (CompareStateKey(present, s) == 0) return present;
+            slot = (slot + 1) & (SLOTS - 1);
+        }
+        slots_[slot] = s;
+        used_[usedCount_++] = static_cast<uint16_t>(slot);
+        return s;
+    }
+
+private:
+    static constexpr int SLOT_BITS = 11;
+    static constexpr size_t SLOTS = size_t{1} << SLOT_BITS;
+    static_assert(SLOTS >= 4 * (CORRAL_LOCAL_LIMIT + 1), "load stays below one quarter");
+    SearchState* slots_[SLOTS] = {};
+    uint16_t used_[SLOTS] = {};
+    int usedCount_ = 0;
+};
+LocalPositions g_localPositions;
+
+// The record of the reduced position of `item` after its box on `from` went to `to`:
+// the item's boxes with `from` replaced, ascending, zero entries up to the layout's box
+// count. The obstacleMap holds exactly the walls and the item's boxes, so this is the
+// record StateFromObstacles(true) would build, without scanning every square.
+SearchState* PushedCorralState(const SearchState* item, int boxes, int from, int to) {
+    SearchState* s = NewState();
+    int count = 0;
+    bool placed = false;
+    for (int i = 0; i < boxes; ++i) {
+        const int q = GetBox(item, i);
+        if (q == from) continue;
+        if (!placed && to < q) {
+            SetBox(s, count++, to);
+            placed = true;
+        }
+        SetBox(s, count++, q);
+    }
+    if (!placed) SetBox(s, count++, to);
+    const SearchLayout& layout = Layout();
+    const size_t filled = static_cast<size_t>(count * layout.entryWidth);
+    std::memset(BoxKey(s) + filled, 0, layout.keyBytes - filled);
+    return s;
+}
 
 // Puts (value 2) or takes off (value 0) the listed boxes of s.
 void PlaceBoxes(const SearchState* s, int count, uint8_t value) {
@@ -285,7 +346,7 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
     for (int i = 0; i < boxes; ++i) st.obstacleMap[g_corralBoxes[i]] = OBSTACLE_BOX;
     // Step 7: its start state.
-    FloodFill(move.state->man, g_corralReach, st.obstacleMap);
+    StampedFlood(move.state->man, g_corralReach, st.obstacleMap);
     SearchState* s0 = StateFromObstacles(true);
     s0->man = static_cast<uint16_t>(st.canonMan);
     s0->parent = nullptr;
@@ -307,7 +368,8 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     enum class Outcome { CLOSED, KNOWN_SOLVABLE, OPENED, TOO_MANY };
     Outcome outcome = Outcome::CLOSED;
     SearchState* found = nullptr;
-    StateTable local;
+    LocalPositions& local = g_localPositions;
+    local.Begin();
     local.InsertOrFind(s0);
     int items = 0;
     g_items[items++] = s0;
@@ -317,14 +379,14 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
         SearchState* item = g_items[i];
         // Step 10.1: the item's boxes and the man's reach.
         PlaceBoxes(item, boxes, OBSTACLE_BOX);
-        FloodFill(item->man, g_corralReach, st.obstacleMap);
+        StampedFlood(item->man, g_corralReach, st.obstacleMap);
         // Step 10.2: every push of a corral box.
         for (int j = 0; j < boxes && outcome == Outcome::CLOSED; ++j) {
             const int b = GetBox(item, j);
             for (int d = 0; d < 4 && outcome == Outcome::CLOSED; ++d) {
                 const int manSide = b + st.dirStep[d];
                 const int t = b - st.dirStep[d];
-                if (g_corralReach[manSide] == 0) continue;
+                if (!g_corralReach.Reached(manSide)) continue;
                 if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
                 st.obstacleMap[b] = OBSTACLE_FREE;
                 st.obstacleMap[t] = OBSTACLE_BOX;
@@ -333,8 +395,8 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
                     st.obstacleMap[b] = OBSTACLE_BOX;
                     continue;
                 }
-                FloodFill(b, g_pushReach, st.obstacleMap);
-                SearchState* s = StateFromObstacles(true);
+                StampedFlood(b, g_pushReach, st.obstacleMap);
+                SearchState* s = PushedCorralState(item, boxes, b, t);
                 s->man = static_cast<uint16_t>(st.canonMan);
                 s->parent = item;
                 s->cost = 0;

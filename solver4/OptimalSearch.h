@@ -28,10 +28,11 @@ namespace hm {
 // Figures of the optimal searches since the last entry point began (both phases of a
 // goal-room split added up), for reports and benchmarks.
 struct OptimalStats {
-    int64_t states = 0;     // the searches' state counts
-    int64_t visited = 0;    // records in the visited tables at the end of the runs
-    size_t recordSize = 0;  // bytes per pool record
-    size_t storeBytes = 0;  // largest pool plus visited table of a run
+    int64_t states = 0;        // the searches' state counts
+    int64_t visited = 0;       // records in the visited tables at the end of the runs
+    size_t recordSize = 0;     // bytes per pool record
+    size_t storeBytes = 0;     // largest pool plus visited table of a run
+    int64_t storeRecords = 0;  // records in the visited table of that run
 };
 const OptimalStats& OptimalSearchStats();
 void ResetOptimalSearchStats();

@@ -19,11 +19,8 @@ SearchStats g_solveStats;
 // Scratch of the search, sized by the level limits, reused by every state.
 BoxMove g_moves[MOVE_LIST_SIZE];
 uint8_t g_localReach[SQUARES];
-// The man's flood after each generated move: a square is reached when its stamp equals
-// the current one, so nothing is cleared between floods.
-uint32_t g_reachStamp[SQUARES];
-uint32_t g_stamp = 0;
-int16_t g_floodQueue[SQUARES];
+// The man's flood after each generated move (stamped: nothing is cleared per flood).
+FloodStamps g_moveReach;
 // The boxes that stay put during one box expansion, ascending.
 int g_others[SQUARES];
 uint8_t g_scoreMarks[SQUARES];
@@ -34,40 +31,9 @@ int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// FloodFill's canonical man square (and floodCount) without clearing a map per call;
-// the reached squares carry the new stamp.
-int StampedFlood(int start, const uint8_t* obstacles) {
-    SolverState& st = Solver();
-    if (++g_stamp == 0) {
-        for (uint32_t& stamp : g_reachStamp) stamp = 0;
-        g_stamp = 1;
-    }
-    const uint32_t stamp = g_stamp;
-    const int* step = st.dirStep;
-    int head = 0;
-    int tail = 0;
-    g_floodQueue[tail++] = static_cast<int16_t>(start);
-    g_reachStamp[start] = stamp;
-    int minimum = st.N;
-    while (head < tail) {
-        int q = g_floodQueue[head++];
-        if (q < minimum) minimum = q;
-        for (int d = 0; d < 4; ++d) {
-            int n = q + step[d];
-            if (obstacles[n] == 0 && g_reachStamp[n] != stamp) {
-                g_reachStamp[n] = stamp;
-                g_floodQueue[tail++] = static_cast<int16_t>(n);
-            }
-        }
-    }
-    st.canonMan = minimum;
-    st.floodCount = head;
-    return minimum;
-}
-
 void MarkStampedReach(uint8_t* out, int square) {
     const int* step = Solver().dirStep;
-    for (int k = 0; k < 4; ++k) out[k] = g_reachStamp[square + step[k]] == g_stamp ? 1 : 0;
+    for (int k = 0; k < 4; ++k) out[k] = g_moveReach.Reached(square + step[k]) ? 1 : 0;
 }
 
 // The record of the obstacleMap's position with the moving box on d (or gone when d is
@@ -251,7 +217,7 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
                     continue;
                 }
             }
-            StampedFlood(d + step[k], obstacles);
+            StampedFlood(d + step[k], g_moveReach, obstacles);
             SearchState* t = StateWithBoxAt(others, vanishes ? -1 : d);
             t->man = static_cast<uint16_t>(st.canonMan);
             t->parent = moves[e].state;
@@ -314,6 +280,12 @@ void RecordStats(const PlainSets& sets, int64_t f, int64_t b) {
     g_solveStats.poolBytes = std::max(g_solveStats.poolBytes, g_lastStats.poolBytes);
     g_solveStats.visitedBytes = std::max(g_solveStats.visitedBytes, g_lastStats.visitedBytes);
     g_solveStats.recordSize = g_lastStats.recordSize;
+    g_lastStats.storeBytes = g_lastStats.poolBytes + g_lastStats.visitedBytes;
+    g_lastStats.storeRecords = g_lastStats.visited;
+    if (g_lastStats.storeBytes > g_solveStats.storeBytes) {
+        g_solveStats.storeBytes = g_lastStats.storeBytes;
+        g_solveStats.storeRecords = g_lastStats.storeRecords;
+    }
 }
 
 int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {

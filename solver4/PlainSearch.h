@@ -25,6 +25,10 @@ struct SearchStats {
     size_t poolBytes = 0;        // state pool at the end
     size_t visitedBytes = 0;     // visited table at the end
     size_t recordSize = 0;       // bytes per pool record
+    // Of the whole solve: the largest pool plus visited table of a phase run, and the
+    // records in that run's visited table (the bytes a stored state costs).
+    size_t storeBytes = 0;
+    int64_t storeRecords = 0;
 };
 const SearchStats& LastSearchStats();
 // Adds the figures of a phase run to the statistics of the whole solve.

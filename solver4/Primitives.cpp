@@ -2,6 +2,8 @@
 // search state, so they allocate nothing: fixed queues of 3600 squares, each square
 // visited at most once.
 
+#include <cstring>
+
 #include "solver4/SolverState.h"
 
 namespace hm {
@@ -17,7 +19,8 @@ void RebuildObstacles() {
 int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles) {
     SolverState& st = Solver();
     int16_t queue[SQUARES];
-    for (int s = 0; s < st.N; ++s) marks[s] = 0;
+    // One memset: a byte loop over st.N cannot be vectorised, as marks may alias st.N.
+    std::memset(marks, 0, static_cast<size_t>(st.N));
     int head = 0;
     int tail = 0;
     queue[tail++] = static_cast<int16_t>(start);
@@ -34,6 +37,45 @@ int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles) {
                 queue[tail++] = static_cast<int16_t>(n);
             }
         }
+    }
+    st.canonMan = minimum;
+    st.floodCount = head;
+    return minimum;
+}
+
+int StampedFlood(int start, FloodStamps& marks, const uint8_t* obstacles) {
+    SolverState& st = Solver();
+    if (++marks.current == 0) {
+        std::memset(marks.stamp, 0, sizeof marks.stamp);
+        marks.current = 1;
+    }
+    // The steps in locals: the stamps are uint32_t and may alias the int steps in
+    // memory, which would reload them for every square.
+    const uint32_t stamp = marks.current;
+    uint32_t* reached = marks.stamp;
+    const int left = st.dirStep[DIR_LEFT];
+    const int down = st.dirStep[DIR_DOWN];
+    const int right = st.dirStep[DIR_RIGHT];
+    const int up = st.dirStep[DIR_UP];
+    int16_t queue[SQUARES];
+    int head = 0;
+    int tail = 0;
+    queue[tail++] = static_cast<int16_t>(start);
+    reached[start] = stamp;
+    int minimum = st.N;
+    auto visit = [&](int n) {
+        if (obstacles[n] == 0 && reached[n] != stamp) {
+            reached[n] = stamp;
+            queue[tail++] = static_cast<int16_t>(n);
+        }
+    };
+    while (head < tail) {
+        const int s = queue[head++];
+        if (s < minimum) minimum = s;
+        visit(s + left);
+        visit(s + down);
+        visit(s + right);
+        visit(s + up);
     }
     st.canonMan = minimum;
     st.floodCount = head;

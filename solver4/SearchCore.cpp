@@ -9,10 +9,7 @@
 
 namespace hm {
 
-SearchLayout& Layout() {
-    static SearchLayout layout;
-    return layout;
-}
+SearchLayout g_searchLayout;
 
 int EntryWidthFor(int width, int height) {
     return (height - 1) * width - 2 <= 255 ? 1 : 2;

@@ -56,7 +56,11 @@ struct SearchLayout {
     size_t recordSize = 0;  // header + key, rounded up to pointer alignment
     int emptyReach = 0;     // walls-only reach of the man from manSquare (corral test)
 };
-SearchLayout& Layout();
+// Inline for the same reason as Solver(): GetBox reads the entry width for every box.
+extern SearchLayout g_searchLayout;
+inline SearchLayout& Layout() {
+    return g_searchLayout;
+}
 
 inline uint8_t* BoxKey(SearchState* s) {
     return reinterpret_cast<uint8_t*>(s) + STATE_HEADER;

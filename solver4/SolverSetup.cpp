@@ -3,15 +3,8 @@
 
 namespace hm {
 
-SolverState& Solver() {
-    static SolverState state;
-    return state;
-}
-
-SolverSettings& Settings() {
-    static SolverSettings settings;
-    return settings;
-}
+SolverState g_solverState;
+SolverSettings g_solverSettings;
 
 void ResetSolverSettings() {
     Settings() = SolverSettings{};

@@ -109,9 +109,17 @@ struct SolverState {
     int Row(int s) const { return s / W; }
 };
 
-// The one solver state and its settings (process-wide).
-SolverState& Solver();
-SolverSettings& Settings();
+// The one solver state and its settings (process-wide). Plain objects with inline
+// accessors: the searches read them for every square they look at, and a call to a
+// function-local static (with its guard) per read was a measurable share of the search.
+extern SolverState g_solverState;
+extern SolverSettings g_solverSettings;
+inline SolverState& Solver() {
+    return g_solverState;
+}
+inline SolverSettings& Settings() {
+    return g_solverSettings;
+}
 // Back to the defaults (a fresh program start; for tests).
 void ResetSolverSettings();
 
@@ -130,6 +138,17 @@ void RebuildObstacles();
 // is 0 (start itself is not tested); sets canonMan (smallest square reached, returned)
 // and floodCount.
 int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles);
+
+// The reach of FloodFill without clearing a map per call: a square is reached when its
+// stamp equals `current`, which every flood advances. For the floods that run once per
+// generated position, where clearing the whole map cost more than the flood itself.
+struct FloodStamps {
+    uint32_t stamp[SQUARES] = {};
+    uint32_t current = 0;
+    bool Reached(int s) const { return stamp[s] == current; }
+};
+// FloodFill with the reach in `marks`: the same canonMan, floodCount and result.
+int StampedFlood(int start, FloodStamps& marks, const uint8_t* obstacles);
 
 // Walking distances from start, -1 = unreachable.
 void ManDistances(int start, int16_t* dist, const uint8_t* obstacles);
