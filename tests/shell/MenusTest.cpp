@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include "ShellFixture.h"
+#include "framework/Progress.h"
+#include "shell/Accelerators.h"
 
 using namespace hm;
 
@@ -34,7 +36,9 @@ private slots:
     void captions_data();
     void captions();
     void enablingFollowsTheDocument();
-    void keysRunTheirCommandsAndF6NeverStartsMethod1();
+    void accelerators_data();
+    void accelerators();
+    void keysRunEnabledCommandsOnly();
     void zoomStopsAtItsLimits();
 };
 
@@ -195,25 +199,61 @@ void MenusTest::enablingFollowsTheDocument() {
     QVERIFY(shell.doc->editMode && enabled(ID_TOOL_WALL) && !enabled(ID_SAVE_ANSWER));
 }
 
-void MenusTest::keysRunTheirCommandsAndF6NeverStartsMethod1() {
+void MenusTest::accelerators_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("command");  // 0: no entry
+    const int none = Qt::NoModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const int keypad = Qt::KeypadModifier;
+    // F6 is taken by the next-pane entry before the Method1 entry is reached.
+    QTest::newRow("F6") << int(Qt::Key_F6) << none << "" << ID_NEXT_PANE;
+    QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift << "" << ID_PREV_PANE;
+    QTest::newRow("F8") << int(Qt::Key_F8) << none << "" << ID_METHOD4;
+    QTest::newRow("F9") << int(Qt::Key_F9) << none << "" << ID_METHOD4_BEST_PUSH;
+    QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << ctrl << "" << ID_METHOD4_BEST_PUSH_MOVE;
+    QTest::newRow("F10") << int(Qt::Key_F10) << none << "" << ID_METHOD4_BEST_MOVE_PUSH;
+    QTest::newRow("F4") << int(Qt::Key_F4) << none << "" << ID_OPTIMIZE;
+    QTest::newRow("2") << int(Qt::Key_2) << none << "2" << ID_TOOL_BOX;
+    QTest::newRow("keypad 2") << int(Qt::Key_2) << keypad << "2" << 0;
+    QTest::newRow("Ctrl+2") << int(Qt::Key_2) << ctrl << "" << 0;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\b" << ID_EDIT_UNDO;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << ctrl << "" << ID_EDIT_UNDO;
+    QTest::newRow("backslash") << int(Qt::Key_Backslash) << none << "\\" << ID_EDIT_REDO;
+    QTest::newRow("Ctrl+Y") << int(Qt::Key_Y) << ctrl << "" << ID_EDIT_REDO;
+    QTest::newRow("+ typed with Shift") << int(Qt::Key_Plus) << shift << "+" << ID_VIEW_ZOOM_IN;
+    QTest::newRow("keypad +") << int(Qt::Key_Plus) << keypad << "+" << ID_VIEW_ZOOM_IN;
+    QTest::newRow("-") << int(Qt::Key_Minus) << none << "-" << ID_VIEW_ZOOM_OUT;
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << none << "" << ID_PREVIOUS;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << none << "" << ID_NEXT;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << ID_FIRST;
+    QTest::newRow("End") << int(Qt::Key_End) << none << "" << ID_LAST;
+    QTest::newRow("Shift+End") << int(Qt::Key_End) << shift << "" << 0;
+}
+
+void MenusTest::accelerators() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, command);
+    QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    QCOMPARE(AcceleratorCommand(event), command);
+}
+
+void MenusTest::keysRunEnabledCommandsOnly() {
     ShellFixture shell;
-    // Even with Method1 allowed, F6 belongs to the next-pane command that comes first.
-    g_bMethod1Enabled = true;
-    int method1Runs = 0, method4Runs = 0;
-    shell.doc->SetCommandHook(ID_METHOD1, [&](CTolvaneDoc&) { ++method1Runs; });
-    shell.doc->SetCommandHook(ID_METHOD4, [&](CTolvaneDoc&) { ++method4Runs; });
     shell.window->show();
     QWidget* view = shell.window->View();
-    SendKey(view, Qt::Key_F6);
+
+    // F8 solves the empty level: the progress window comes and goes, the level is
+    // refused in a message, and the main window is usable again.
     SendKey(view, Qt::Key_F8);
-    QCOMPARE(method1Runs, 0);
-    QCOMPARE(method4Runs, 1);
+    QCOMPARE(shell.services->messages.size(), size_t(1));
+    QVERIFY(CurrentProgress() == nullptr);
+    QVERIFY(shell.window->isEnabled());
 
     // Digits pick tools; Backspace undoes and "\" redoes an edit.
     SendKey(view, Qt::Key_2, Qt::NoModifier, "2");
-    QCOMPARE(shell.doc->tool, TOOL_BOX);
-    SendKey(view, Qt::Key_2, Qt::KeypadModifier, "2");  // keypad digits are no tool keys
-    SendKey(view, Qt::Key_3, Qt::KeypadModifier, "3");
     QCOMPARE(shell.doc->tool, TOOL_BOX);
     shell.doc->ApplyTool(2, 2, false);
     QCOMPARE(shell.doc->board.At(2, 2), CELL_BOX);
@@ -222,13 +262,13 @@ void MenusTest::keysRunTheirCommandsAndF6NeverStartsMethod1() {
     SendKey(view, Qt::Key_Backslash, Qt::NoModifier, "\\");
     QCOMPARE(shell.doc->board.At(2, 2), CELL_BOX);
 
-    // A disabled command does not start from its key: no Method4 in answer mode.
+    // A disabled command does not start from its key: no solving in answer mode.
     BoardArray answer;
     answer.SetSize(1);
     answer.SetAt(0, shell.doc->board);
     shell.doc->InstallAnswer(answer);
     SendKey(view, Qt::Key_F8);
-    QCOMPARE(method4Runs, 1);
+    QCOMPARE(shell.services->messages.size(), size_t(1));
 }
 
 void MenusTest::zoomStopsAtItsLimits() {

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "document/Commands.h"
@@ -17,13 +19,26 @@
 
 namespace hm {
 
+// The Qt services with the message boxes recorded instead of shown.
+class RecordingServices : public QtServices {
+public:
+    using QtServices::QtServices;
+    void MessageBox(const std::string& text) override { messages.push_back(text); }
+    bool YesNoBox(const std::string& text) override {
+        messages.push_back(text);
+        return false;
+    }
+    SaveChoice AskSaveChanges(const std::string&) override { return SaveChoice::NO; }
+    std::vector<std::string> messages;
+};
+
 struct ShellFixture {
     explicit ShellFixture(bool chinese = false) {
         AppLanguage().m_bChinese = chinese;
         ResetBoardSize();
         g_nCellSize = 25;
         g_bMethod1Enabled = false;
-        services = std::make_unique<QtServices>(dir.filePath("settings.ini"));
+        services = std::make_unique<RecordingServices>(dir.filePath("settings.ini"));
         SetFramework(services.get());
         doc = std::make_unique<CTolvaneDoc>();
         window = std::make_unique<MainWindow>(*doc, *services);
@@ -42,7 +57,7 @@ struct ShellFixture {
     }
 
     QTemporaryDir dir;
-    std::unique_ptr<QtServices> services;
+    std::unique_ptr<RecordingServices> services;
     std::unique_ptr<CTolvaneDoc> doc;
     std::unique_ptr<MainWindow> window;
 };
