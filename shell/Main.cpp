@@ -1,12 +1,15 @@
-// Haulmark desktop application.
+// Haulmark desktop application: start-up and shutdown.
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 #include <cstdio>
 #include <cstdlib>
 
+#include "document/Document.h"
 #include "framework/Language.h"
+#include "framework/Options.h"
+#include "shell/MainWindow.h"
+#include "shell/QtServices.h"
+#include "solver4/SolverState.h"
 
 namespace {
 
@@ -18,6 +21,12 @@ bool DisplayAvailable() {
     }
     return false;
 }
+
+// Restores the headless services when the Qt ones go out of scope.
+struct FrameworkInstall {
+    explicit FrameworkInstall(hm::Services& services) { hm::SetFramework(&services); }
+    ~FrameworkInstall() { hm::SetFramework(nullptr); }
+};
 
 }  // namespace
 
@@ -34,17 +43,28 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("Haulmark");
     QApplication::setApplicationName("Haulmark");
 
-    QMainWindow window;
-    window.setWindowTitle("Haulmark");
-    auto* label = new QLabel(QString::fromUtf8(hm::Pick(
-        "Haulmark: the level editor and solver window is being built.\n"
-        "The command line tool haulmark-cli offers the logic meanwhile.",
-        "Haulmark：关卡编辑与求解窗口正在建设中。\n在此期间可使用命令行工具 haulmark-cli。")));
-    label->setAlignment(Qt::AlignCenter);
-    label->setMargin(24);
-    window.setCentralWidget(label);
-    window.resize(560, 240);
+    hm::QtServices services;
+    FrameworkInstall install(services);
+    // The options are read before the first document so that everything starts with
+    // them; the solver's time limit is the persisted one.
+    hm::PersistedOptions().Load(services);
+    hm::Settings().maxVolumeTime = hm::PersistedOptions().solver4MaxVolumeTime;
+
+    hm::CTolvaneDoc doc;
+    hm::MainWindow window(doc, services);
+    services.SetMainWindow(&window);
+    services.SetRedrawHandler([&window] { window.Refresh(); });
+
     window.show();
+    // A file named on the command line is opened; when it cannot be, the message says
+    // why and the new document stays.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1) window.OpenDocumentFile(arguments.at(1));
     if (qEnvironmentVariableIsSet("HAULMARK_EXIT_AFTER_SHOW")) return 0;
-    return app.exec();
+
+    const int status = app.exec();
+    services.SetRedrawHandler({});
+    // Options changed in the dialogs reach the settings store at a normal exit.
+    hm::PersistedOptions().Save(services);
+    return status;
 }

@@ -1,0 +1,16 @@
+#pragma once
+// The keyboard shortcuts of the main window, searched in order; the first entry that
+// matches a key press wins. Key entries match the key with exactly the listed modifier
+// keys held; character entries match the character the key press types, whatever keys
+// produced it (so "+" works from the main keyboard and from the keypad).
+
+#include <QKeyEvent>
+
+namespace hm {
+
+// The command a key press selects, or 0 when no entry matches. Some entries select
+// commands that nothing handles (copy, cut, paste, next and previous pane): such a key
+// is taken but does nothing, as F6 is, which therefore never starts Method1.
+int AcceleratorCommand(const QKeyEvent& event);
+
+}  // namespace hm

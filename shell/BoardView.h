@@ -1,0 +1,53 @@
+#pragma once
+// The view of the document's board: a scrolling grid of coloured squares below a
+// one-line status band, and mouse editing (left click paints with the current tool,
+// right click toggles a goal). It keeps no data but the zoom factor.
+
+#include <QAbstractScrollArea>
+
+namespace hm {
+
+class CTolvaneDoc;
+
+// The side of one square in pixels, shared by every view: 25 at start, 1 to 100.
+extern int g_nCellSize;
+constexpr int CELL_SIZE_MIN = 1;
+constexpr int CELL_SIZE_MAX = 100;
+// The board starts this far below the top of the scrolled area; the band above it holds
+// the status line.
+constexpr int BOARD_TOP = 40;
+
+class BoardView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit BoardView(CTolvaneDoc& doc, QWidget* parent = nullptr);
+
+    // After every change the document announces, and after zooming.
+    void DocumentChanged();
+    // The centre of a square in viewport coordinates (for pointing at squares).
+    QPoint SquareCenter(int col, int row) const;
+    // The status line above the board: the current tool in edit mode, the step otherwise.
+    QString StatusLine() const;
+
+signals:
+    // The pointer's square, for the status bar.
+    void PointerMessage(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The square under a viewport point, when it lies on the board.
+    bool SquareAt(QPoint point, int& col, int& row) const;
+    bool IsFreeForPush(int col, int row) const;
+    void UpdateScrollBars();
+
+    CTolvaneDoc& doc_;
+};
+
+}  // namespace hm

@@ -1,0 +1,79 @@
+#include "shell/CommandPrompts.h"
+
+#include "framework/Language.h"
+
+namespace hm {
+
+namespace {
+
+struct Prompt {
+    int id;
+    const char* english;  // prompt, then after a line feed the tooltip
+    const char* chinese;  // null where the Chinese strings lack the id: English is shown
+};
+
+constexpr Prompt PROMPTS[] = {
+    {32772, "Toggle edit mode\nEdit mode", "退出解答显示模式, 回到编辑模式\n编辑模式"},
+    {32773, "Show next state of the solution\nNext(PageDown)", "前进一步\n前进"},
+    {32774, "Show last status of the solution\nLast(End)", "进到最后状态\n最后"},
+    {32775, "Show previous state of the solution\nPrevious(PageUp)", "后退一步\n后退"},
+    {32776, "Show first state of the solution\nFirst(Home)", "回到初始状态\n最初"},
+    {32777, "Set the size of game field", "设定编辑区大小"},
+    {32780, "Set current edit tool to Box\nBox", "箱子\n箱子"},
+    {32781, "Set current edit tool to Floor\nFloor", "地板\n地板"},
+    {32782, "Set current edit tool to People\nPeople", "人\n人"},
+    {32784, "Set current edit tool to Wall\nWall", "墙\n墙"},
+    {32786, "Load answer from file", nullptr},
+    {32787, "Save answer to file", nullptr},
+    {32804, "Open game from text file (in xsb format)\nOpen text file",
+     "从文本格式的通用格式文件中读取\n打开文本格式文件"},
+    {32806, "Set current edit tool to \"Destination of people\"", "设置达到目标时人必须在的位置"},
+    {32809, "Save game to text file (in xsb format)\n",
+     "将当前关卡保存为文本格式的通用格式文件\n保存为文本格式文件"},
+    {32810, "Set current edit tool to \"Try play\"\nTry play", "进入试玩模式\n试玩模式"},
+    {32813, "Use algorithm 4 to solve current game\nSolve", "启动求解算法4.0\n求解算法4.0"},
+    {32814, "Set options for algorithm 4", "设定求解算法4"},
+    {32815, "Use algorithm 4 to solve current game with best push", nullptr},
+    {32816, "Use algorithm 4 to solve current game with best move in least pushes", nullptr},
+    {32817, "Use algorithm 4 to solve current game with best push in least moves", nullptr},
+    {32818, "Load answer from \"LrUd\" string", nullptr},
+    {32819, "Convert current answer to LrUd string", nullptr},
+    {32820, "Optimize the answer\nOptimize answer", nullptr},
+    {32825, "View the maze with larger blocks", nullptr},
+    {32826, "View the maze with smaller blocks", nullptr},
+    {57600, "Create a new game\nNew", "建立新文档\n新建"},
+    {57601, "Open an existing game\nOpen", "打开本软件内部格式的文档\n打开"},
+    {57603, "Save the active game\nSave", "保存活动文档\n保存"},
+    {57604, "Save the active game with a new name\nSave As",
+     "将活动文档以一个新文件名保存\n另存为"},
+    {57616, "Open this game", "打开该文档"},
+    {57643, "Undo last action\nUndo", "撤消最后一步操作\n撤消"},
+    {57644, "Redo last action\nRedo", "重新执行先前已撤消的操作\n重新执行"},
+    {57664, "Informations about this program\nAbout...", "显示程序信息，版本号和版权\n关于"},
+    {57665, "Quit the application; prompts to save game\nExit", "退出应用程序；提示保存文档\n退出"},
+    {59392, "Show or hide the toolbar", "显示或隐藏工具栏\n显隐工具栏"},
+    {59393, "Show or hide the status bar", "显示或隐藏状态栏\n显隐状态栏"},
+};
+
+std::string Entry(int id) {
+    for (const Prompt& prompt : PROMPTS) {
+        if (prompt.id != id) continue;
+        return prompt.chinese != nullptr ? Pick(prompt.english, prompt.chinese) : prompt.english;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string CommandPrompt(int id) {
+    std::string entry = Entry(id);
+    return entry.substr(0, entry.find('\n'));
+}
+
+std::string CommandTooltip(int id) {
+    std::string entry = Entry(id);
+    size_t feed = entry.find('\n');
+    return feed == std::string::npos ? std::string() : entry.substr(feed + 1);
+}
+
+}  // namespace hm

@@ -1,0 +1,245 @@
+#include "shell/MainWindow.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "document/Commands.h"
+#include "document/Document.h"
+#include "framework/Language.h"
+#include "shell/AboutDialog.h"
+#include "shell/Accelerators.h"
+#include "shell/BoardView.h"
+#include "shell/CommandPrompts.h"
+#include "shell/MenuLayout.h"
+#include "shell/QtServices.h"
+#include "shell/ToolbarIcons.h"
+
+namespace hm {
+
+namespace {
+
+QString Caption(int id) {
+    if (const CommandInfo* command = FindCommand(id))
+        return QString::fromUtf8(CommandCaption(*command).c_str());
+    if (const char* caption = WindowCommandCaption(id)) return QString::fromUtf8(caption);
+    return {};
+}
+
+// The caption as a plain label: no shortcut text, no mnemonic marks.
+QString PlainCaption(int id) {
+    QString caption = Caption(id).section('\t', 0, 0);
+    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    caption.remove('&');
+    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return caption;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(CTolvaneDoc& doc, QtServices& services)
+    : doc_(doc), services_(services), recent_(services) {
+    setWindowIcon(ApplicationIcon());
+    view_ = new BoardView(doc_, this);
+    setCentralWidget(view_);
+    BuildMenus();
+    BuildToolbar();
+    connect(view_, &BoardView::PointerMessage, this,
+            [this](const QString& text) { statusBar()->showMessage(text); });
+    // The idle text whenever no prompt is shown.
+    connect(statusBar(), &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (text.isEmpty()) statusBar()->showMessage(QString::fromUtf8(Pick("Ready", "就绪")));
+    });
+    statusBar()->showMessage(QString::fromUtf8(Pick("Ready", "就绪")));
+    resize(720, 560);
+    view_->setFocus();
+    Refresh();
+}
+
+QAction* MainWindow::NewCommandAction(int id) {
+    // The caption keeps its tab: the menu shows the text after it as the shortcut, while
+    // the keys themselves come from the accelerator table (keyPressEvent).
+    auto* action = new QAction(Caption(id), this);
+    action->setStatusTip(QString::fromStdString(CommandPrompt(id)));
+    const QString tooltip = QString::fromStdString(CommandTooltip(id));
+    action->setToolTip(tooltip.isEmpty() ? PlainCaption(id) : tooltip);
+    const CommandInfo* command = FindCommand(id);
+    if ((command != nullptr && command->checked != nullptr) || id == ID_VIEW_TOOLBAR ||
+        id == ID_VIEW_STATUS_BAR)
+        action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    actions_[id] = action;
+    return action;
+}
+
+void MainWindow::BuildMenus() {
+    auto* tools = new QActionGroup(this);  // radio marks of the edit tools
+    tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (const PopupLayout& popup : MenuLayout()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromUtf8(Pick(popup.english, popup.chinese)));
+        connect(menu, &QMenu::aboutToShow, this, &MainWindow::Refresh);
+        for (int id : popup.items) {
+            if (id == MENU_SEPARATOR) {
+                menu->addSeparator();
+            } else if (id == ID_METHOD1 && !g_bMethod1Enabled) {
+                continue;  // Method1 stays out of the menu while its feature flag is off
+            } else if (id == ID_FILE_MRU_FILE1) {
+                menu->addAction(NewCommandAction(id));
+                for (int i = 0; i < RecentFiles::SIZE; ++i) {
+                    auto* entry = menu->addAction(QString());
+                    entry->setStatusTip(QString::fromStdString(CommandPrompt(id)));
+                    connect(entry, &QAction::triggered, this,
+                            [this, entry] { OpenDocumentFile(entry->data().toString()); });
+                    recentActions_ << entry;
+                }
+            } else {
+                QAction* action = NewCommandAction(id);
+                if (action->isCheckable() && id != ID_VIEW_TOOLBAR && id != ID_VIEW_STATUS_BAR)
+                    tools->addAction(action);
+                menu->addAction(action);
+            }
+        }
+    }
+}
+
+void MainWindow::BuildToolbar() {
+    toolbar_ = addToolBar(QStringLiteral("Toolbar"));
+    toolbar_->setObjectName(QStringLiteral("Toolbar"));
+    toolbar_->setIconSize(QSize(16, 16));
+    for (int id : ToolbarLayout()) {
+        if (id == MENU_SEPARATOR) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        QAction* action = Action(id);
+        action->setIcon(ToolbarIcon(id));
+        toolbar_->addAction(action);
+    }
+    // The menu shows no icons, as the original menus did.
+    for (auto& [id, action] : actions_) action->setIconVisibleInMenu(false);
+}
+
+QAction* MainWindow::Action(int id) const {
+    auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+bool MainWindow::IsCommandEnabled(int id) const {
+    if (FindCommand(id) != nullptr) return doc_.IsEnabled(id);
+    switch (id) {
+        case ID_VIEW_ZOOM_IN:
+            return g_nCellSize < CELL_SIZE_MAX;
+        case ID_VIEW_ZOOM_OUT:
+            return g_nCellSize > CELL_SIZE_MIN;
+        case ID_APP_EXIT:
+        case ID_VIEW_TOOLBAR:
+        case ID_VIEW_STATUS_BAR:
+            return true;
+        default:
+            return false;  // the recent-file placeholder and the unhandled keys
+    }
+}
+
+void MainWindow::RunCommand(int id) {
+    if (!IsCommandEnabled(id)) {
+        RefreshCommandStates();
+        return;
+    }
+    if (FindCommand(id) != nullptr) {
+        const std::string pathBefore = doc_.GetPathName();
+        doc_.Execute(id);
+        // A document opened or saved under a new name joins the recent-file list.
+        const std::string& path = doc_.GetPathName();
+        if (!path.empty() && (path != pathBefore || id == ID_FILE_OPEN))
+            recent_.Add(QString::fromStdString(path));
+    } else {
+        switch (id) {
+            case ID_APP_EXIT:
+                close();
+                break;
+            case ID_VIEW_TOOLBAR:
+                toolbar_->setVisible(!toolbar_->isVisible());
+                break;
+            case ID_VIEW_STATUS_BAR:
+                statusBar()->setVisible(!statusBar()->isVisible());
+                break;
+            case ID_VIEW_ZOOM_IN:
+                ++g_nCellSize;
+                services_.RedrawAllViews();
+                break;
+            case ID_VIEW_ZOOM_OUT:
+                --g_nCellSize;
+                services_.RedrawAllViews();
+                break;
+            default:
+                break;
+        }
+    }
+    Refresh();
+}
+
+bool MainWindow::OpenDocumentFile(const QString& path) {
+    if (!doc_.SaveModified()) return false;
+    const bool opened = doc_.OnOpenDocument(path.toStdString());
+    if (opened)
+        recent_.Add(QFileInfo(path).absoluteFilePath());
+    else
+        recent_.Remove(path);
+    Refresh();
+    return opened;
+}
+
+void MainWindow::Refresh() {
+    RefreshCommandStates();
+    RefreshRecentFiles();
+    setWindowTitle(QString::fromStdString(doc_.GetTitle()) + QStringLiteral(" - Haulmark"));
+    view_->DocumentChanged();
+}
+
+void MainWindow::RefreshCommandStates() {
+    for (auto& [id, action] : actions_) {
+        action->setEnabled(IsCommandEnabled(id));
+        if (id == ID_VIEW_TOOLBAR)
+            action->setChecked(!toolbar_->isHidden());
+        else if (id == ID_VIEW_STATUS_BAR)
+            action->setChecked(!statusBar()->isHidden());
+        else if (action->isCheckable())
+            action->setChecked(doc_.IsChecked(id));
+    }
+}
+
+void MainWindow::RefreshRecentFiles() {
+    const QStringList entries = recent_.Entries();
+    Action(ID_FILE_MRU_FILE1)->setVisible(entries.isEmpty());
+    for (int i = 0; i < recentActions_.size(); ++i) {
+        QAction* entry = recentActions_[i];
+        entry->setVisible(i < entries.size());
+        if (i >= entries.size()) continue;
+        QString shown = entries[i];
+        shown.replace('&', QStringLiteral("&&"));
+        entry->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        entry->setData(entries[i]);
+    }
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    const int id = AcceleratorCommand(*event);
+    if (id == 0) {
+        QMainWindow::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    RunCommand(id);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (doc_.SaveModified())
+        event->accept();
+    else
+        event->ignore();
+}
+
+}  // namespace hm

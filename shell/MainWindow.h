@@ -1,0 +1,57 @@
+#pragma once
+// The main window: menus and toolbar built from the document's command table (captions
+// in the current language, enabling and radio marks from the document's rules), the
+// keyboard shortcuts, the board view, the status bar with command prompts, the
+// recent-file list and the window title from the document's title.
+
+#include <QMainWindow>
+#include <map>
+
+#include "shell/RecentFiles.h"
+
+namespace hm {
+
+class BoardView;
+class CTolvaneDoc;
+class QtServices;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    MainWindow(CTolvaneDoc& doc, QtServices& services);
+
+    // Runs a command by id as its menu item, button or shortcut would: nothing happens
+    // when the command is disabled or handled by nobody.
+    void RunCommand(int id);
+    bool IsCommandEnabled(int id) const;
+    // The action of a command id (menu item and toolbar button share it), or null.
+    QAction* Action(int id) const;
+    BoardView* View() const { return view_; }
+
+    // Re-reads everything the document decides: enabling, radio marks, title, view.
+    void Refresh();
+    // Opens a document file named on the command line or picked from the recent list;
+    // a failure is reported by the document and leaves it as it was.
+    bool OpenDocumentFile(const QString& path);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* NewCommandAction(int id);
+    void BuildMenus();
+    void BuildToolbar();
+    void RefreshCommandStates();
+    void RefreshRecentFiles();
+
+    CTolvaneDoc& doc_;
+    QtServices& services_;
+    RecentFiles recent_;
+    BoardView* view_;
+    QToolBar* toolbar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QList<QAction*> recentActions_;
+};
+
+}  // namespace hm

@@ -1,0 +1,53 @@
+#include "shell/Method4OptionsDialog.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "framework/Language.h"
+
+namespace hm {
+
+namespace {
+QString Text(const char* english, const char* chinese) {
+    return QString::fromUtf8(Pick(english, chinese));
+}
+}  // namespace
+
+Method4OptionsDialog::Method4OptionsDialog(QWidget* parent, const Method4OptionsDialogData& preset)
+    : CheckedDialog(parent), data_(preset) {
+    setWindowTitle(Text("Search method 4 options", "求解算法4.0设定"));
+    skipPhase1_ = new QCheckBox(
+        Text("Skip phase &1 (destination area)", "跳过目标宏第一阶段搜索(目标区)"), this);
+    skipPhase2_ =
+        new QCheckBox(Text("Skip phase &2 (box area)", "跳过目标宏第二阶段搜索(箱子区)"), this);
+    skipPhase1_->setChecked(preset.skipPhase1);
+    skipPhase2_->setChecked(preset.skipPhase2);
+    // This field takes any text; a text that is no number is refused on OK.
+    timeLimit_ = NewIntegerField(this, false);
+    SetInteger(timeLimit_, preset.timeLimit);
+
+    auto* fields = new QFormLayout;
+    fields->setLabelAlignment(Qt::AlignRight);
+    fields->addRow(
+        Text("Time limitation for volume set processing (seconds)", "容量计算限制时间(seconds)"),
+        timeLimit_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(skipPhase1_);
+    layout->addWidget(skipPhase2_);
+    layout->addLayout(fields);
+    auto* buttons = NewButtons("&OK", "&OK", "&Cancel", "&Cancel");
+    buttons->setCenterButtons(true);
+    layout->addWidget(buttons);
+}
+
+void Method4OptionsDialog::accept() {
+    auto timeLimit = ReadInteger(timeLimit_, 0, 2147483647);
+    if (!timeLimit) return;
+    data_.timeLimit = *timeLimit;
+    data_.skipPhase1 = skipPhase1_->isChecked();
+    data_.skipPhase2 = skipPhase2_->isChecked();
+    QDialog::accept();
+}
+
+}  // namespace hm

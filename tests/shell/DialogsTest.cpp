@@ -1,0 +1,109 @@
+// The dialogs refuse values outside their ranges on OK (the dialog stays open, the
+// range is named, the field gets the focus) and hand back what was entered otherwise.
+
+#include <QtTest>
+
+#include "framework/Language.h"
+#include "shell/Method4OptionsDialog.h"
+#include "shell/OptimizeDialog.h"
+#include "shell/SizeDialog.h"
+
+using namespace hm;
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sizeDialog_data();
+    void sizeDialog();
+    void optimizeAndMethod4Refusals();
+};
+
+void DialogsTest::sizeDialog_data() {
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("refusal");  // empty: accepted
+    QTest::addColumn<bool>("widthRefused");
+    const QString range = QStringLiteral("Please enter an integer between 3 and 60.");
+    QTest::newRow("61 wide") << "61"
+                             << "10" << range << true;
+    QTest::newRow("60 wide") << "60"
+                             << "10" << QString() << false;
+    QTest::newRow("3 by 60") << "3"
+                             << "60" << QString() << false;
+    QTest::newRow("2 high") << "10"
+                            << "2" << range << false;
+    QTest::newRow("both wrong: height first") << "61"
+                                              << "0" << range << false;
+    QTest::newRow("empty") << ""
+                           << "10" << QStringLiteral("Please enter an integer.") << true;
+}
+
+void DialogsTest::sizeDialog() {
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, refusal);
+    QFETCH(bool, widthRefused);
+    SizeDialog dialog(nullptr, SizeDialogData{6, 8});
+    QStringList shown;
+    dialog.SetRefusalReporter([&](const QString& message) { shown << message; });
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    dialog.WidthField()->setText(width);
+    dialog.HeightField()->setText(height);
+    dialog.accept();
+    if (refusal.isEmpty()) {
+        QVERIFY(shown.isEmpty());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.Data().width, width.toInt());
+        QCOMPARE(dialog.Data().height, height.toInt());
+        return;
+    }
+    QCOMPARE(shown, QStringList{refusal});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.Data().width, 8);  // nothing stored
+    QLineEdit* refused = widthRefused ? dialog.WidthField() : dialog.HeightField();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(refused));
+}
+
+void DialogsTest::optimizeAndMethod4Refusals() {
+    QStringList shown;
+    auto record = [&](const QString& message) { shown << message; };
+
+    OptimizeDialogData preset;
+    preset.mode = 7;  // matches no button: none checked, read back as -1
+    OptimizeDialog optimize(nullptr, preset);
+    optimize.SetRefusalReporter(record);
+    optimize.NumBoxesField()->setText("1");
+    optimize.accept();
+    QCOMPARE(shown, QStringList{"Please enter an integer between 2 and 99999."});
+    optimize.NumBoxesField()->setText("2");
+    optimize.accept();
+    QCOMPARE(optimize.result(), int(QDialog::Accepted));
+    QCOMPARE(optimize.Data().numBoxes, 2);
+    QCOMPARE(optimize.Data().mode, -1);
+    QCOMPARE(optimize.Data().quality, 0);
+
+    // The time limit field takes any text, so a word must be refused on OK; so must a
+    // number beyond the integer range.
+    AppLanguage().m_bChinese = true;
+    shown.clear();
+    Method4OptionsDialog options(nullptr, Method4OptionsDialogData{10, false, true});
+    options.SetRefusalReporter(record);
+    options.TimeLimitField()->setText("ten");
+    options.accept();
+    options.TimeLimitField()->setText("2147483648");
+    options.accept();
+    AppLanguage().m_bChinese = false;
+    QCOMPARE(shown,
+             (QStringList{QString::fromUtf8("请输入一个整数。"),
+                          QString::fromUtf8("请输入一个介于 0 和 2147483647 之间的整数。")}));
+    options.TimeLimitField()->setText("0");
+    options.accept();
+    QCOMPARE(options.result(), int(QDialog::Accepted));
+    QCOMPARE(options.Data().timeLimit, 0);
+    QVERIFY(!options.Data().skipPhase1 && options.Data().skipPhase2);
+}
+
+QTEST_MAIN(DialogsTest)
+#include "DialogsTest.moc"

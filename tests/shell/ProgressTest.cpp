@@ -1,0 +1,81 @@
+// The progress window of a long run: it keeps the last fifteen lines, Cancel (button,
+// Escape, close box) records one request that the first check consumes, Enter does
+// nothing, and the main window is disabled exactly while the window is open.
+
+#include <QPushButton>
+#include <QtTest>
+
+#include "framework/Progress.h"
+#include "shell/ProgressWindow.h"
+#include "shell/QtServices.h"
+
+using namespace hm;
+
+class ProgressTest : public QObject {
+    Q_OBJECT
+private slots:
+    void logKeepsTheLastFifteenLines();
+    void cancelIsRecordedOnceAndMainWindowComesBack();
+};
+
+void ProgressTest::logKeepsTheLastFifteenLines() {
+    QTemporaryDir dir;
+    QtServices services(dir.filePath("settings.ini"));
+    services.OpenProgress("Now solving...");
+    QVERIFY(CurrentProgress() != nullptr);
+    QCOMPARE(services.Progress()->windowTitle(), QStringLiteral("Now solving..."));
+    for (int i = 1; i <= 20; ++i) ProgressAddLine(std::to_string(i));
+    QString expected;
+    for (int i = 6; i <= 20; ++i) expected += QString::number(i) + '\n';
+    QCOMPARE(services.Progress()->LogText(), expected);
+
+    // A line starting with a line feed shows a blank row above it; empty lines push old
+    // lines out without a row of their own.
+    ProgressAddLine("\nOptimizing 1-5 of 9.");
+    QVERIFY(services.Progress()->LogText().endsWith("20\n\nOptimizing 1-5 of 9.\n"));
+    for (int i = 0; i < 15; ++i) ProgressAddLine("");
+    QCOMPARE(services.Progress()->LogText(), QString());
+    services.CloseProgress();
+    QVERIFY(CurrentProgress() == nullptr);
+    QVERIFY(services.Progress() == nullptr);
+}
+
+void ProgressTest::cancelIsRecordedOnceAndMainWindowComesBack() {
+    QTemporaryDir dir;
+    QtServices services(dir.filePath("settings.ini"));
+    QWidget main;
+    services.SetMainWindow(&main);
+    main.show();
+    services.OpenProgress("Optimizing...");
+    ProgressWindow* window = services.Progress();
+    QVERIFY(window->isVisible());
+    QVERIFY(!main.isEnabled());
+
+    QTest::keyClick(window, Qt::Key_Return);
+    QTest::keyClick(window, Qt::Key_Enter);
+    ProgressPump();
+    QVERIFY(!ProgressCancelRequested());
+    QVERIFY(window->isVisible());
+
+    // Two presses before a check count as one request.
+    window->CancelButton()->click();
+    window->CancelButton()->click();
+    ProgressPump();
+    QVERIFY(ProgressCancelRequested());
+    QVERIFY(!ProgressCancelRequested());
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(window->isVisible());
+    QVERIFY(ProgressCancelRequested());
+    window->close();  // the close box
+    QVERIFY(window->isVisible());
+    QVERIFY(ProgressCancelRequested());
+    QVERIFY(!main.isEnabled());
+
+    services.CloseProgress();
+    QVERIFY(main.isEnabled());
+    QVERIFY(!ProgressCancelRequested());  // harmless once no run is active
+}
+
+QTEST_MAIN(ProgressTest)
+#include "ProgressTest.moc"
