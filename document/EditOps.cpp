@@ -44,17 +44,17 @@ uint8_t EditCellTable(uint8_t old, uint8_t tool) {
 const char* ToolDisplayName(uint8_t tool) {
     switch (tool) {
         case TOOL_WALL:
-            return Pick("Current edit tool: Wall", "当前编辑工具：墙");
+            return Pick("Current edit tool: Wall", "当前工具: 墙");
         case TOOL_FLOOR:
-            return Pick("Current edit tool: Floor", "当前编辑工具：地板");
+            return Pick("Current edit tool: Floor", "当前工具: 地板");
         case TOOL_BOX:
-            return Pick("Current edit tool: Box", "当前编辑工具：箱子");
+            return Pick("Current edit tool: Box", "当前工具: 箱子");
         case TOOL_PEOPLE:
-            return Pick("Current edit tool: People", "当前编辑工具：人");
+            return Pick("Current edit tool: People", "当前工具: 人");
         case TOOL_DEST_OF_PEOPLE:
-            return Pick("Current edit tool: Destinatin of people", "当前编辑工具：目标人位置");
+            return Pick("Current edit tool: Destinatin of people", "当前工具: 目标人位");
         case TOOL_TRY_PLAY:
-            return Pick("Current edit tool: Try play", "当前编辑工具：试玩");
+            return Pick("Current edit tool: Try play", "当前工具: 试玩");
         default:
             return "";
     }

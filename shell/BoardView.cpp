@@ -29,25 +29,6 @@ int FloorDiv(int value, int divisor) {
     return value >= 0 ? value / divisor : -((-value + divisor - 1) / divisor);
 }
 
-const char* ToolLine(uint8_t tool) {
-    switch (tool) {
-        case TOOL_FLOOR:
-            return Pick("Current edit tool: Floor", "当前工具: 地板");
-        case TOOL_WALL:
-            return Pick("Current edit tool: Wall", "当前工具: 墙");
-        case TOOL_PEOPLE:
-            return Pick("Current edit tool: People", "当前工具: 人");
-        case TOOL_BOX:
-            return Pick("Current edit tool: Box", "当前工具: 箱子");
-        case TOOL_DEST_OF_PEOPLE:
-            return Pick("Current edit tool: Destinatin of people", "当前工具: 目标人位");
-        case TOOL_TRY_PLAY:
-            return Pick("Current edit tool: Try play", "当前工具: 试玩");
-        default:
-            return "";
-    }
-}
-
 // A square whose box changed between two answer states.
 bool BoxChanged(uint8_t before, uint8_t after) {
     auto plainBox = [](uint8_t cell) { return (cell & 0x30) == CELL_BOX; };
@@ -109,7 +90,7 @@ bool BoardView::IsFreeForPush(int col, int row) const {
 }
 
 QString BoardView::StatusLine() const {
-    if (doc_.editMode) return QString::fromUtf8(ToolLine(doc_.tool));
+    if (doc_.editMode) return QString::fromUtf8(ToolDisplayName(doc_.tool));
     return QStringLiteral("%1 / %2").arg(doc_.step).arg(doc_.answer.GetSize() - 1);
 }
 
