@@ -163,3 +163,27 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
         2);
     EXPECT_EQ(Cli("optimize " + Path("level.xsb")).status, 2);
 }
+
+TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
+    for (const char* method : {"any", "push", "push-move", "move-push"}) {
+        CliRun run = Cli("solve " + Data("microban1-002.xsb") + " --method " + method);
+        EXPECT_EQ(run.status, 0) << method;
+        ASSERT_NE(run.out.find(" code=0 "), std::string::npos) << run.out;
+        auto lurd = run.out.find("\nlurd=");
+        ASSERT_NE(lurd, std::string::npos);
+        Write("answer.txt", run.out.substr(lurd + 6, run.out.size() - lurd - 7));
+        CliRun check = Cli("verify " + Data("microban1-002.xsb") + " " + Path("answer.txt"));
+        EXPECT_EQ(check.status, 0) << method << ": " << check.out;
+    }
+    // The known solution pushes 3 times; no optimal method may do worse.
+    CliRun push = Cli("solve " + Data("microban1-002.xsb") + " --method push --json");
+    EXPECT_NE(push.out.find("\"pushes\":3,"), std::string::npos) << push.out;
+
+    Write("closed.xsb", "######\n#@.$ #\n######");
+    CliRun unsolvable = Cli("solve " + Path("closed.xsb") + " --lang zh");
+    EXPECT_EQ(unsolvable.status, 1);
+    EXPECT_NE(unsolvable.out.find("证明无解。"), std::string::npos) << unsolvable.out;
+    EXPECT_EQ(Cli("solve " + Path("missing.xsb")).status, 2);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method fastest").status, 2);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --max-states x").status, 2);
+}
