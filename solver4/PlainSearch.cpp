@@ -23,6 +23,8 @@ uint8_t g_localReach[SQUARES];
 // kept as row masks: ExpandOneBox moves one box at a time and updates them as it goes.
 ReachRows g_moveReach;
 FreeRows g_freeRows;
+// The man's reach in the loaded state.
+ReachRows g_stateReach;
 // The free squares of the walls-only level of the run (a loaded state adds its boxes).
 FreeRows g_wallRows;
 // The boxes that stay put during one box expansion, ascending.
@@ -38,9 +40,9 @@ int32_t Clamp32(int64_t value) {
 // The man's reach beside `square` by direction (left, down, right, up): the bits either
 // side in its row and the same bit in the rows above and below. The left bit is read
 // by shifting the row up first, so no shift count is ever negative.
-void MarkRowReach(uint8_t* out, int square) {
+void MarkReach(uint8_t* out, const ReachRows& reach, int square) {
     const SolverState& st = Solver();
-    const uint64_t* word = g_moveReach.word + 1 + st.rowOf[square];
+    const uint64_t* word = reach.word + 1 + st.rowOf[square];
     const int column = st.colOf[square];
     out[DIR_LEFT] = static_cast<uint8_t>(((word[0] << 1) >> column) & 1);
     out[DIR_DOWN] = static_cast<uint8_t>((word[1] >> column) & 1);
@@ -59,11 +61,6 @@ SearchState* StateWithBoxAt(int others, int d) {
     for (; i < others; ++i) SetBox(t, count++, g_others[i]);
     for (; count < Layout().boxCount; ++count) SetBox(t, count, 0);
     return t;
-}
-
-void MarkReach(uint8_t* out, const uint8_t* reach, int square) {
-    const int* step = Solver().dirStep;
-    for (int k = 0; k < 4; ++k) out[k] = reach[square + step[k]] != 0 ? 1 : 0;
 }
 
 // The score of a state of the given side in the current phase.
@@ -165,8 +162,8 @@ void GateScore(SearchState* t, bool forward) {
     t->cost = Clamp32(-sum + 100 * zeros - 10 * smallest);
 }
 
-ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forward, BoxMove* moves,
-                          StateTable& visited) {
+ExpandResult ExpandOneBox(SearchState* s, const ReachRows& reach, int b, bool forward,
+                          BoxMove* moves, StateTable& visited) {
     SolverState& st = Solver();
     const SolverSettings& set = Settings();
     const int* step = st.dirStep;
@@ -258,7 +255,7 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
                 BoxMove& m = moves[count++];
                 m.square = static_cast<int16_t>(vanishes ? -1 : d);
                 m.state = t;
-                MarkRowReach(m.reach, d);
+                MarkReach(m.reach, g_moveReach, d);
             } else {
                 // Four men's areas per square bound the list; never reached.
                 assert(false && "move list overflow");
@@ -369,7 +366,13 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
         ++b;
     }
 
-    // Step 4: main loop.
+    // Step 4: main loop. The obstacleMap goes from one loaded state to the next by
+    // taking the previous state's boxes off (and the box put on the gate): the tests
+    // leave the map as they found it, and this costs a few squares where a full load
+    // rewrites every square of the level.
+    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    const SearchState* loaded = nullptr;
+    bool gateLoaded = false;
     for (;;) {
         // Step 4.1: the state limit.
         if (static_cast<int64_t>(set.maxStates) < f + b) return RESULT_LIMIT_REACHED;
@@ -387,16 +390,24 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
         // Step 4.5: take it out and load it.
         SearchState* s = open.TakeLargest();
         s->flags &= ~OPEN;
-        LoadState(s);
+        const int boxCount = Layout().boxCount;
+        for (int k = 0; loaded != nullptr && k < boxCount; ++k) {
+            const int q = GetBox(loaded, k);
+            if (q == 0) break;
+            st.obstacleMap[q] = OBSTACLE_FREE;
+        }
+        if (gateLoaded) st.obstacleMap[st.gateSquare] = OBSTACLE_FREE;
         g_freeRows = g_wallRows;
-        for (int k = 0; k < Layout().boxCount; ++k) {
+        for (int k = 0; k < boxCount; ++k) {
             const int q = GetBox(s, k);
             if (q == 0) break;
+            st.obstacleMap[q] = OBSTACLE_BOX;
             g_freeRows.Block(q);
         }
-        FloodFill(s->man, st.reachMap, st.obstacleMap);
+        loaded = s;
+        gateLoaded = false;
+        RowFlood(s->man, g_freeRows, g_stateReach);
         // Step 4.6: every box of s.
-        const int boxCount = Layout().boxCount;
         for (int k = 0; k < boxCount; ++k) {
             // Step 4.6.1: the box, or a new box at the gate.
             int box = GetBox(s, k);
@@ -406,11 +417,12 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
                 box = st.gateSquare;
                 st.obstacleMap[box] = OBSTACLE_BOX;
                 g_freeRows.Block(box);
+                gateLoaded = true;
                 last = true;
             }
             // Step 4.6.2: every position of this box.
             ExpandResult expanded =
-                ExpandOneBox(s, st.reachMap, box, forward, g_moves, sets.visited);
+                ExpandOneBox(s, g_stateReach, box, forward, g_moves, sets.visited);
             if (expanded.meetForward != nullptr) {
                 BuildAnswerFromMeeting(expanded.meetForward, expanded.meetBackward, answer);
                 return RESULT_OK;
