@@ -21,10 +21,11 @@ uint32_t g_stamp = 0;
 int16_t g_queue[SQUARES];
 uint8_t g_savedObstacles[SQUARES];
 // The man's reach in a corral position, and after one push of a corral box (of which
-// only the canonical square and the area's size are read). Stamped: the local search
-// floods once per push, and clearing a whole map each time cost more than the flood.
-FloodStamps g_corralReach;
-FloodStamps g_pushReach;
+// only the canonical square and the area's size are read), over the free squares of
+// the reduced position kept as row masks beside the obstacleMap.
+ReachRows g_corralReach;
+ReachRows g_pushReach;
+FreeRows g_corralFree;
 SearchState* g_items[CORRAL_LOCAL_LIMIT];
 int16_t g_corralBoxes[SQUARES];
 
@@ -149,10 +150,18 @@ SearchState* PushedCorralState(const SearchState* item, int boxes, int from, int
     return s;
 }
 
-// Puts (value 2) or takes off (value 0) the listed boxes of s.
+// Puts (value 2) or takes off (value 0) the listed boxes of s, in the obstacleMap and
+// in the corral's free rows.
 void PlaceBoxes(const SearchState* s, int count, uint8_t value) {
     SolverState& st = Solver();
-    for (int i = 0; i < count; ++i) st.obstacleMap[GetBox(s, i)] = value;
+    for (int i = 0; i < count; ++i) {
+        const int q = GetBox(s, i);
+        st.obstacleMap[q] = value;
+        if (value == OBSTACLE_FREE)
+            g_corralFree.Free(q);
+        else
+            g_corralFree.Block(q);
+    }
 }
 
 // Marks the ancestors of s (and s itself when includeSelf) as solvable corral positions
@@ -345,8 +354,9 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     restore.SaveMap();
     for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
     for (int i = 0; i < boxes; ++i) st.obstacleMap[g_corralBoxes[i]] = OBSTACLE_BOX;
+    g_corralFree.Build(st.obstacleMap);
     // Step 7: its start state.
-    StampedFlood(move.state->man, g_corralReach, st.obstacleMap);
+    RowFlood(move.state->man, g_corralFree, g_corralReach);
     SearchState* s0 = StateFromObstacles(true);
     s0->man = static_cast<uint16_t>(st.canonMan);
     s0->parent = nullptr;
@@ -379,7 +389,7 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
         SearchState* item = g_items[i];
         // Step 10.1: the item's boxes and the man's reach.
         PlaceBoxes(item, boxes, OBSTACLE_BOX);
-        StampedFlood(item->man, g_corralReach, st.obstacleMap);
+        RowFlood(item->man, g_corralFree, g_corralReach);
         // Step 10.2: every push of a corral box.
         for (int j = 0; j < boxes && outcome == Outcome::CLOSED; ++j) {
             const int b = GetBox(item, j);
@@ -395,14 +405,18 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
                     st.obstacleMap[b] = OBSTACLE_BOX;
                     continue;
                 }
-                StampedFlood(b, g_pushReach, st.obstacleMap);
+                g_corralFree.Free(b);
+                g_corralFree.Block(t);
+                RowFlood(b, g_corralFree, g_pushReach);
+                g_corralFree.Free(t);
+                g_corralFree.Block(b);
                 SearchState* s = PushedCorralState(item, boxes, b, t);
                 s->man = static_cast<uint16_t>(st.canonMan);
                 s->parent = item;
                 s->cost = 0;
                 s->flags = 0;
                 HashState(s);
-                if (st.floodCount == openReach || AllBoxesOnGoals(s, boxes)) {
+                if (g_pushReach.Count() == openReach || AllBoxesOnGoals(s, boxes)) {
                     outcome = Outcome::OPENED;
                     found = s;
                 } else if (const SearchState* known = cache.Find(s)) {

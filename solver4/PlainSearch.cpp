@@ -19,8 +19,14 @@ SearchStats g_solveStats;
 // Scratch of the search, sized by the level limits, reused by every state.
 BoxMove g_moves[MOVE_LIST_SIZE];
 uint8_t g_localReach[SQUARES];
-// The man's flood after each generated move (stamped: nothing is cleared per flood).
-FloodStamps g_moveReach;
+// The man's flood after each generated move, over the free squares of the obstacleMap
+// kept as row masks: ExpandOneBox moves one box at a time and updates them as it goes.
+ReachRows g_moveReach;
+FreeRows g_freeRows;
+// The man's reach in the loaded state.
+ReachRows g_stateReach;
+// The free squares of the walls-only level of the run (a loaded state adds its boxes).
+FreeRows g_wallRows;
 // The boxes that stay put during one box expansion, ascending.
 int g_others[SQUARES];
 uint8_t g_scoreMarks[SQUARES];
@@ -31,9 +37,17 @@ int32_t Clamp32(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-void MarkStampedReach(uint8_t* out, int square) {
-    const int* step = Solver().dirStep;
-    for (int k = 0; k < 4; ++k) out[k] = g_moveReach.Reached(square + step[k]) ? 1 : 0;
+// The man's reach beside `square` by direction (left, down, right, up): the bits either
+// side in its row and the same bit in the rows above and below. The left bit is read
+// by shifting the row up first, so no shift count is ever negative.
+void MarkReach(uint8_t* out, const ReachRows& reach, int square) {
+    const SolverState& st = Solver();
+    const uint64_t* word = reach.word + 1 + st.rowOf[square];
+    const int column = st.colOf[square];
+    out[DIR_LEFT] = static_cast<uint8_t>(((word[0] << 1) >> column) & 1);
+    out[DIR_DOWN] = static_cast<uint8_t>((word[1] >> column) & 1);
+    out[DIR_RIGHT] = static_cast<uint8_t>((word[0] >> (column + 1)) & 1);
+    out[DIR_UP] = static_cast<uint8_t>((word[-1] >> column) & 1);
 }
 
 // The record of the obstacleMap's position with the moving box on d (or gone when d is
@@ -47,11 +61,6 @@ SearchState* StateWithBoxAt(int others, int d) {
     for (; i < others; ++i) SetBox(t, count++, g_others[i]);
     for (; count < Layout().boxCount; ++count) SetBox(t, count, 0);
     return t;
-}
-
-void MarkReach(uint8_t* out, const uint8_t* reach, int square) {
-    const int* step = Solver().dirStep;
-    for (int k = 0; k < 4; ++k) out[k] = reach[square + step[k]] != 0 ? 1 : 0;
 }
 
 // The score of a state of the given side in the current phase.
@@ -153,8 +162,8 @@ void GateScore(SearchState* t, bool forward) {
     t->cost = Clamp32(-sum + 100 * zeros - 10 * smallest);
 }
 
-ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forward, BoxMove* moves,
-                          StateTable& visited) {
+ExpandResult ExpandOneBox(SearchState* s, const ReachRows& reach, int b, bool forward,
+                          BoxMove* moves, StateTable& visited) {
     SolverState& st = Solver();
     const SolverSettings& set = Settings();
     const int* step = st.dirStep;
@@ -163,7 +172,9 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
     ExpandResult result;
 
     // Step 1: lift the box; entry 0 is where it stands.
+    assert(g_freeRows.Matches(obstacles));
     obstacles[b] = OBSTACLE_FREE;
+    g_freeRows.Free(b);
     moves[0].square = static_cast<int16_t>(b);
     moves[0].state = s;
     MarkReach(moves[0].reach, reach, b);
@@ -216,8 +227,12 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
                     obstacles[d] = OBSTACLE_FREE;
                     continue;
                 }
+                g_freeRows.Block(d);
             }
-            StampedFlood(d + step[k], g_moveReach, obstacles);
+            RowFlood(d + step[k], g_freeRows, g_moveReach);
+            // The rows are free again at d (the flood was all they served for); the
+            // obstacleMap keeps the box there until this move is recorded.
+            g_freeRows.Free(d);
             SearchState* t = StateWithBoxAt(others, vanishes ? -1 : d);
             t->man = static_cast<uint16_t>(st.canonMan);
             t->parent = moves[e].state;
@@ -229,6 +244,7 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
                 if (((present->flags ^ t->flags) & FORWARD) != 0) {
                     obstacles[d] = OBSTACLE_FREE;
                     obstacles[b] = OBSTACLE_BOX;
+                    g_freeRows.Block(b);
                     result.count = count;
                     result.meetForward = forward ? t : present;
                     result.meetBackward = forward ? present : t;
@@ -239,7 +255,7 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
                 BoxMove& m = moves[count++];
                 m.square = static_cast<int16_t>(vanishes ? -1 : d);
                 m.state = t;
-                MarkStampedReach(m.reach, d);
+                MarkReach(m.reach, g_moveReach, d);
             } else {
                 // Four men's areas per square bound the list; never reached.
                 assert(false && "move list overflow");
@@ -252,6 +268,7 @@ ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forw
 
     // Step 3: the box back on its square.
     obstacles[b] = OBSTACLE_BOX;
+    g_freeRows.Block(b);
     result.count = count;
     return result;
 }
@@ -316,6 +333,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
     for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
     Layout().emptyReach = st.floodCount;
+    g_wallRows.Build(st.obstacleMap);
     if (phase != 2)
         for (int q = 0; q < st.N; ++q)
             if (st.goalMap[q] != 0) st.obstacleMap[q] = OBSTACLE_BOX;
@@ -348,7 +366,13 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
         ++b;
     }
 
-    // Step 4: main loop.
+    // Step 4: main loop. The obstacleMap goes from one loaded state to the next by
+    // taking the previous state's boxes off (and the box put on the gate): the tests
+    // leave the map as they found it, and this costs a few squares where a full load
+    // rewrites every square of the level.
+    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    const SearchState* loaded = nullptr;
+    bool gateLoaded = false;
     for (;;) {
         // Step 4.1: the state limit.
         if (static_cast<int64_t>(set.maxStates) < f + b) return RESULT_LIMIT_REACHED;
@@ -366,10 +390,24 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
         // Step 4.5: take it out and load it.
         SearchState* s = open.TakeLargest();
         s->flags &= ~OPEN;
-        LoadState(s);
-        FloodFill(s->man, st.reachMap, st.obstacleMap);
-        // Step 4.6: every box of s.
         const int boxCount = Layout().boxCount;
+        for (int k = 0; loaded != nullptr && k < boxCount; ++k) {
+            const int q = GetBox(loaded, k);
+            if (q == 0) break;
+            st.obstacleMap[q] = OBSTACLE_FREE;
+        }
+        if (gateLoaded) st.obstacleMap[st.gateSquare] = OBSTACLE_FREE;
+        g_freeRows = g_wallRows;
+        for (int k = 0; k < boxCount; ++k) {
+            const int q = GetBox(s, k);
+            if (q == 0) break;
+            st.obstacleMap[q] = OBSTACLE_BOX;
+            g_freeRows.Block(q);
+        }
+        loaded = s;
+        gateLoaded = false;
+        RowFlood(s->man, g_freeRows, g_stateReach);
+        // Step 4.6: every box of s.
         for (int k = 0; k < boxCount; ++k) {
             // Step 4.6.1: the box, or a new box at the gate.
             int box = GetBox(s, k);
@@ -378,11 +416,13 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
                 if ((phase == 2 && forward) || (phase == 1 && !forward) || phase == 0) break;
                 box = st.gateSquare;
                 st.obstacleMap[box] = OBSTACLE_BOX;
+                g_freeRows.Block(box);
+                gateLoaded = true;
                 last = true;
             }
             // Step 4.6.2: every position of this box.
             ExpandResult expanded =
-                ExpandOneBox(s, st.reachMap, box, forward, g_moves, sets.visited);
+                ExpandOneBox(s, g_stateReach, box, forward, g_moves, sets.visited);
             if (expanded.meetForward != nullptr) {
                 BuildAnswerFromMeeting(expanded.meetForward, expanded.meetBackward, answer);
                 return RESULT_OK;

@@ -52,11 +52,11 @@ struct ExpandResult {
 };
 
 // Every position the box on b can reach with the other boxes fixed, by pushes (forward)
-// or pulls (backward). `reach` marks the man's squares in s; the obstacleMap holds s.
-// New states go into `visited`; a state of the other side found there is a meeting.
-// The obstacleMap is as found afterwards.
-ExpandResult ExpandOneBox(SearchState* s, const uint8_t* reach, int b, bool forward, BoxMove* moves,
-                          StateTable& visited);
+// or pulls (backward). `reach` holds the man's squares in s; the obstacleMap holds s and
+// the search's free rows hold its free squares. New states go into `visited`; a state
+// of the other side found there is a meeting. The obstacleMap is as found afterwards.
+ExpandResult ExpandOneBox(SearchState* s, const ReachRows& reach, int b, bool forward,
+                          BoxMove* moves, StateTable& visited);
 
 // Scores (cost, higher is better) of a state of the given side.
 void ClassScore(SearchState* t, bool forward);

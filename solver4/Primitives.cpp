@@ -2,6 +2,7 @@
 // search state, so they allocate nothing: fixed queues of 3600 squares, each square
 // visited at most once.
 
+#include <bit>
 #include <cstring>
 
 #include "solver4/SolverState.h"
@@ -43,43 +44,96 @@ int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles) {
     return minimum;
 }
 
-int StampedFlood(int start, FloodStamps& marks, const uint8_t* obstacles) {
+void FreeRows::Build(const uint8_t* obstacles) {
+    const SolverState& st = Solver();
+    word[0] = 0;
+    for (int r = 0; r < st.H; ++r) {
+        const uint8_t* squares = obstacles + r * st.W;
+        uint64_t bits = 0;
+        for (int c = 0; c < st.W; ++c) bits |= uint64_t{squares[c] == OBSTACLE_FREE} << c;
+        word[r + 1] = bits;
+    }
+    word[st.H + 1] = 0;
+}
+
+bool FreeRows::Matches(const uint8_t* obstacles) const {
+    FreeRows fresh;
+    fresh.Build(obstacles);
+    return std::memcmp(fresh.word, word, sizeof(uint64_t) * static_cast<size_t>(Solver().H + 2)) ==
+           0;
+}
+
+namespace {
+
+// Set bits of a word, without the library call that std::popcount becomes for a
+// processor without a population-count instruction.
+inline int BitCount(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555ull);
+    x = (x & 0x3333333333333333ull) + ((x >> 2) & 0x3333333333333333ull);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((x * 0x0101010101010101ull) >> 56);
+}
+
+// The squares of `open` joined to `seeds` along the row (seeds a subset of open).
+// Adding the seeds to the open runs carries through each seeded run from its lowest
+// seed to its end, so the changed bits are that part of the run (the carry leaves the
+// run onto a closed bit, which the mask drops, and never goes past bit 60); the part
+// below the lowest seed spreads one square per step, and runs are short.
+inline uint64_t RowSpread(uint64_t seeds, uint64_t open) {
+    uint64_t reach = seeds | (((open + seeds) ^ open) & open);
+    for (;;) {
+        const uint64_t wider = reach | ((reach >> 1) & open);
+        if (wider == reach) return reach;
+        reach = wider;
+    }
+}
+
+}  // namespace
+
+int ReachRows::Count() const {
+    int count = 0;
+    for (int r = first; r <= last; ++r) count += BitCount(word[r + 1]);
+    return count;
+}
+
+int RowFlood(int start, const FreeRows& free, ReachRows& reach) {
     SolverState& st = Solver();
-    if (++marks.current == 0) {
-        std::memset(marks.stamp, 0, sizeof marks.stamp);
-        marks.current = 1;
-    }
-    // The steps in locals: the stamps are uint32_t and may alias the int steps in
-    // memory, which would reload them for every square.
-    const uint32_t stamp = marks.current;
-    uint32_t* reached = marks.stamp;
-    const int left = st.dirStep[DIR_LEFT];
-    const int down = st.dirStep[DIR_DOWN];
-    const int right = st.dirStep[DIR_RIGHT];
-    const int up = st.dirStep[DIR_UP];
-    int16_t queue[SQUARES];
-    int head = 0;
-    int tail = 0;
-    queue[tail++] = static_cast<int16_t>(start);
-    reached[start] = stamp;
-    int minimum = st.N;
-    auto visit = [&](int n) {
-        if (obstacles[n] == 0 && reached[n] != stamp) {
-            reached[n] = stamp;
-            queue[tail++] = static_cast<int16_t>(n);
+    uint64_t* word = reach.word + 1;  // word[-1] and word[H] stay clear
+    const uint64_t* open = free.word + 1;
+    // Step 1: clear the rows the previous flood reached.
+    for (int r = reach.first; r <= reach.last; ++r) word[r] = 0;
+    // Step 2: the start's row (the start itself is not tested, like FloodFill).
+    const int startRow = st.rowOf[start];
+    const uint64_t seed = uint64_t{1} << st.colOf[start];
+    word[startRow] = RowSpread(seed, open[startRow] | seed);
+    // Step 3: a work list of rows (bit r: row r gained squares its neighbours have not
+    // seen yet; at most 60 rows, one word). Taking the lowest first lets a vertical run
+    // of rows go through in one pass. A row takes the squares of its changed neighbour
+    // that are open in it and not reached yet, and spreads them along itself; its
+    // earlier squares are spread already, so the union is its whole reach.
+    uint64_t pending = uint64_t{1} << startRow;
+    uint64_t rows = pending;
+    while (pending != 0) {
+        const int r = std::countr_zero(pending);
+        pending &= pending - 1;
+        const uint64_t from = word[r];
+        const uint64_t up = from & open[r - 1] & ~word[r - 1];
+        if (up != 0) {
+            word[r - 1] |= RowSpread(up, open[r - 1]);
+            pending |= uint64_t{1} << (r - 1);
         }
-    };
-    while (head < tail) {
-        const int s = queue[head++];
-        if (s < minimum) minimum = s;
-        visit(s + left);
-        visit(s + down);
-        visit(s + right);
-        visit(s + up);
+        const uint64_t down = from & open[r + 1] & ~word[r + 1];
+        if (down != 0) {
+            word[r + 1] |= RowSpread(down, open[r + 1]);
+            pending |= uint64_t{1} << (r + 1);
+        }
+        rows |= pending;
     }
-    st.canonMan = minimum;
-    st.floodCount = head;
-    return minimum;
+    // Step 4: the reached rows; the canonical square is the lowest bit of the first.
+    reach.first = std::countr_zero(rows);
+    reach.last = std::bit_width(rows) - 1;
+    st.canonMan = reach.first * st.W + std::countr_zero(word[reach.first]);
+    return st.canonMan;
 }
 
 void ManDistances(int start, int16_t* dist, const uint8_t* obstacles) {

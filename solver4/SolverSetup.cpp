@@ -71,6 +71,10 @@ int SolverSetup(const GBoard& problem) {
     st.dirStep[DIR_DOWN] = st.W;
     st.dirStep[DIR_RIGHT] = 1;
     st.dirStep[DIR_UP] = -st.W;
+    for (int s = 0; s < st.N; ++s) {
+        st.rowOf[s] = static_cast<uint8_t>(s / st.W);
+        st.colOf[s] = static_cast<uint8_t>(s % st.W);
+    }
 
     // Step 2: clean maps.
     for (int s = 0; s < SQUARES; ++s) {

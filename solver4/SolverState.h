@@ -105,6 +105,11 @@ struct SolverState {
     // per square: a long goal corridor can have more classes than a signed byte holds.
     int classIndex[SQUARES];
 
+    // Row and column of every level square, so that the row-mask floods find a square's
+    // word and bit without dividing by W.
+    uint8_t rowOf[SQUARES];
+    uint8_t colOf[SQUARES];
+
     int Column(int s) const { return s % W; }
     int Row(int s) const { return s / W; }
 };
@@ -139,16 +144,47 @@ void RebuildObstacles();
 // and floodCount.
 int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles);
 
-// The reach of FloodFill without clearing a map per call: a square is reached when its
-// stamp equals `current`, which every flood advances. For the floods that run once per
-// generated position, where clearing the whole map cost more than the flood itself.
-struct FloodStamps {
-    uint32_t stamp[SQUARES] = {};
-    uint32_t current = 0;
-    bool Reached(int s) const { return stamp[s] == current; }
+// The free squares (obstacle value 0) of a position as one bit mask per level row: bit c
+// of the row word holds square r * W + c. A level row has at most 60 columns, so a whole
+// row fits one 64-bit word with the bits from 60 up always clear; a flood then advances
+// along a whole row with a few word operations instead of visiting square by square.
+// Level row r is word r + 1: the words before the first row and after the last stay
+// clear, so a flood reads the rows beside any row without a bounds test. The owner keeps
+// the masks equal to the obstacle map it floods: Free and Block follow every box taken
+// off or put on.
+struct FreeRows {
+    uint64_t word[MAX_SIZE + 2];
+    // From an obstacle map over the current level size.
+    void Build(const uint8_t* obstacles);
+    void Free(int s) {
+        const SolverState& st = Solver();
+        word[st.rowOf[s] + 1] |= uint64_t{1} << st.colOf[s];
+    }
+    void Block(int s) {
+        const SolverState& st = Solver();
+        word[st.rowOf[s] + 1] &= ~(uint64_t{1} << st.colOf[s]);
+    }
+    // True when the masks hold exactly the free squares of `obstacles` (debug checks).
+    bool Matches(const uint8_t* obstacles) const;
 };
-// FloodFill with the reach in `marks`: the same canonMan, floodCount and result.
-int StampedFlood(int start, FloodStamps& marks, const uint8_t* obstacles);
+
+// The man's reach found by RowFlood, in the word layout of FreeRows.
+struct ReachRows {
+    uint64_t word[MAX_SIZE + 2] = {};
+    int first = 0;  // the level rows holding reached squares (none while last < first)
+    int last = -1;
+    bool Reached(int s) const {
+        const SolverState& st = Solver();
+        return ((word[st.rowOf[s] + 1] >> st.colOf[s]) & 1) != 0;
+    }
+    // The number of squares reached.
+    int Count() const;
+};
+
+// FloodFill over the free squares of `free`, with the reach in `reach`: the same set of
+// squares and the same canonMan (set and returned). floodCount is left alone; Count()
+// gives it where a caller needs it.
+int RowFlood(int start, const FreeRows& free, ReachRows& reach);
 
 // Walking distances from start, -1 = unreachable.
 void ManDistances(int start, int16_t* dist, const uint8_t* obstacles);
