@@ -41,7 +41,7 @@ private:
 };
 
 // The deadlock tests of a new state after the push p -> t with the push applied on the
-// obstacleMap; `reach` is the man's reach after the push.
-bool PushIsDeadlock(int p, int t, SearchState* state, const uint8_t* reach, StateTable& cache);
+// obstacleMap; `reach` is the man's reach after the push (RowFlood).
+bool PushIsDeadlock(int p, int t, SearchState* state, const ReachRows& reach, StateTable& cache);
 
 }  // namespace hm

@@ -144,6 +144,25 @@ SearchState* StateFromObstacles(bool padAlways) {
     return s;
 }
 
+SearchState* PushedState(const SearchState* parent, int from, int to) {
+    SearchState* s = NewState();
+    const int boxes = Layout().boxCount;
+    int count = 0;
+    for (int i = 0; i < boxes; ++i) {
+        const int q = GetBox(parent, i);
+        if (q == 0) break;
+        if (q == from) continue;
+        if (to > 0 && to < q) {
+            SetBox(s, count++, to);
+            to = 0;
+        }
+        SetBox(s, count++, q);
+    }
+    if (to > 0) SetBox(s, count++, to);
+    for (; count < boxes; ++count) SetBox(s, count, 0);
+    return s;
+}
+
 void LoadState(const SearchState* s) {
     SolverState& st = Solver();
     for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
