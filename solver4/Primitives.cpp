@@ -44,13 +44,27 @@ int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles) {
     return minimum;
 }
 
+// Build reads eight squares as one little-endian word.
+static_assert(std::endian::native == std::endian::little);
+
 void FreeRows::Build(const uint8_t* obstacles) {
     const SolverState& st = Solver();
     word[0] = 0;
     for (int r = 0; r < st.H; ++r) {
         const uint8_t* squares = obstacles + r * st.W;
         uint64_t bits = 0;
-        for (int c = 0; c < st.W; ++c) bits |= uint64_t{squares[c] == OBSTACLE_FREE} << c;
+        int c = 0;
+        // Eight squares per step: the top bit of each byte of `busy` is set when that
+        // square is not free, and one multiplication gathers the eight free flags, square
+        // c + i to bit i, since the eight shifted copies never overlap.
+        for (; c + 8 <= st.W; c += 8) {
+            uint64_t bytes;
+            std::memcpy(&bytes, squares + c, sizeof bytes);
+            const uint64_t busy = ((bytes & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | bytes;
+            const uint64_t free = (~busy & 0x8080808080808080ull) >> 7;
+            bits |= ((free * 0x0102040810204080ull) >> 56) << c;
+        }
+        for (; c < st.W; ++c) bits |= uint64_t{squares[c] == OBSTACLE_FREE} << c;
         word[r + 1] = bits;
     }
     word[st.H + 1] = 0;

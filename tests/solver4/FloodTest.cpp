@@ -96,5 +96,29 @@ TEST_F(FloodTest, RowFloodReachesWhatFloodFillReaches) {
     }
 }
 
+// The masks built eight squares at a time against a square-by-square build, on random
+// levels of every width up to the largest (every remainder of eight columns, and rows
+// of 60 columns ending at bit 59).
+TEST_F(FloodTest, FreeRowsHoldExactlyTheFreeSquares) {
+    std::mt19937 random(1612);
+    std::uniform_int_distribution<int> size(4, MAX_SIZE);
+    for (int level = 0; level < 200; ++level) {
+        const int width = level < MAX_SIZE - 3 ? level + 4 : size(random);
+        LoadRandom(random, width, size(random));
+        if (HasFatalFailure()) return;
+        const SolverState& st = Solver();
+        FreeRows free;
+        free.Build(st.obstacleMap);
+        ASSERT_EQ(free.word[0], 0u);
+        ASSERT_EQ(free.word[st.H + 1], 0u);
+        for (int r = 0; r < st.H; ++r) {
+            uint64_t expected = 0;
+            for (int c = 0; c < st.W; ++c)
+                if (st.obstacleMap[r * st.W + c] == OBSTACLE_FREE) expected |= uint64_t{1} << c;
+            ASSERT_EQ(free.word[r + 1], expected) << "width " << st.W << " row " << r;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hm
