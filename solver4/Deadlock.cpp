@@ -456,7 +456,12 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
                 }
                 g_corralFree.Free(b);
                 g_corralFree.Block(t);
-                RowFlood(b, g_corralFree, g_pushReach);
+                // A box pushed away from the man's area (t outside it) leaves that area
+                // whole, so only what opens beyond the box's old square is flooded.
+                if (g_corralReach.Reached(t))
+                    RowFlood(b, g_corralFree, g_pushReach);
+                else
+                    RowFloodBeyond(g_corralReach, b, g_corralFree, g_pushReach);
                 g_corralFree.Free(t);
                 g_corralFree.Block(b);
                 SearchState* s = PushedCorralState(item, boxes, b, t);
