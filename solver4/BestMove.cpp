@@ -80,12 +80,12 @@ int BestMoveSearch(BoardArray& answer) {
                 const int walk = g_manDist[p - step];
                 if (walk < 0) continue;
                 if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
-                // Step 5.7.1: apply the push; the man's reach after it.
+                // Step 5.7.1: apply the push (the man's reach after it only if the corral test
+                // needs it).
                 st.obstacleMap[p] = OBSTACLE_FREE;
                 st.obstacleMap[t] = OBSTACLE_BOX;
                 g_freeRows.Free(p);
                 g_freeRows.Block(t);
-                RowFlood(p, g_freeRows, g_pushReach);
                 // Step 5.7.2: the new state; the man stands where the box was.
                 SearchState* g = PushedState(s, p, t);
                 g->man = static_cast<uint16_t>(p);
@@ -120,7 +120,7 @@ int BestMoveSearch(BoardArray& answer) {
                 } else {
                     // Step 5.7.4: a new state is tested; a deadlock stays visited as
                     // DEAD so that no cheaper path reopens it.
-                    if (PushIsDeadlock(p, t, g, g_pushReach, cache)) {
+                    if (PushIsDeadlock(p, t, g, g_freeRows, g_pushReach, false, cache)) {
                         g->flags = (g->flags | DEAD) & ~OPEN;
                     } else {
                         g->flags &= ~DEAD;

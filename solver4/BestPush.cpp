@@ -60,7 +60,8 @@ int RequiredEndSquare() {
     return settings.endManCol + st.W * settings.endManRow;
 }
 
-bool PushIsDeadlock(int p, int t, SearchState* state, const ReachRows& reach, StateTable& cache) {
+bool PushIsDeadlock(int p, int t, SearchState* state, const FreeRows& free, ReachRows& reach,
+                    bool flooded, StateTable& cache) {
     const SolverState& st = Solver();
     if (VolumeTest(t, true)) return true;
     if (Settings().useFreezeTest != 0 && FreezeTest(p, t)) return true;
@@ -68,6 +69,7 @@ bool PushIsDeadlock(int p, int t, SearchState* state, const ReachRows& reach, St
         BoxMove move{};
         move.square = static_cast<int16_t>(t);
         move.state = state;
+        if (!flooded) RowFlood(p, free, reach);
         for (int k = 0; k < 4; ++k) move.reach[k] = reach.Reached(t + st.dirStep[k]) ? 1 : 0;
         if (CorralTest(p, move, cache)) return true;
     }
@@ -227,7 +229,8 @@ int BestPushSearch(BoardArray& answer) {
                         return RESULT_OK;
                     }
                     RecycleState(m);
-                } else if (vanishes || !PushIsDeadlock(p, t, m, g_pushReach, cache)) {
+                } else if (vanishes ||
+                           !PushIsDeadlock(p, t, m, g_freeRows, g_pushReach, true, cache)) {
                     // Step 4.5.4: a live state waits in the queue; a dead one stays
                     // visited only.
                     queue.Append(m);
@@ -299,12 +302,12 @@ int BestPushBestMoveSearch(BoardArray& answer) {
                 const int walk = g_manDist[p - step];
                 if (walk < 0) continue;
                 if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
-                // Step 5.6.1: apply the push; the man's reach after it.
+                // Step 5.6.1: apply the push (the man's reach after it only if the corral test
+                // needs it).
                 st.obstacleMap[p] = OBSTACLE_FREE;
                 st.obstacleMap[t] = OBSTACLE_BOX;
                 g_freeRows.Free(p);
                 g_freeRows.Block(t);
-                RowFlood(p, g_freeRows, g_pushReach);
                 // Step 5.6.2: the new state; the man stands where the box was.
                 SearchState* h = PushedState(s, p, t);
                 h->man = static_cast<uint16_t>(p);
@@ -329,7 +332,7 @@ int BestPushBestMoveSearch(BoardArray& answer) {
                     } else {
                         RecycleState(h);
                     }
-                } else if (!PushIsDeadlock(p, t, h, g_pushReach, cache)) {
+                } else if (!PushIsDeadlock(p, t, h, g_freeRows, g_pushReach, false, cache)) {
                     // Step 5.6.4: a live state waits in the queue.
                     queue.Append(h);
                     ++count;
