@@ -10,8 +10,11 @@ namespace hm {
 
 namespace {
 
-uint8_t g_pushReach[SQUARES];  // the man's reach after one push
-int16_t g_manDist[SQUARES];    // walking distances in the state being expanded
+// The free squares of the state being expanded as row masks, following each trial push,
+// and the man's reach after a push (for the deadlock tests).
+FreeRows g_freeRows;
+ReachRows g_pushReach;
+int16_t g_manDist[SQUARES];  // walking distances in the state being expanded
 
 // Lexicographic (moves, pushes).
 bool Better(const SearchState* a, const SearchState* b) {
@@ -66,6 +69,7 @@ int BestMoveSearch(BoardArray& answer) {
         s->flags &= ~OPEN;
         // Step 5.6: its position and the man's walking distances.
         LoadState(s);
+        g_freeRows.Build(st.obstacleMap);
         ManDistances(s->man, g_manDist, st.obstacleMap);
         // Step 5.7: every push of every box.
         for (int i = 0; i < Layout().boxCount; ++i) {
@@ -76,12 +80,14 @@ int BestMoveSearch(BoardArray& answer) {
                 const int walk = g_manDist[p - step];
                 if (walk < 0) continue;
                 if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
-                // Step 5.7.1: apply the push; the man's reach after it.
+                // Step 5.7.1: apply the push (the man's reach after it only if the corral test
+                // needs it).
                 st.obstacleMap[p] = OBSTACLE_FREE;
                 st.obstacleMap[t] = OBSTACLE_BOX;
-                FloodFill(p, g_pushReach, st.obstacleMap);
+                g_freeRows.Free(p);
+                g_freeRows.Block(t);
                 // Step 5.7.2: the new state; the man stands where the box was.
-                SearchState* g = StateFromObstacles(false);
+                SearchState* g = PushedState(s, p, t);
                 g->man = static_cast<uint16_t>(p);
                 g->parent = s;
                 g->flags = FORWARD | OPEN;
@@ -114,7 +120,7 @@ int BestMoveSearch(BoardArray& answer) {
                 } else {
                     // Step 5.7.4: a new state is tested; a deadlock stays visited as
                     // DEAD so that no cheaper path reopens it.
-                    if (PushIsDeadlock(p, t, g, g_pushReach, cache)) {
+                    if (PushIsDeadlock(p, t, g, g_freeRows, g_pushReach, false, cache)) {
                         g->flags = (g->flags | DEAD) & ~OPEN;
                     } else {
                         g->flags &= ~DEAD;
@@ -125,6 +131,8 @@ int BestMoveSearch(BoardArray& answer) {
                 // Step 5.7.5: undo the push.
                 st.obstacleMap[t] = OBSTACLE_FREE;
                 st.obstacleMap[p] = OBSTACLE_BOX;
+                g_freeRows.Free(t);
+                g_freeRows.Block(p);
             }
         }
     }

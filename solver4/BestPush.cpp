@@ -14,10 +14,15 @@ namespace hm {
 namespace {
 
 // Scratch maps of the searches (the solver is not re-entrant).
-uint8_t g_manReach[SQUARES];   // the man's reach in the state being expanded
-uint8_t g_pushReach[SQUARES];  // the man's reach after one push
-uint8_t g_areaMark[SQUARES];   // goal areas already entered
-int16_t g_manDist[SQUARES];    // walking distances in the state being expanded
+uint8_t g_areaReach[SQUARES];  // the man's reach in one goal area
+// The free squares of the state being expanded as row masks, following each trial push,
+// and the man's reach before and after a push: a row flood per push in place of a
+// square-by-square flood.
+FreeRows g_freeRows;
+ReachRows g_manReach;
+ReachRows g_pushReach;
+uint8_t g_areaMark[SQUARES];  // goal areas already entered
+int16_t g_manDist[SQUARES];   // walking distances in the state being expanded
 
 void WallsOnly() {
     SolverState& st = Solver();
@@ -55,7 +60,8 @@ int RequiredEndSquare() {
     return settings.endManCol + st.W * settings.endManRow;
 }
 
-bool PushIsDeadlock(int p, int t, SearchState* state, const uint8_t* reach, StateTable& cache) {
+bool PushIsDeadlock(int p, int t, SearchState* state, const FreeRows& free, ReachRows& reach,
+                    bool flooded, StateTable& cache) {
     const SolverState& st = Solver();
     if (VolumeTest(t, true)) return true;
     if (Settings().useFreezeTest != 0 && FreezeTest(p, t)) return true;
@@ -63,7 +69,8 @@ bool PushIsDeadlock(int p, int t, SearchState* state, const uint8_t* reach, Stat
         BoxMove move{};
         move.square = static_cast<int16_t>(t);
         move.state = state;
-        for (int k = 0; k < 4; ++k) move.reach[k] = reach[t + st.dirStep[k]];
+        if (!flooded) RowFlood(p, free, reach);
+        for (int k = 0; k < 4; ++k) move.reach[k] = reach.Reached(t + st.dirStep[k]) ? 1 : 0;
         if (CorralTest(p, move, cache)) return true;
     }
     return false;
@@ -156,8 +163,8 @@ int BestPushSearch(BoardArray& answer) {
         if (st.obstacleMap[s] != OBSTACLE_FREE || st.reachMap[s] == 0 || g_areaMark[s] != 0)
             continue;
         if (endSquare != -1 && s != endSquare) continue;
-        FloodFill(s, g_pushReach, st.obstacleMap);
-        for (int q = 0; q < st.N; ++q) g_areaMark[q] |= g_pushReach[q];
+        FloodFill(s, g_areaReach, st.obstacleMap);
+        for (int q = 0; q < st.N; ++q) g_areaMark[q] |= g_areaReach[q];
         SearchState* goal = StateFromObstacles(false);
         goal->man = static_cast<uint16_t>(st.canonMan);
         goal->parent = nullptr;
@@ -180,7 +187,8 @@ int BestPushSearch(BoardArray& answer) {
         if (ProgressStep(SearchKind::BEST_PUSH, count, s->cost)) return RESULT_INTERRUPTED;
         // Step 4.4: its position and the man's reach.
         LoadState(s);
-        FloodFill(s->man, g_manReach, st.obstacleMap);
+        g_freeRows.Build(st.obstacleMap);
+        RowFlood(s->man, g_freeRows, g_manReach);
         // Step 4.5: every push of every box.
         for (int i = 0; i < Layout().boxCount; ++i) {
             int p = GetBox(s, i);
@@ -190,21 +198,24 @@ int BestPushSearch(BoardArray& answer) {
                 // In the goal room the next box enters at the gate.
                 p = st.gateSquare;
                 st.obstacleMap[p] = OBSTACLE_BOX;
+                g_freeRows.Block(p);
                 last = true;
             }
             for (int k = 0; k < 4; ++k) {
                 const int step = st.dirStep[k];
                 const int t = p + step;
-                if (g_manReach[p - step] == 0) continue;
+                if (!g_manReach.Reached(p - step)) continue;
                 if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
                 if (phase == 1 && t == st.gateSquare) continue;
                 const bool vanishes = phase == 2 && t == st.gateSquare;
                 // Step 4.5.1: apply the push; the man's reach after it.
                 st.obstacleMap[p] = OBSTACLE_FREE;
                 st.obstacleMap[t] = vanishes ? OBSTACLE_FREE : OBSTACLE_BOX;
-                FloodFill(p, g_pushReach, st.obstacleMap);
+                g_freeRows.Free(p);
+                if (!vanishes) g_freeRows.Block(t);
+                RowFlood(p, g_freeRows, g_pushReach);
                 // Step 4.5.2: the new state.
-                SearchState* m = StateFromObstacles(false);
+                SearchState* m = PushedState(s, p, vanishes ? 0 : t);
                 m->man = static_cast<uint16_t>(st.canonMan);
                 m->parent = s;
                 m->flags = FORWARD;
@@ -218,7 +229,8 @@ int BestPushSearch(BoardArray& answer) {
                         return RESULT_OK;
                     }
                     RecycleState(m);
-                } else if (vanishes || !PushIsDeadlock(p, t, m, g_pushReach, cache)) {
+                } else if (vanishes ||
+                           !PushIsDeadlock(p, t, m, g_freeRows, g_pushReach, true, cache)) {
                     // Step 4.5.4: a live state waits in the queue; a dead one stays
                     // visited only.
                     queue.Append(m);
@@ -227,6 +239,8 @@ int BestPushSearch(BoardArray& answer) {
                 // Step 4.5.5: undo the push.
                 st.obstacleMap[t] = OBSTACLE_FREE;
                 st.obstacleMap[p] = OBSTACLE_BOX;
+                g_freeRows.Free(t);
+                g_freeRows.Block(p);
             }
             if (last) break;
         }
@@ -277,6 +291,7 @@ int BestPushBestMoveSearch(BoardArray& answer) {
             return RESULT_INTERRUPTED;
         // Step 5.5: its position and the man's walking distances.
         LoadState(s);
+        g_freeRows.Build(st.obstacleMap);
         ManDistances(s->man, g_manDist, st.obstacleMap);
         // Step 5.6: every push of every box.
         for (int i = 0; i < Layout().boxCount; ++i) {
@@ -287,12 +302,14 @@ int BestPushBestMoveSearch(BoardArray& answer) {
                 const int walk = g_manDist[p - step];
                 if (walk < 0) continue;
                 if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
-                // Step 5.6.1: apply the push; the man's reach after it.
+                // Step 5.6.1: apply the push (the man's reach after it only if the corral test
+                // needs it).
                 st.obstacleMap[p] = OBSTACLE_FREE;
                 st.obstacleMap[t] = OBSTACLE_BOX;
-                FloodFill(p, g_pushReach, st.obstacleMap);
+                g_freeRows.Free(p);
+                g_freeRows.Block(t);
                 // Step 5.6.2: the new state; the man stands where the box was.
-                SearchState* h = StateFromObstacles(false);
+                SearchState* h = PushedState(s, p, t);
                 h->man = static_cast<uint16_t>(p);
                 h->parent = s;
                 h->flags = FORWARD;
@@ -315,7 +332,7 @@ int BestPushBestMoveSearch(BoardArray& answer) {
                     } else {
                         RecycleState(h);
                     }
-                } else if (!PushIsDeadlock(p, t, h, g_pushReach, cache)) {
+                } else if (!PushIsDeadlock(p, t, h, g_freeRows, g_pushReach, false, cache)) {
                     // Step 5.6.4: a live state waits in the queue.
                     queue.Append(h);
                     ++count;
@@ -323,6 +340,8 @@ int BestPushBestMoveSearch(BoardArray& answer) {
                 // Step 5.6.5: undo the push.
                 st.obstacleMap[t] = OBSTACLE_FREE;
                 st.obstacleMap[p] = OBSTACLE_BOX;
+                g_freeRows.Free(t);
+                g_freeRows.Block(p);
             }
         }
     }

@@ -4,7 +4,9 @@
 
 #include "solver4/Deadlock.h"
 
+#include <cassert>
 #include <cstring>
+#include <exception>
 
 namespace hm {
 
@@ -19,7 +21,6 @@ uint32_t g_insideStamp[SQUARES];  // corral area of the current FindCorralBoxes 
 uint32_t g_boundaryStamp[SQUARES];
 uint32_t g_stamp = 0;
 int16_t g_queue[SQUARES];
-uint8_t g_savedObstacles[SQUARES];
 // The man's reach in a corral position, and after one push of a corral box (of which
 // only the canonical square and the area's size are read), over the free squares of
 // the reduced position kept as row masks beside the obstacleMap.
@@ -55,16 +56,30 @@ bool OverCapacity(const std::vector<VolumeSet>& family) {
 }
 
 // Restores what the corral test changed, on every way out (memory exhaustion included).
+// The reduced position is made by taking the boxes off the corral's boundary off the
+// obstacleMap, and the local search leaves its squares free again when it ends, so the
+// normal way out only puts the position's boxes back; an exception thrown from inside
+// the local search may leave a trial push applied, so that way out rebuilds the map.
 class CorralRestore {
 public:
-    CorralRestore(int from, int to) : from_(from), to_(to) {
+    CorralRestore(int from, int to, const SearchState* position)
+        : from_(from), to_(to), position_(position), exceptions_(std::uncaught_exceptions()) {
         SolverState& st = Solver();
         fromValue_ = st.obstacleMap[from];
         toValue_ = st.obstacleMap[to];
     }
     ~CorralRestore() {
         SolverState& st = Solver();
-        if (savedMap_) std::memcpy(st.obstacleMap, g_savedObstacles, static_cast<size_t>(st.N));
+        if (reduced_) {
+            if (std::uncaught_exceptions() > exceptions_)
+                for (int q = 0; q < st.N; ++q)
+                    st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : OBSTACLE_FREE;
+            for (int i = 0; i < Layout().boxCount; ++i) {
+                const int q = GetBox(position_, i);
+                if (q == 0) break;
+                st.obstacleMap[q] = OBSTACLE_BOX;
+            }
+        }
         if (gateInside_ >= 0) st.info[gateInside_].boxForbidden = gateForbidden_;
         st.obstacleMap[from_] = fromValue_;
         st.obstacleMap[to_] = toValue_;
@@ -78,16 +93,15 @@ public:
         gateForbidden_ = st.info[square].boxForbidden;
         st.info[square].boxForbidden = 0;
     }
-    void SaveMap() {
-        const SolverState& st = Solver();
-        std::memcpy(g_savedObstacles, st.obstacleMap, static_cast<size_t>(st.N));
-        savedMap_ = true;
-    }
+    // The position's boxes will be taken off the map.
+    void Reduce() { reduced_ = true; }
 
 private:
     int from_, to_;
+    const SearchState* position_;
+    int exceptions_;
     uint8_t fromValue_, toValue_;
-    bool savedMap_ = false;
+    bool reduced_ = false;
     int gateInside_ = -1;
     uint8_t gateForbidden_ = 0;
 };
@@ -174,6 +188,34 @@ void CacheSolvablePath(SearchState* s, bool includeSelf, StateTable& cache) {
     }
     if (!includeSelf || (s->flags & CORRAL_KEEP) == 0) RecycleState(s);
 }
+
+// The record of the reduced position: the corral boxes ascending, zero entries up to
+// the layout's box count (what StateFromObstacles(true) builds from the reduced map).
+SearchState* CorralStartState(int boxes) {
+    int16_t sorted[SQUARES];
+    for (int i = 0; i < boxes; ++i) {
+        int j = i;
+        for (; j > 0 && sorted[j - 1] > g_corralBoxes[i]; --j) sorted[j] = sorted[j - 1];
+        sorted[j] = g_corralBoxes[i];
+    }
+    SearchState* s = NewState();
+    for (int i = 0; i < boxes; ++i) SetBox(s, i, sorted[i]);
+    const SearchLayout& layout = Layout();
+    const size_t filled = static_cast<size_t>(boxes * layout.entryWidth);
+    std::memset(BoxKey(s) + filled, 0, layout.keyBytes - filled);
+    return s;
+}
+
+#ifndef NDEBUG
+// True when the obstacleMap holds the walls and the corral boxes only.
+bool ReducedMapIsCorralOnly(int boxes) {
+    const SolverState& st = Solver();
+    uint8_t expected[SQUARES];
+    for (int q = 0; q < st.N; ++q) expected[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    for (int i = 0; i < boxes; ++i) expected[g_corralBoxes[i]] = OBSTACLE_BOX;
+    return std::memcmp(expected, st.obstacleMap, static_cast<size_t>(st.N)) == 0;
+}
+#endif
 
 }  // namespace
 
@@ -329,7 +371,7 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     // Step 1: a box that left through the gate closes nothing.
     if (move.square < 0) return false;
     const int to = move.square;
-    CorralRestore restore(from, to);
+    CorralRestore restore(from, to, move.state);
     // Step 2: apply the push.
     if (to != from) {
         st.obstacleMap[from] = OBSTACLE_FREE;
@@ -350,14 +392,21 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     if (boxes < 0) return false;
     // Step 5: in the box area the square behind the gate may take a box.
     if (st.phase == 2) restore.OpenGate(st.gateSquare + st.dirStep[st.gateDir]);
-    // Step 6: a reduced position with the corral boxes only.
-    restore.SaveMap();
-    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
-    for (int i = 0; i < boxes; ++i) st.obstacleMap[g_corralBoxes[i]] = OBSTACLE_BOX;
+    // Step 6: a reduced position with the corral boxes only. The obstacleMap holds the
+    // walls and the boxes of move.state; FindCorralBoxes stamped the corral boxes, so
+    // the others come off without a pass over every square.
+    restore.Reduce();
+    const uint32_t stamp = g_stamp;
+    for (int i = 0; i < Layout().boxCount; ++i) {
+        const int q = GetBox(move.state, i);
+        if (q == 0) break;
+        if (g_boundaryStamp[q] != stamp) st.obstacleMap[q] = OBSTACLE_FREE;
+    }
+    assert(ReducedMapIsCorralOnly(boxes));
     g_corralFree.Build(st.obstacleMap);
     // Step 7: its start state.
     RowFlood(move.state->man, g_corralFree, g_corralReach);
-    SearchState* s0 = StateFromObstacles(true);
+    SearchState* s0 = CorralStartState(boxes);
     s0->man = static_cast<uint16_t>(st.canonMan);
     s0->parent = nullptr;
     s0->cost = 0;
@@ -407,7 +456,12 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
                 }
                 g_corralFree.Free(b);
                 g_corralFree.Block(t);
-                RowFlood(b, g_corralFree, g_pushReach);
+                // A box pushed away from the man's area (t outside it) leaves that area
+                // whole, so only what opens beyond the box's old square is flooded.
+                if (g_corralReach.Reached(t))
+                    RowFlood(b, g_corralFree, g_pushReach);
+                else
+                    RowFloodBeyond(g_corralReach, b, g_corralFree, g_pushReach);
                 g_corralFree.Free(t);
                 g_corralFree.Block(b);
                 SearchState* s = PushedCorralState(item, boxes, b, t);

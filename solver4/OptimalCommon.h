@@ -41,7 +41,11 @@ private:
 };
 
 // The deadlock tests of a new state after the push p -> t with the push applied on the
-// obstacleMap; `reach` is the man's reach after the push.
-bool PushIsDeadlock(int p, int t, SearchState* state, const uint8_t* reach, StateTable& cache);
+// obstacleMap and on `free` (its row masks). `reach` is the man's reach after the push
+// when `flooded`; else the corral test, the only one that reads it, floods it from p
+// into `reach` when it gets that far: a search whose states keep the man's exact square
+// needs the flood for nothing else.
+bool PushIsDeadlock(int p, int t, SearchState* state, const FreeRows& free, ReachRows& reach,
+                    bool flooded, StateTable& cache);
 
 }  // namespace hm

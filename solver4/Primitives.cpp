@@ -2,6 +2,7 @@
 // search state, so they allocate nothing: fixed queues of 3600 squares, each square
 // visited at most once.
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -44,13 +45,27 @@ int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles) {
     return minimum;
 }
 
+// Build reads eight squares as one little-endian word.
+static_assert(std::endian::native == std::endian::little);
+
 void FreeRows::Build(const uint8_t* obstacles) {
     const SolverState& st = Solver();
     word[0] = 0;
     for (int r = 0; r < st.H; ++r) {
         const uint8_t* squares = obstacles + r * st.W;
         uint64_t bits = 0;
-        for (int c = 0; c < st.W; ++c) bits |= uint64_t{squares[c] == OBSTACLE_FREE} << c;
+        int c = 0;
+        // Eight squares per step: the top bit of each byte of `busy` is set when that
+        // square is not free, and one multiplication gathers the eight free flags, square
+        // c + i to bit i, since the eight shifted copies never overlap.
+        for (; c + 8 <= st.W; c += 8) {
+            uint64_t bytes;
+            std::memcpy(&bytes, squares + c, sizeof bytes);
+            const uint64_t busy = ((bytes & 0x7F7F7F7F7F7F7F7Full) + 0x7F7F7F7F7F7F7F7Full) | bytes;
+            const uint64_t free = (~busy & 0x8080808080808080ull) >> 7;
+            bits |= ((free * 0x0102040810204080ull) >> 56) << c;
+        }
+        for (; c < st.W; ++c) bits |= uint64_t{squares[c] == OBSTACLE_FREE} << c;
         word[r + 1] = bits;
     }
     word[st.H + 1] = 0;
@@ -132,6 +147,45 @@ int RowFlood(int start, const FreeRows& free, ReachRows& reach) {
     // Step 4: the reached rows; the canonical square is the lowest bit of the first.
     reach.first = std::countr_zero(rows);
     reach.last = std::bit_width(rows) - 1;
+    st.canonMan = reach.first * st.W + std::countr_zero(word[reach.first]);
+    return st.canonMan;
+}
+
+int RowFloodBeyond(const ReachRows& known, int start, const FreeRows& free, ReachRows& reach) {
+    SolverState& st = Solver();
+    uint64_t* word = reach.word + 1;
+    const uint64_t* open = free.word + 1;
+    // Step 1: the previous reach cleared, the known one copied.
+    for (int r = reach.first; r <= reach.last; ++r) word[r] = 0;
+    for (int r = known.first; r <= known.last; ++r) word[r] = known.word[r + 1];
+    // Step 2: the start's row; spreading the known squares along it adds nothing, as
+    // their free neighbours are known or the start.
+    const int startRow = st.rowOf[start];
+    const uint64_t seed = uint64_t{1} << st.colOf[start];
+    word[startRow] = RowSpread(word[startRow] | seed, open[startRow] | seed);
+    // Step 3: as in RowFlood; a known square never passes anything new to its
+    // neighbours, so only the squares reached from the start spread.
+    uint64_t pending = uint64_t{1} << startRow;
+    uint64_t rows = pending;
+    while (pending != 0) {
+        const int r = std::countr_zero(pending);
+        pending &= pending - 1;
+        const uint64_t from = word[r];
+        const uint64_t up = from & open[r - 1] & ~word[r - 1];
+        if (up != 0) {
+            word[r - 1] |= RowSpread(up, open[r - 1]);
+            pending |= uint64_t{1} << (r - 1);
+        }
+        const uint64_t down = from & open[r + 1] & ~word[r + 1];
+        if (down != 0) {
+            word[r + 1] |= RowSpread(down, open[r + 1]);
+            pending |= uint64_t{1} << (r + 1);
+        }
+        rows |= pending;
+    }
+    // Step 4: the reached rows are the known ones and the flooded ones.
+    reach.first = std::min(known.first, std::countr_zero(rows));
+    reach.last = std::max(known.last, static_cast<int>(std::bit_width(rows)) - 1);
     st.canonMan = reach.first * st.W + std::countr_zero(word[reach.first]);
     return st.canonMan;
 }

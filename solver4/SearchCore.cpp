@@ -144,6 +144,53 @@ SearchState* StateFromObstacles(bool padAlways) {
     return s;
 }
 
+namespace {
+
+// PushedState over entries of one width. The width is a template argument and the
+// entries are read and written as bytes here: through SetBox every entry written would
+// read the layout's entry width again (a byte store may change it, as far as the
+// compiler knows), a load and a branch per entry.
+template <int WIDTH>
+void PushedEntries(const uint8_t* in, uint8_t* out, int boxes, int from, int to) {
+    auto read = [&](int i) {
+        if constexpr (WIDTH == 1) return static_cast<int>(in[i]);
+        return (in[2 * i] << 8) | in[2 * i + 1];
+    };
+    auto write = [&](int i, int square) {
+        if constexpr (WIDTH == 1) {
+            out[i] = static_cast<uint8_t>(square);
+        } else {
+            out[2 * i] = static_cast<uint8_t>(square >> 8);
+            out[2 * i + 1] = static_cast<uint8_t>(square);
+        }
+    };
+    int count = 0;
+    for (int i = 0; i < boxes; ++i) {
+        const int q = read(i);
+        if (q == 0) break;
+        if (q == from) continue;
+        if (to > 0 && to < q) {
+            write(count++, to);
+            to = 0;
+        }
+        write(count++, q);
+    }
+    if (to > 0) write(count++, to);
+    std::memset(out + count * WIDTH, 0, static_cast<size_t>((boxes - count) * WIDTH));
+}
+
+}  // namespace
+
+SearchState* PushedState(const SearchState* parent, int from, int to) {
+    SearchState* s = NewState();
+    const SearchLayout& layout = Layout();
+    if (layout.entryWidth == 1)
+        PushedEntries<1>(BoxKey(parent), BoxKey(s), layout.boxCount, from, to);
+    else
+        PushedEntries<2>(BoxKey(parent), BoxKey(s), layout.boxCount, from, to);
+    return s;
+}
+
 void LoadState(const SearchState* s) {
     SolverState& st = Solver();
     for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;

@@ -144,6 +144,13 @@ public:
 // ascending order; padded with zero entries up to boxCount when padAlways is set or the
 // goal-room phase is not 0. man, parent, cost, flags and hash are left to the caller.
 SearchState* StateFromObstacles(bool padAlways);
+// The record of the position of `parent` after its box on `from` went to `to`, built from
+// the parent's entries instead of a scan of every square: the parent's boxes without
+// `from` (a box entering at the gate is on no entry of the parent) and with `to` (none
+// when `to` is 0: the box left through the gate), ascending, zero entries up to the box
+// count. The same record StateFromObstacles builds from a map holding the parent's boxes
+// with the push applied.
+SearchState* PushedState(const SearchState* parent, int from, int to);
 // obstacleMap := walls of wallMap, and 2 on every box of s.
 void LoadState(const SearchState* s);
 // Computes s->hash from the box entries and the man square; returns s.

@@ -186,6 +186,14 @@ struct ReachRows {
 // gives it where a caller needs it.
 int RowFlood(int start, const FreeRows& free, ReachRows& reach);
 
+// RowFlood from `start` when part of its reach is known already: `known` is a reach of
+// an earlier flood whose squares are all still free in `free` and joined to `start`,
+// and whose free neighbours are all in `known` or `start` itself (the man's area before
+// a push away from it, with the box's old square as `start`, when the square the box
+// went to lies outside that area). Only the squares beyond `known` are flooded; the
+// result, canonMan included, is the one RowFlood(start, free, reach) gives.
+int RowFloodBeyond(const ReachRows& known, int start, const FreeRows& free, ReachRows& reach);
+
 // Walking distances from start, -1 = unreachable.
 void ManDistances(int start, int16_t* dist, const uint8_t* obstacles);
 

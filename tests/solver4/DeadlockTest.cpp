@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -322,6 +323,42 @@ TEST_F(DeadlockTest, CorralThatOpensIsNotADeadlockAndIsCached) {
     gone.square = -1;
     EXPECT_FALSE(CorralTest(from, gone, fresh));
     EXPECT_TRUE(ObstaclesUnchanged());
+}
+
+// The state pool running out at every point of a corral test (before its reduced
+// position's record, between trial pushes, with a trial push applied): the position is
+// left exactly as it was.
+TEST_F(DeadlockTest, CorralTestOutOfMemoryLeavesThePositionAsItWas) {
+    Load(kOpenRoom);
+    MarkForbidden();
+    RebuildObstacles();
+    SetEmptyReach();
+    const int from = Sq(3, 2);
+    bool threw = false;
+    bool finished = false;
+    for (int spare = 0; spare < 200 && !finished; ++spare) {
+        StatePoolScope pool;
+        StateTable cache;
+        const BoxMove move = Push(from, DIR_DOWN);
+        SaveObstacles();
+        // The cache's table is allocated before the budget closes (a record no corral
+        // search makes: every box of the level). Push and this took the first records
+        // of the pool's first block; leave `spare` of the others, and no budget for
+        // another block.
+        cache.InsertOrFind(CopyState(move.state));
+        for (int i = 2; i < POOL_BLOCK - spare; ++i) NewState();
+        MemoryBudget::Instance().SetLimit(MemoryBudget::Instance().Used());
+        try {
+            EXPECT_FALSE(CorralTest(from, move, cache));
+            finished = true;
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        MemoryBudget::Instance().SetLimit(0);
+        ASSERT_TRUE(ObstaclesUnchanged()) << "spare records " << spare;
+    }
+    EXPECT_TRUE(threw);
+    EXPECT_TRUE(finished);
 }
 
 TEST_F(DeadlockTest, CorralBoxesAreTheBoundaryThenTheCornerBoxes) {

@@ -96,5 +96,81 @@ TEST_F(FloodTest, RowFloodReachesWhatFloodFillReaches) {
     }
 }
 
+// The flood beyond a known reach against the square-by-square flood: the man's area,
+// then a box beside it taken off (the start, as the square a box leaves) and at times a
+// box put on a free square outside the area; reach records are reused with stale rows.
+TEST_F(FloodTest, RowFloodBeyondAKnownReachReachesWhatFloodFillReaches) {
+    std::mt19937 random(1216);
+    std::uniform_int_distribution<int> size(4, MAX_SIZE);
+    ReachRows known;
+    ReachRows reach;
+    int tested = 0;
+    for (int level = 0; level < 400; ++level) {
+        LoadRandom(random, level % 10 == 0 ? MAX_SIZE : size(random), size(random));
+        if (HasFatalFailure()) return;
+        SolverState& st = Solver();
+        FreeRows free;
+        free.Build(st.obstacleMap);
+        std::uniform_int_distribution<int> inside(0, st.N - 1);
+        for (int round = 0; round < 10; ++round) {
+            RowFlood(st.manSquare, free, known);
+            // Step 1: a box beside the area, and perhaps a free square outside it.
+            int box = -1;
+            for (int tries = 0; tries < 50 && box < 0; ++tries) {
+                const int q = inside(random);
+                if (st.obstacleMap[q] != OBSTACLE_BOX) continue;
+                for (int d = 0; d < 4; ++d)
+                    if (known.Reached(q + st.dirStep[d])) box = q;
+            }
+            if (box < 0) break;
+            int blocked = inside(random);
+            if (st.obstacleMap[blocked] != OBSTACLE_FREE || known.Reached(blocked)) blocked = -1;
+            // Step 2: the box leaves its square; a box goes onto the free square.
+            st.obstacleMap[box] = OBSTACLE_FREE;
+            free.Free(box);
+            if (blocked >= 0) {
+                st.obstacleMap[blocked] = OBSTACLE_BOX;
+                free.Block(blocked);
+            }
+            // Step 3: both floods from the square the box left.
+            uint8_t marks[SQUARES];
+            const int canon = FloodFill(box, marks, st.obstacleMap);
+            const int count = st.floodCount;
+            ASSERT_EQ(RowFloodBeyond(known, box, free, reach), canon) << "level " << level;
+            EXPECT_EQ(st.canonMan, canon);
+            EXPECT_EQ(reach.Count(), count);
+            EXPECT_EQ(reach.first, st.rowOf[canon]);
+            for (int s = 0; s < st.N; ++s)
+                ASSERT_EQ(reach.Reached(s), marks[s] != 0) << "level " << level << " square " << s;
+            ++tested;
+        }
+    }
+    EXPECT_GT(tested, 500);
+}
+
+// The masks built eight squares at a time against a square-by-square build, on random
+// levels of every width up to the largest (every remainder of eight columns, and rows
+// of 60 columns ending at bit 59).
+TEST_F(FloodTest, FreeRowsHoldExactlyTheFreeSquares) {
+    std::mt19937 random(1612);
+    std::uniform_int_distribution<int> size(4, MAX_SIZE);
+    for (int level = 0; level < 200; ++level) {
+        const int width = level < MAX_SIZE - 3 ? level + 4 : size(random);
+        LoadRandom(random, width, size(random));
+        if (HasFatalFailure()) return;
+        const SolverState& st = Solver();
+        FreeRows free;
+        free.Build(st.obstacleMap);
+        ASSERT_EQ(free.word[0], 0u);
+        ASSERT_EQ(free.word[st.H + 1], 0u);
+        for (int r = 0; r < st.H; ++r) {
+            uint64_t expected = 0;
+            for (int c = 0; c < st.W; ++c)
+                if (st.obstacleMap[r * st.W + c] == OBSTACLE_FREE) expected |= uint64_t{1} << c;
+            ASSERT_EQ(free.word[r + 1], expected) << "width " << st.W << " row " << r;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hm

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <set>
 #include <sstream>
@@ -84,6 +86,51 @@ TEST_F(SearchCoreTest, HashIsRotateAndAdd) {
     uint32_t h = 0;
     for (uint32_t e : {1u, 2u, 3u}) h = std::rotl(h, 3) + e;
     EXPECT_EQ(s->hash, std::rotl(h, 3) + 5u);
+}
+
+// The record after a push built from the parent's entries against the square scan, for
+// both entry widths: ordinary pushes (the box passing other boxes in square order), a box
+// entering at the gate (on no entry of the parent) and a box leaving through it, with
+// full and partly empty (goal-room) box lists.
+TEST_F(SearchCoreTest, PushedStateEqualsTheScanOfThePushedPosition) {
+    std::mt19937 random(1216);
+    for (int height : {10, 40}) {
+        Solver().H = height;
+        Solver().N = 10 * height;
+        Solver().boxCount = 6;
+        Solver().phase = 1;
+        BeginStatePool();
+        std::uniform_int_distribution<int> square(1, Solver().N - 1);
+        std::uniform_int_distribution<int> boxes(1, 6);
+        std::uniform_int_distribution<int> kind(0, 2);
+        for (int round = 0; round < 2000; ++round) {
+            uint8_t* map = Solver().obstacleMap;
+            std::fill(map, map + Solver().N, OBSTACLE_FREE);
+            const int placed = boxes(random);
+            for (int i = 0; i < placed; ++i) map[square(random)] = OBSTACLE_BOX;
+            SearchState* parent = StateFromObstacles(false);
+            const int count = static_cast<int>(std::count(map, map + Solver().N, OBSTACLE_BOX));
+            int to = square(random);
+            while (map[to] != OBSTACLE_FREE) to = square(random);
+            // 0: an ordinary push; 1: the box leaves through the gate; 2: a box enters
+            // at the gate square `from`, which is on no entry of the parent.
+            const int how = count < 6 ? kind(random) : kind(random) % 2;
+            int from = GetBox(parent, std::uniform_int_distribution<int>(0, count - 1)(random));
+            if (how == 2)
+                while (map[from] != OBSTACLE_FREE || from == to) from = square(random);
+            if (how == 1) to = 0;
+            map[from] = OBSTACLE_FREE;
+            if (to != 0) map[to] = OBSTACLE_BOX;
+            SearchState* scanned = StateFromObstacles(false);
+            SearchState* pushed = PushedState(parent, from, to);
+            ASSERT_EQ(std::memcmp(BoxKey(scanned), BoxKey(pushed), Layout().keyBytes), 0)
+                << "height " << height << " round " << round << " from " << from << " to " << to;
+            RecycleState(parent);
+            RecycleState(scanned);
+            RecycleState(pushed);
+        }
+        ReleaseStatePool();
+    }
 }
 
 TEST_F(SearchCoreTest, TableAndOpenSetAgreeWithAReferenceUnderRandomOperations) {
