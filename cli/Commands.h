@@ -21,8 +21,8 @@ int ConvertMain(int argc, char** argv, int first);  // cli/Convert.cpp
 // analyze LEVEL [--level N] [--json]: set-up and static analysis of each level.
 int AnalyzeMain(int argc, char** argv, int first);
 // Subcommand entry points of Method4 solving.
-int SolveMain(int argc, char** argv, int first);  // cli/Solve.cpp
-int BenchMain(int argc, char** argv, int first);  // cli/Solve.cpp
+int SolveMain(int argc, char** argv, int first);     // cli/Solve.cpp
+int BenchMain(int argc, char** argv, int first);     // cli/Solve.cpp
 int OptimizeMain(int argc, char** argv, int first);  // cli/Optimize.cpp
 
 constexpr int EXIT_OK = 0;
