@@ -95,6 +95,8 @@ bool BuildVolumeSetFamily(bool forward) {
         // Step 4.5: each set existing before this source loses one box on its part in T.
         const size_t n = v.size();
         for (size_t i = 0; i < n; ++i) {
+            // One source can double V, so a long split is timed too.
+            if ((i & 4095) == 4095 && ElapsedMs(start) > limitMs) return false;
             u.clear();
             for (int16_t s : v[i].squares)
                 if (unreached[s] != 0) u.push_back(s);
@@ -126,7 +128,10 @@ bool BuildVolumeSetFamily(bool forward) {
     });
 
     // Step 7: subset pruning. b is dropped when a subset a gives a bound no weaker.
+    // Both prunings compare every pair of sets, so the clock runs on through them: a
+    // large V would otherwise hold the analysis far past the limit.
     for (size_t i = 0; i < v.size(); ++i) {
+        if (ElapsedMs(start) > limitMs) return false;
         size_t j = i + 1;
         while (j < v.size()) {
             const Squares& a = v[i].squares;
@@ -145,6 +150,7 @@ bool BuildVolumeSetFamily(bool forward) {
     Squares unionSet;
     unionSet.reserve(st.N);
     for (size_t i = 0; i < v.size(); ++i) {
+        if (ElapsedMs(start) > limitMs) return false;
         size_t j = i + 1;
         while (j < v.size()) {
             const Squares& a = v[i].squares;

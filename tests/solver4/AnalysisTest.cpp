@@ -339,6 +339,9 @@ TEST_F(Method4Analysis, VolumeSetClock) {
          false},
         {"wrap of the counter is one millisecond", 0, {0xFFFFFFFFu, 0}, false, true},
         {"the limit in milliseconds exceeds 32 bits", INT_MAX, {0, 0xFFFFFFF0u}, true, true},
+        // Start and one reading per goal (three) stand still; the pruning of the one
+        // set left reads the clock too.
+        {"limit 0, the clock moves during the pruning", 0, {0, 0, 0, 0, 5}, false, true},
         {"10 s limit, 10001 ms elapsed", 10, {0, 10001}, false, true},
         {"10 s limit, 10000 ms elapsed", 10, {0, 10000}, true, true},
     };
