@@ -127,7 +127,7 @@ int ConvertMain(int argc, char** argv, int first) {
             status = AnswerToLurd(bytes, in, out);
         else if (args.Has("level"))
             status = LurdToAnswer(in, args.Get("level"), out);
-        else if (HasExtension(in, ".txt"))
+        else if (HasExtension(in, ".txt") || HasExtension(out, ".slv"))
             status = Fail("LURD text needs --level LEVEL to replay from");
         else
             status = LevelToLevel(bytes, in, out);

@@ -1,9 +1,9 @@
 #include "cli/LevelFile.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "board/Xsb.h"
+#include "document/AtomicFile.h"
 
 namespace hm::cli {
 
@@ -67,19 +67,18 @@ std::vector<LevelText> SplitLevels(const std::string& content) {
 }
 
 bool ReadFileBytes(const std::string& path, std::string& content, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open '" + path + "'";
-        return false;
+    switch (ReadWholeFile(path, content)) {
+        case InputRead::OK:
+            return true;
+        case InputRead::TOO_LARGE:
+            error = "'" + path + "' is larger than " + std::to_string(MAX_INPUT_FILE_BYTES >> 20) +
+                    " MiB";
+            return false;
+        case InputRead::FAILED:
+            break;
     }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) {
-        error = "cannot read '" + path + "'";
-        return false;
-    }
-    content = bytes.str();
-    return true;
+    error = "cannot read '" + path + "'";
+    return false;
 }
 
 bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& levels,

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
-#include <sstream>
+#include <utility>
 
 namespace hm {
 
@@ -47,16 +47,26 @@ bool WriteFileAtomically(const std::string& path, const std::function<void(std::
     return false;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
+InputRead ReadWholeFile(const std::string& path, std::string& content) {
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (std::filesystem::is_directory(status)) return InputRead::FAILED;
+    if (std::filesystem::is_regular_file(status) &&
+        std::filesystem::file_size(path, error) > MAX_INPUT_FILE_BYTES && !error)
+        return InputRead::TOO_LARGE;
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return false;
-    content = buffer.str();
-    return true;
+    if (!in) return InputRead::FAILED;
+    // Chunk by chunk, so that a file past the limit is refused after reading one chunk
+    // beyond it, whatever its stated size (devices and pipes state none).
+    std::string bytes;
+    char chunk[65536];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        bytes.append(chunk, static_cast<size_t>(in.gcount()));
+        if (bytes.size() > MAX_INPUT_FILE_BYTES) return InputRead::TOO_LARGE;
+    }
+    if (in.bad()) return InputRead::FAILED;
+    content = std::move(bytes);
+    return InputRead::OK;
 }
 
 }  // namespace hm

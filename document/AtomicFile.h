@@ -3,6 +3,7 @@
 // target and renamed over the target only when the whole write succeeded, so a failed
 // save never leaves a half-written file in place of a good one.
 
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -15,7 +16,16 @@ namespace hm {
 // exhaustion (std::bad_alloc) is passed on after the clean-up.
 bool WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write);
 
-// Reads a whole file as bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& content);
+// The largest file a reader takes in: well above any level collection or answer (an
+// answer of 37000 pushes on a 60 x 60 level), and a bound on what a wrongly chosen file
+// (a video, a device that never ends) can cost in memory before it is refused.
+constexpr size_t MAX_INPUT_FILE_BYTES = size_t{128} << 20;
+
+enum class InputRead { OK, FAILED, TOO_LARGE };
+
+// Reads a whole file as bytes: FAILED when it cannot be opened or read (a folder
+// included), TOO_LARGE when it holds more than MAX_INPUT_FILE_BYTES; `content` is set
+// only on OK.
+InputRead ReadWholeFile(const std::string& path, std::string& content);
 
 }  // namespace hm

@@ -25,8 +25,12 @@ constexpr const char* XSB_FILTER = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*|
 constexpr const char* ANSWER_FILTER = "Box Solve Files (*.Slv)|*.Slv||";
 constexpr const char* DOCUMENT_FILTER = "All Files (*.*)|*.*||";
 
-void ShowOpenInputFailed() {
-    Framework().MessageBox(Pick("Failed to open input file.", "打开文件失败。"));
+// The message for a file that could not be read into memory.
+void ShowReadFailed(InputRead read) {
+    if (read == InputRead::TOO_LARGE)
+        Framework().MessageBox(Pick("The file is too large to open.", "文件太大，无法打开。"));
+    else
+        Framework().MessageBox(Pick("Failed to open input file.", "打开文件失败。"));
 }
 
 void ShowOpenOutputFailed() {
@@ -69,8 +73,8 @@ void CTolvaneDoc::OnFileOpen() {
 
 bool CTolvaneDoc::OnOpenDocument(const std::string& path) {
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        ShowOpenInputFailed();
+    if (const InputRead read = ReadWholeFile(path, bytes); read != InputRead::OK) {
+        ShowReadFailed(read);
         return false;
     }
     try {
@@ -136,8 +140,8 @@ void CTolvaneDoc::OnOpenXsb() {
     // Steps 3 and 4: read into a fresh board; the reader sets the level size only on
     // success.
     std::string bytes;
-    if (!ReadWholeFile(choice->path, bytes)) {
-        ShowOpenInputFailed();
+    if (const InputRead read = ReadWholeFile(choice->path, bytes); read != InputRead::OK) {
+        ShowReadFailed(read);
         return;
     }
     std::istringstream in(bytes);
@@ -203,8 +207,8 @@ void CTolvaneDoc::OnLoadAnswer() {
     // Steps 3 to 5: the whole file into temporary storage (refusals throw and reach the
     // command's message; nothing of the document has changed by then).
     std::string bytes;
-    if (!ReadWholeFile(choice->path, bytes)) {
-        ShowOpenInputFailed();
+    if (const InputRead read = ReadWholeFile(choice->path, bytes); read != InputRead::OK) {
+        ShowReadFailed(read);
         return;
     }
     std::istringstream in(bytes);

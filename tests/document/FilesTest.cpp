@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "TestLevels.h"
 #include "document/AtomicFile.h"
 #include "document/Files.h"
@@ -207,6 +209,18 @@ TEST_F(FilesTest, BadFilesAreRefusedAndLeaveTheDocumentUnchanged) {
     ChooseOpen("missing");
     doc->Execute(ID_LOAD_ANSWER);
     EXPECT_EQ(fw.messages, std::vector<std::string>{"Failed to open input file."});
+    // A file past the size limit (sparse here) is refused without being read.
+    WriteBytes(Path("huge"), answer(1, goodState));
+    std::filesystem::resize_file(Path("huge"), MAX_INPUT_FILE_BYTES + 1);
+    for (int command : {ID_FILE_OPEN, ID_LOAD_ANSWER, ID_OPEN_XSB}) {
+        fw.messages.clear();
+        doc->editMode = true;
+        Snapshot before = Take();
+        ChooseOpen("huge");
+        doc->Execute(command);
+        EXPECT_EQ(fw.messages, std::vector<std::string>{"The file is too large to open."});
+        ExpectUnchanged(before, "huge file");
+    }
 }
 
 TEST_F(FilesTest, XsbOpenClearsDestinationAndPathAndSavesRoundTrip) {
