@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "cli/Commands.h"
 #include "framework/Headless.h"
@@ -67,7 +68,14 @@ int main(int argc, char** argv) {
     services.echo = std::getenv("HAULMARK_CLI_TRACE") ? &std::cerr : nullptr;
     hm::SetFramework(&services);
     hm::AppLanguage().m_bChinese = false;
-    int status = hm::cli::Main(argc, argv);
+    int status;
+    try {
+        status = hm::cli::Main(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // An input too large to hold (the solvers report their own -99 instead).
+        std::cerr << "haulmark-cli: out of memory\n";
+        status = hm::cli::EXIT_USAGE;
+    }
     hm::SetFramework(nullptr);
     return status;
 }

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "document/Files.h"
+#include "document/Lurd.h"
 #include "framework/Archive.h"
 #include "framework/Language.h"
 
@@ -119,7 +120,7 @@ AnswerFileData ReadAnswerFile(std::istream& in) {
             (state.At(state.manX, state.manY) & CELL_BOX) != 0)
             throw FileRefusal(Pick("A state of the answer file has no valid man square.",
                                    "解答文件中有一个状态的人位置无效。"));
-        data.answer.Add(state);
+        AddAnswerState(data.answer, state);
     }
     CheckPeopleDestination(data);
     return data;

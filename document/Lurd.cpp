@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "solver4/ResultCodes.h"
+#include "solver4/SearchCore.h"
 
 namespace hm {
 
@@ -159,6 +160,13 @@ int StepLurd(GBoard& board, char letter) {
     return STEP_PUSHED;
 }
 
+void AddAnswerState(BoardArray& answer, const GBoard& state) {
+    // The budget is read every 1024 states: it asks the system for its memory size.
+    const size_t states = static_cast<size_t>(answer.GetSize());
+    if (states % 1024 == 0) MemoryBudget::Instance().Check(2 * (states + 1024) * sizeof(GBoard));
+    answer.Add(state);
+}
+
 ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_view text) {
     ReplayResult result;
     answer.RemoveAll();
@@ -168,7 +176,7 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
     if (result.code != 0) return result;
 
     // Step 2: the start state and a working copy.
-    answer.Add(start);
+    AddAnswerState(answer, start);
     GBoard work;
     work.CopyFrom(start);
 
@@ -185,7 +193,7 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
         ++result.moves;
         if (step == STEP_PUSHED) {
             ++result.pushes;
-            answer.Add(work);
+            AddAnswerState(answer, work);
         }
     }
 

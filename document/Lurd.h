@@ -62,6 +62,13 @@ struct ReplayResult {
 // count in the position. On any code but LURD_OK and LURD_UNSOLVED the answer is unusable.
 ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_view text);
 
+// Appends a state to an answer built from outside input (a replayed text, an answer
+// file). Each state is a whole board, so a long answer grows fast: past the memory
+// budget of the searches (with room for the array's growth by copying) this throws
+// std::bad_alloc, which the commands report as out of memory, before the system would
+// end the program for taking too much.
+void AddAnswerState(BoardArray& answer, const GBoard& state);
+
 // Expands run-length LURD text ("3r", "2(dul)", nested groups allowed) into plain
 // letters; whitespace is dropped. False with `error` set for a character that is not a
 // letter, digit, parenthesis or whitespace, unbalanced parentheses, a count not

@@ -37,6 +37,10 @@ void MemoryBudget::Reserve(size_t bytes) {
     if (used_ > peak_) peak_ = used_;
 }
 
+void MemoryBudget::Check(size_t bytes) const {
+    if (used_ + static_cast<int64_t>(bytes) > Limit()) throw std::bad_alloc();
+}
+
 void* AllocateCounted(size_t bytes) {
     MemoryBudget::Instance().Reserve(bytes);
     void* memory = std::malloc(bytes);

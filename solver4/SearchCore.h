@@ -109,6 +109,10 @@ public:
     int64_t Peak() const { return peak_; }
     void ResetPeak() { peak_ = used_; }
     void Reserve(size_t bytes);  // throws std::bad_alloc past the limit
+    // Throws std::bad_alloc when `bytes` more would pass the limit, without counting them:
+    // for long-lived data built from outside input (an answer read or replayed) that
+    // must not outgrow the memory the searches may use.
+    void Check(size_t bytes) const;
     void Give(size_t bytes) { used_ -= static_cast<int64_t>(bytes); }
 
 private:

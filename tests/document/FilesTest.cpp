@@ -5,6 +5,7 @@
 #include "TestLevels.h"
 #include "document/AtomicFile.h"
 #include "document/Files.h"
+#include "solver4/SearchCore.h"
 
 namespace hm {
 namespace {
@@ -306,6 +307,28 @@ TEST_F(FilesTest, LurdLoadMessagesAndExport) {
     EXPECT_EQ(fw.messages, std::vector<std::string>{"没有设定目标点。"});
     EXPECT_TRUE(doc->editMode);
     AppLanguage().m_bChinese = false;
+
+    // An answer that would outgrow the memory budget (each state is a whole board) is
+    // refused as out of memory, whether replayed from text or read from a file.
+    WriteBytes(Path("answer"),
+               HEADER + Int32(-1) + Int32(-1) + Int32(1) + Record(5, 3, SMALL_CELLS, 1, 1));
+    OpenXsb(test::ROOM, "room");
+    MemoryBudget::Instance().SetLimit(int64_t{1} << 20);
+    for (int command : {ID_LOAD_LURD, ID_LOAD_ANSWER}) {
+        doc->Execute(ID_EDIT_MODE);
+        fw.messages.clear();
+        Snapshot before = Take();
+        if (command == ID_LOAD_LURD) {
+            LoadLurd("RR");
+        } else {
+            ChooseOpen("answer");
+            doc->Execute(ID_LOAD_ANSWER);
+        }
+        EXPECT_EQ(fw.messages, std::vector<std::string>{
+                                   "Out of memory. Please save and then restart the program."});
+        ExpectUnchanged(before, "budget");
+    }
+    MemoryBudget::Instance().SetLimit(0);
 
     // Export: a short text in the dialog.
     OpenXsb(test::ROOM, "room");
