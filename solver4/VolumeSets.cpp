@@ -129,21 +129,30 @@ bool BuildVolumeSetFamily(bool forward) {
 
     // Step 7: subset pruning. b is dropped when a subset a gives a bound no weaker.
     // Both prunings compare every pair of sets, so the clock runs on through them: a
-    // large V would otherwise hold the analysis far past the limit.
+    // large V would otherwise hold the analysis far past the limit. Here a dropped set
+    // is only marked, and V closed up once at the end: the sets keep their order, so
+    // this is the same as removing each at once, without moving the rest every time.
+    std::vector<uint8_t> dropped(v.size(), 0);
     for (size_t i = 0; i < v.size(); ++i) {
+        if (dropped[i] != 0) continue;
         if (ElapsedMs(start) > limitMs) return false;
-        size_t j = i + 1;
-        while (j < v.size()) {
-            const Squares& a = v[i].squares;
+        const Squares& a = v[i].squares;
+        for (size_t j = i + 1; j < v.size(); ++j) {
+            if (dropped[j] != 0) continue;
             const Squares& b = v[j].squares;
             int extra = static_cast<int>(b.size()) - static_cast<int>(a.size());
             if (a.size() < b.size() && v[i].capacity + extra <= v[j].capacity &&
                 std::includes(b.begin(), b.end(), a.begin(), a.end()))
-                v.erase(v.begin() + static_cast<std::ptrdiff_t>(j));
-            else
-                ++j;
+                dropped[j] = 1;
         }
     }
+    size_t kept = 0;
+    for (size_t k = 0; k < v.size(); ++k)
+        if (dropped[k] == 0) {
+            if (kept != k) v[kept] = std::move(v[k]);
+            ++kept;
+        }
+    v.erase(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end());
 
     // Step 8: union pruning. A set that is the union of two others is dropped when its
     // capacity is no tighter than their sum.
