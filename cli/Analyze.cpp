@@ -113,14 +113,24 @@ char TunnelCell(const Outcome& out, const LoadedLevel& level, int s) {
     return Solver().wallMap[s] != 0 ? PictureChar(out, level, s) : TunnelChar(s);
 }
 
-std::string Square(int s) {
+// "(x,y)" or "[x,y]". Built by appending: GCC 12 at -O3 warns falsely about the
+// temporaries of a chain of string additions.
+std::string Pair(int s, char open, char close) {
     const SolverState& st = Solver();
-    return "(" + std::to_string(st.Column(s)) + "," + std::to_string(st.Row(s)) + ")";
+    std::string text(1, open);
+    text += std::to_string(st.Column(s));
+    text += ',';
+    text += std::to_string(st.Row(s));
+    text += close;
+    return text;
+}
+
+std::string Square(int s) {
+    return Pair(s, '(', ')');
 }
 
 std::string JsonSquare(int s) {
-    const SolverState& st = Solver();
-    return "[" + std::to_string(st.Column(s)) + "," + std::to_string(st.Row(s)) + "]";
+    return Pair(s, '[', ']');
 }
 
 template <typename List>

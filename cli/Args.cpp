@@ -43,7 +43,7 @@ bool Args::Parse(int argc, char** argv, int first, const std::vector<OptionSpec>
                 error = "option --" + name + " takes no value";
                 return false;
             }
-            values_[name] = "1";
+            values_[name].assign(1, '1');
             continue;
         }
         if (inlineValue) {
