@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "framework/Language.h"
@@ -30,6 +30,16 @@ struct WorkSet {
 // Milliseconds since `start` on the wrapping 32-bit tick counter, widened.
 int64_t ElapsedMs(uint32_t start) {
     return static_cast<int64_t>(static_cast<uint32_t>(Framework().GetTickCount() - start));
+}
+
+// FNV-1a over the square numbers.
+uint64_t HashSquares(const Squares& squares) {
+    uint64_t hash = 14695981039346656037ull;
+    for (int16_t s : squares) {
+        hash ^= static_cast<uint16_t>(s);
+        hash *= 1099511628211ull;
+    }
+    return hash;
 }
 
 // Position of the set equal to `squares` in V, which is ordered by size; -1 if none.
@@ -67,9 +77,11 @@ bool BuildVolumeSetFamily(bool forward) {
                 all.squares.push_back(static_cast<int16_t>(s));
         v.push_back(std::move(all));
     }
-    // Sets already in V, for the merge of equal sets (V never holds two equal sets).
-    std::map<Squares, int> where;
-    where.emplace(v[0].squares, 0);
+    // Sets already in V by the hash of their squares, for the merge of equal sets (V
+    // never holds two equal sets). Only indices are kept: a family can grow to millions
+    // of sets before its time runs out, and a copy of each would double its memory.
+    std::unordered_multimap<uint64_t, int> where;
+    where.emplace(HashSquares(v[0].squares), 0);
 
     std::vector<int> dist(SQUARES);
     std::vector<uint8_t> unreached(SQUARES);
@@ -102,12 +114,15 @@ bool BuildVolumeSetFamily(bool forward) {
                 if (unreached[s] != 0) u.push_back(s);
             if (u.empty()) continue;
             int newCap = v[i].capacity - 1;
-            auto found = where.find(u);
-            if (found != where.end()) {
-                int& pending = v[found->second].pending;
+            const uint64_t hash = HashSquares(u);
+            int found = -1;
+            for (auto [it, end] = where.equal_range(hash); it != end && found < 0; ++it)
+                if (v[it->second].squares == u) found = it->second;
+            if (found >= 0) {
+                int& pending = v[found].pending;
                 pending = std::min(pending, newCap);
             } else {
-                where.emplace(u, static_cast<int>(v.size()));
+                where.emplace(hash, static_cast<int>(v.size()));
                 v.push_back(WorkSet{newCap, newCap, u});
             }
         }
