@@ -36,12 +36,7 @@ int BestMoveSearch(BoardArray& answer) {
 
     // Step 2: the root with the man's exact square.
     RebuildObstacles();
-    SearchState* root = StateFromObstacles(false);
-    root->man = static_cast<uint16_t>(st.manSquare);
-    root->parent = nullptr;
-    root->flags = FORWARD | OPEN;
-    root->cost = 0;
-    HashState(root);
+    SearchState* root = InitRoot(StateFromObstacles(false), st.manSquare, FORWARD | OPEN);
     open.InsertOrFind(root);
     visited.InsertOrFind(root);
     int64_t count = 1;

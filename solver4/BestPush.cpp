@@ -24,11 +24,6 @@ ReachRows g_pushReach;
 uint8_t g_areaMark[SQUARES];  // goal areas already entered
 int16_t g_manDist[SQUARES];   // walking distances in the state being expanded
 
-void WallsOnly() {
-    SolverState& st = Solver();
-    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
-}
-
 OptimalStats g_stats;
 
 }  // namespace
@@ -95,7 +90,7 @@ int EnterExactGoalStates(SearchState* root, StateTable& visited, BoardArray& ans
         }
     }
     // The man's walls-only area, with a box on every goal.
-    WallsOnly();
+    WallsOnlyObstacles();
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
     Layout().emptyReach = st.floodCount;
     for (int q = 0; q < st.N; ++q)
@@ -108,12 +103,7 @@ int EnterExactGoalStates(SearchState* root, StateTable& visited, BoardArray& ans
         for (int d = 0; d < 4; ++d)
             if (st.obstacleMap[s + st.dirStep[d]] == OBSTACLE_BOX) besideBox = true;
         if (!besideBox) continue;
-        SearchState* goal = StateFromObstacles(false);
-        goal->man = static_cast<uint16_t>(s);
-        goal->parent = nullptr;
-        goal->cost = 0;
-        goal->flags = 0;
-        HashState(goal);
+        SearchState* goal = InitRoot(StateFromObstacles(false), s, 0);
         if (visited.InsertOrFind(goal) == root) {
             BuildAnswerFromMeeting(root, goal, answer);
             return RESULT_OK;
@@ -136,23 +126,18 @@ int BestPushSearch(BoardArray& answer) {
 
     // Step 2: the root. In the goal room the boxes arrive one at a time.
     if (phase == 1)
-        WallsOnly();
+        WallsOnlyObstacles();
     else
         RebuildObstacles();
     FloodFill(st.manSquare, st.startManReach, st.obstacleMap);
-    SearchState* root = StateFromObstacles(false);
-    root->man = static_cast<uint16_t>(st.canonMan);
-    root->parent = nullptr;
-    root->flags = FORWARD;
-    root->cost = 0;
-    HashState(root);
+    SearchState* root = InitRoot(StateFromObstacles(false), st.canonMan, FORWARD);
     visited.InsertOrFind(root);
     queue.Append(root);
     int64_t count = 1;
     StatsRecorder recorder(count, visited);
 
     // Step 3: goal states, one per area of the solved position the man can be in.
-    WallsOnly();
+    WallsOnlyObstacles();
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
     Layout().emptyReach = st.floodCount;
     if (phase != 2)
@@ -165,12 +150,7 @@ int BestPushSearch(BoardArray& answer) {
         if (endSquare != -1 && s != endSquare) continue;
         FloodFill(s, g_areaReach, st.obstacleMap);
         for (int q = 0; q < st.N; ++q) g_areaMark[q] |= g_areaReach[q];
-        SearchState* goal = StateFromObstacles(false);
-        goal->man = static_cast<uint16_t>(st.canonMan);
-        goal->parent = nullptr;
-        goal->flags = 0;
-        goal->cost = 0;
-        HashState(goal);
+        SearchState* goal = InitRoot(StateFromObstacles(false), st.canonMan, 0);
         if (visited.InsertOrFind(goal) == root) {
             BuildAnswerFromMeeting(root, goal, answer);
             return RESULT_OK;
@@ -260,12 +240,7 @@ int BestPushBestMoveSearch(BoardArray& answer) {
 
     // Step 2: the root with the man's exact square.
     RebuildObstacles();
-    SearchState* root = StateFromObstacles(false);
-    root->man = static_cast<uint16_t>(st.manSquare);
-    root->parent = nullptr;
-    root->flags = FORWARD;
-    root->cost = 0;
-    HashState(root);
+    SearchState* root = InitRoot(StateFromObstacles(false), st.manSquare, FORWARD);
     visited.InsertOrFind(root);
     queue.Append(root);
     int64_t count = 1;

@@ -18,6 +18,11 @@ void RebuildObstacles() {
                                                      : OBSTACLE_FREE;
 }
 
+void WallsOnlyObstacles() {
+    SolverState& st = Solver();
+    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+}
+
 int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles) {
     SolverState& st = Solver();
     int16_t queue[SQUARES];
