@@ -189,10 +189,7 @@ int BestPushSearch(BoardArray& answer) {
                 if (phase == 1 && t == st.gateSquare) continue;
                 const bool vanishes = phase == 2 && t == st.gateSquare;
                 // Step 4.5.1: apply the push; the man's reach after it.
-                st.obstacleMap[p] = OBSTACLE_FREE;
-                st.obstacleMap[t] = vanishes ? OBSTACLE_FREE : OBSTACLE_BOX;
-                g_freeRows.Free(p);
-                if (!vanishes) g_freeRows.Block(t);
+                ApplyPush(p, t, g_freeRows, !vanishes);
                 RowFlood(p, g_freeRows, g_pushReach);
                 // Step 4.5.2: the new state.
                 SearchState* m = PushedState(s, p, vanishes ? 0 : t);
@@ -217,10 +214,7 @@ int BestPushSearch(BoardArray& answer) {
                     ++count;
                 }
                 // Step 4.5.5: undo the push.
-                st.obstacleMap[t] = OBSTACLE_FREE;
-                st.obstacleMap[p] = OBSTACLE_BOX;
-                g_freeRows.Free(t);
-                g_freeRows.Block(p);
+                UndoPush(p, t, g_freeRows);
             }
             if (last) break;
         }
@@ -264,61 +258,34 @@ int BestPushBestMoveSearch(BoardArray& answer) {
         // Step 5.4: the progress step.
         if (ProgressStep(SearchKind::BEST_PUSH_BEST_MOVE, count, PushesOf(s)))
             return RESULT_INTERRUPTED;
-        // Step 5.5: its position and the man's walking distances.
-        LoadState(s);
-        g_freeRows.Build(st.obstacleMap);
-        ManDistances(s->man, g_manDist, st.obstacleMap);
-        // Step 5.6: every push of every box.
-        for (int i = 0; i < Layout().boxCount; ++i) {
-            const int p = GetBox(s, i);
-            for (int k = 0; k < 4; ++k) {
-                const int step = st.dirStep[k];
-                const int t = p + step;
-                const int walk = g_manDist[p - step];
-                if (walk < 0) continue;
-                if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
-                // Step 5.6.1: apply the push (the man's reach after it only if the corral test
-                // needs it).
-                st.obstacleMap[p] = OBSTACLE_FREE;
-                st.obstacleMap[t] = OBSTACLE_BOX;
-                g_freeRows.Free(p);
-                g_freeRows.Block(t);
-                // Step 5.6.2: the new state; the man stands where the box was.
-                SearchState* h = PushedState(s, p, t);
-                h->man = static_cast<uint16_t>(p);
-                h->parent = s;
-                h->flags = FORWARD;
-                SetPushes(h, PushesOf(s) + 1);
-                h->cost = s->cost + walk + 1;
-                HashState(h);
-                // Step 5.6.3: a known state may take the shorter walk; a solved one may
-                // become the best meeting.
-                SearchState* found = visited.InsertOrFind(h);
-                if (found != h) {
-                    if ((found->flags & FORWARD) != 0) {
-                        if (PushesOf(found) == PushesOf(h) && h->cost < found->cost) {
-                            found->cost = h->cost;
-                            found->parent = h->parent;
-                        }
-                        RecycleState(h);
-                    } else if (best == nullptr || h->cost < best->cost) {
-                        best = h;
-                        bestGoal = found;
-                    } else {
-                        RecycleState(h);
+        // Step 5.5: its position and the man's walking distances; step 5.6: every push
+        // of every box, applied (the man's reach after it only if the corral test needs
+        // it) and undone around the body.
+        ForEachExactPush(s, g_freeRows, g_manDist, [&](int p, int t, int walk) {
+            // Step 5.6.2: the new state; the man stands where the box was.
+            SearchState* h = ExactPushedState(s, p, t, walk, FORWARD);
+            // Step 5.6.3: a known state may take the shorter walk; a solved one may
+            // become the best meeting.
+            SearchState* found = visited.InsertOrFind(h);
+            if (found != h) {
+                if ((found->flags & FORWARD) != 0) {
+                    if (PushesOf(found) == PushesOf(h) && h->cost < found->cost) {
+                        found->cost = h->cost;
+                        found->parent = h->parent;
                     }
-                } else if (!PushIsDeadlock(p, t, h, g_freeRows, g_pushReach, false, cache)) {
-                    // Step 5.6.4: a live state waits in the queue.
-                    queue.Append(h);
-                    ++count;
+                    RecycleState(h);
+                } else if (best == nullptr || h->cost < best->cost) {
+                    best = h;
+                    bestGoal = found;
+                } else {
+                    RecycleState(h);
                 }
-                // Step 5.6.5: undo the push.
-                st.obstacleMap[t] = OBSTACLE_FREE;
-                st.obstacleMap[p] = OBSTACLE_BOX;
-                g_freeRows.Free(t);
-                g_freeRows.Block(p);
+            } else if (!PushIsDeadlock(p, t, h, g_freeRows, g_pushReach, false, cache)) {
+                // Step 5.6.4: a live state waits in the queue.
+                queue.Append(h);
+                ++count;
             }
-        }
+        });
     }
     // Step 6: the answer through the best meeting.
     BuildAnswerFromMeeting(best, bestGoal, answer);
