@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SolverFixture.h"
 #include "board/Xsb.h"
 #include "framework/Headless.h"
 #include "solver4/Deadlock.h"
@@ -15,20 +16,8 @@
 namespace hm {
 namespace {
 
-class DeadlockTest : public ::testing::Test {
+class DeadlockTest : public test::SolverFixture {
 protected:
-    void SetUp() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-    }
-    void TearDown() override {
-        ReleaseStatePool();
-        ResetBoardSize();
-        ResetSolverSettings();
-        MemoryBudget::Instance().SetLimit(0);
-    }
-
     // Sets the level up without any analysis: no forbidden squares, no volume sets.
     void Load(const std::string& xsb) {
         std::istringstream in(xsb);

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SolverFixture.h"
 #include "board/Xsb.h"
 #include "framework/Headless.h"
 #include "solver4/OptimalSearch.h"
@@ -189,19 +190,8 @@ Counts Replay(const Grid& g, const BoardArray& answer, int& manEnd) {
     return counts;
 }
 
-class OptimalSearchTest : public ::testing::Test {
+class OptimalSearchTest : public test::SolverFixture {
 protected:
-    void SetUp() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-    }
-    void TearDown() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-        MemoryBudget::Instance().SetLimit(0);
-    }
     GBoard Read(const std::string& xsb) {
         std::istringstream in(xsb);
         GBoard board;
