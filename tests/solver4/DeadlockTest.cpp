@@ -33,6 +33,15 @@ protected:
         RebuildObstacles();
     }
 
+    // The level as a corral test sees it in a search: the forbidden squares marked, the
+    // start position on the obstacleMap and the walls-only reach of the man set.
+    void LoadWithForbidden(const std::string& xsb) {
+        Load(xsb);
+        MarkForbidden();
+        RebuildObstacles();
+        SetEmptyReach();
+    }
+
     static int Sq(int x, int y) { return y * Solver().W + x; }
 
     // Applies a push of the box on `from` in direction d on the start position and
@@ -47,12 +56,7 @@ protected:
         FloodFill(from, reach, st.obstacleMap);
         BoxMove move{};
         move.square = static_cast<int16_t>(to);
-        move.state = StateFromObstacles(false);
-        move.state->man = static_cast<uint16_t>(st.canonMan);
-        move.state->parent = nullptr;
-        move.state->flags = FORWARD;
-        move.state->cost = 0;
-        HashState(move.state);
+        move.state = InitRoot(StateFromObstacles(false), st.canonMan, FORWARD);
         for (int k = 0; k < 4; ++k) move.reach[k] = reach[to + st.dirStep[k]];
         st.obstacleMap[to] = OBSTACLE_FREE;
         st.obstacleMap[from] = OBSTACLE_BOX;
@@ -250,10 +254,7 @@ constexpr const char* kOpenRoom =
     "########\n";
 
 TEST_F(DeadlockTest, CorralThatCannotOpenIsADeadlock) {
-    Load(kClosedPocket);
-    MarkForbidden();
-    RebuildObstacles();
-    SetEmptyReach();
+    LoadWithForbidden(kClosedPocket);
     StatePoolScope pool;
     StateTable cache;
     const int from = Sq(3, 2);
@@ -278,10 +279,7 @@ TEST_F(DeadlockTest, CorralThatCannotOpenIsADeadlock) {
 }
 
 TEST_F(DeadlockTest, CorralThatOpensIsNotADeadlockAndIsCached) {
-    Load(kOpenRoom);
-    MarkForbidden();
-    RebuildObstacles();
-    SetEmptyReach();
+    LoadWithForbidden(kOpenRoom);
     StatePoolScope pool;
     StateTable cache;
     const int from = Sq(3, 2);
@@ -318,10 +316,7 @@ TEST_F(DeadlockTest, CorralThatOpensIsNotADeadlockAndIsCached) {
 // position's record, between trial pushes, with a trial push applied): the position is
 // left exactly as it was.
 TEST_F(DeadlockTest, CorralTestOutOfMemoryLeavesThePositionAsItWas) {
-    Load(kOpenRoom);
-    MarkForbidden();
-    RebuildObstacles();
-    SetEmptyReach();
+    LoadWithForbidden(kOpenRoom);
     const int from = Sq(3, 2);
     bool threw = false;
     bool finished = false;
