@@ -52,7 +52,6 @@ public:
 
     // The framework's document state.
     const std::string& GetTitle() const { return title_; }
-    void SetTitle(const std::string& title) { title_ = title; }
     const std::string& GetPathName() const { return pathName_; }
     void SetPathName(const std::string& path) { pathName_ = path; }
     bool IsModified() const { return modified_; }

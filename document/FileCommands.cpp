@@ -4,7 +4,9 @@
 // and the file on disk as they were.
 
 #include <filesystem>
+#include <functional>
 #include <new>
+#include <optional>
 #include <sstream>
 
 #include "board/Xsb.h"
@@ -39,6 +41,31 @@ void ShowOpenOutputFailed() {
 
 std::string TitleOf(const std::string& path) {
     return std::filesystem::path(path).stem().string();
+}
+
+// The open chooser and the whole chosen file in `bytes`; nothing when the user cancels
+// or the file cannot be read (that failure shown).
+std::optional<FileChoice> ChooseAndRead(const FileDialogRequest& request, std::string& bytes) {
+    auto choice = Framework().OpenFileDialog(request);
+    if (!choice) return std::nullopt;
+    if (const InputRead read = ReadWholeFile(choice->path, bytes); read != InputRead::OK) {
+        ShowReadFailed(read);
+        return std::nullopt;
+    }
+    return choice;
+}
+
+// The save chooser (asking before replacing a file) and the atomic write; a failed
+// write is shown.
+void ChooseAndWrite(const std::string& initialName, const char* filter,
+                    const std::function<void(std::ostream&)>& write) {
+    FileDialogRequest request;
+    request.initialName = initialName;
+    request.filter = filter;
+    request.overwritePrompt = true;
+    auto choice = Framework().SaveFileDialog(request);
+    if (!choice) return;
+    if (!WriteFileAtomically(choice->path, write)) ShowOpenOutputFailed();
 }
 
 }  // namespace
@@ -134,16 +161,12 @@ void CTolvaneDoc::OnOpenXsb() {
     FileDialogRequest request;
     request.defaultExt = "xsb";
     request.filter = XSB_FILTER;
-    auto choice = Framework().OpenFileDialog(request);
+    std::string bytes;
+    auto choice = ChooseAndRead(request, bytes);
     if (!choice) return;
 
     // Steps 3 and 4: read into a fresh board; the reader sets the level size only on
     // success.
-    std::string bytes;
-    if (const InputRead read = ReadWholeFile(choice->path, bytes); read != InputRead::OK) {
-        ShowReadFailed(read);
-        return;
-    }
     std::istringstream in(bytes);
     GBoard read;
     const int oldWidth = BoardWidth, oldHeight = BoardHeight;
@@ -170,28 +193,14 @@ void CTolvaneDoc::OnOpenXsb() {
 }
 
 void CTolvaneDoc::OnSaveXsb() {
-    FileDialogRequest request;
-    request.initialName = DerivedFileName(".xsb");
-    request.filter = XSB_FILTER;
-    request.overwritePrompt = true;
-    auto choice = Framework().SaveFileDialog(request);
-    if (!choice) return;
-    bool saved =
-        WriteFileAtomically(choice->path, [this](std::ostream& out) { WriteXsb(out, board); });
-    if (!saved) ShowOpenOutputFailed();
+    ChooseAndWrite(DerivedFileName(".xsb"), XSB_FILTER,
+                   [this](std::ostream& out) { WriteXsb(out, board); });
 }
 
 void CTolvaneDoc::OnSaveAnswer() {
-    FileDialogRequest request;
-    request.initialName = DerivedFileName(".Slv");
-    request.filter = ANSWER_FILTER;
-    request.overwritePrompt = true;
-    auto choice = Framework().SaveFileDialog(request);
-    if (!choice) return;
-    bool saved = WriteFileAtomically(choice->path, [this](std::ostream& out) {
+    ChooseAndWrite(DerivedFileName(".Slv"), ANSWER_FILTER, [this](std::ostream& out) {
         WriteAnswerFile(out, peopleDestX, peopleDestY, answer);
     });
-    if (!saved) ShowOpenOutputFailed();
 }
 
 void CTolvaneDoc::OnLoadAnswer() {
@@ -201,16 +210,11 @@ void CTolvaneDoc::OnLoadAnswer() {
     request.defaultExt = "Slv";
     request.initialName = DerivedFileName(".Slv");
     request.filter = ANSWER_FILTER;
-    auto choice = Framework().OpenFileDialog(request);
-    if (!choice) return;
-
     // Steps 3 to 5: the whole file into temporary storage (refusals throw and reach the
     // command's message; nothing of the document has changed by then).
     std::string bytes;
-    if (const InputRead read = ReadWholeFile(choice->path, bytes); read != InputRead::OK) {
-        ShowReadFailed(read);
-        return;
-    }
+    auto choice = ChooseAndRead(request, bytes);
+    if (!choice) return;
     std::istringstream in(bytes);
     AnswerFileData data = ReadAnswerFile(in);
 

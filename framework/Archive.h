@@ -32,7 +32,6 @@ public:
     explicit CArchive(std::ostream& out) : out_(&out) {}
 
     bool IsStoring() const { return out_ != nullptr; }
-    bool IsLoading() const { return in_ != nullptr; }
 
     void WriteInt32(int32_t value);
     void WriteByte(uint8_t value);

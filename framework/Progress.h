@@ -17,7 +17,6 @@ public:
     void Clear();
     // The non-empty entries, oldest first, each followed by one line feed.
     std::string Text() const;
-    const std::array<std::string, LINES>& Lines() const { return lines_; }
 
 private:
     std::array<std::string, LINES> lines_;

@@ -36,12 +36,7 @@ int BestMoveSearch(BoardArray& answer) {
 
     // Step 2: the root with the man's exact square.
     RebuildObstacles();
-    SearchState* root = StateFromObstacles(false);
-    root->man = static_cast<uint16_t>(st.manSquare);
-    root->parent = nullptr;
-    root->flags = FORWARD | OPEN;
-    root->cost = 0;
-    HashState(root);
+    SearchState* root = InitRoot(StateFromObstacles(false), st.manSquare, FORWARD | OPEN);
     open.InsertOrFind(root);
     visited.InsertOrFind(root);
     int64_t count = 1;
@@ -67,74 +62,47 @@ int BestMoveSearch(BoardArray& answer) {
         // Step 5.5: the state is expanded now; its moves are final.
         open.RemoveState(s);
         s->flags &= ~OPEN;
-        // Step 5.6: its position and the man's walking distances.
-        LoadState(s);
-        g_freeRows.Build(st.obstacleMap);
-        ManDistances(s->man, g_manDist, st.obstacleMap);
-        // Step 5.7: every push of every box.
-        for (int i = 0; i < Layout().boxCount; ++i) {
-            const int p = GetBox(s, i);
-            for (int k = 0; k < 4; ++k) {
-                const int step = st.dirStep[k];
-                const int t = p + step;
-                const int walk = g_manDist[p - step];
-                if (walk < 0) continue;
-                if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
-                // Step 5.7.1: apply the push (the man's reach after it only if the corral test
-                // needs it).
-                st.obstacleMap[p] = OBSTACLE_FREE;
-                st.obstacleMap[t] = OBSTACLE_BOX;
-                g_freeRows.Free(p);
-                g_freeRows.Block(t);
-                // Step 5.7.2: the new state; the man stands where the box was.
-                SearchState* g = PushedState(s, p, t);
-                g->man = static_cast<uint16_t>(p);
-                g->parent = s;
-                g->flags = FORWARD | OPEN;
-                SetPushes(g, PushesOf(s) + 1);
-                g->cost = s->cost + walk + 1;
-                HashState(g);
-                // Step 5.7.3: a solved position may become the best meeting; a known
-                // open state takes a cheaper path (out of the open set before its cost
-                // changes, back in after).
-                SearchState* found = visited.InsertOrFind(g);
-                if (found != g) {
-                    if ((found->flags & FORWARD) == 0) {
-                        if (best == nullptr || Better(g, best)) {
-                            best = g;
-                            bestGoal = found;
-                        } else {
-                            RecycleState(g);
-                        }
+        // Step 5.6: its position and the man's walking distances; step 5.7: every push
+        // of every box, applied (the man's reach after it only if the corral test needs
+        // it) and undone around the body.
+        ForEachExactPush(s, g_freeRows, g_manDist, [&](int p, int t, int walk) {
+            // Step 5.7.2: the new state; the man stands where the box was.
+            SearchState* g = ExactPushedState(s, p, t, walk, FORWARD | OPEN);
+            // Step 5.7.3: a solved position may become the best meeting; a known open
+            // state takes a cheaper path (out of the open set before its cost changes,
+            // back in after).
+            SearchState* found = visited.InsertOrFind(g);
+            if (found != g) {
+                if ((found->flags & FORWARD) == 0) {
+                    if (best == nullptr || Better(g, best)) {
+                        best = g;
+                        bestGoal = found;
                     } else {
-                        if (Better(g, found) && (found->flags & DEAD) == 0) {
-                            if ((found->flags & OPEN) != 0) open.RemoveState(found);
-                            found->cost = g->cost;
-                            SetPushes(found, PushesOf(g));
-                            found->parent = g->parent;
-                            found->flags |= OPEN;
-                            open.InsertOrFind(found);
-                        }
                         RecycleState(g);
                     }
                 } else {
-                    // Step 5.7.4: a new state is tested; a deadlock stays visited as
-                    // DEAD so that no cheaper path reopens it.
-                    if (PushIsDeadlock(p, t, g, g_freeRows, g_pushReach, false, cache)) {
-                        g->flags = (g->flags | DEAD) & ~OPEN;
-                    } else {
-                        g->flags &= ~DEAD;
-                        open.InsertOrFind(g);
-                        ++count;
+                    if (Better(g, found) && (found->flags & DEAD) == 0) {
+                        if ((found->flags & OPEN) != 0) open.RemoveState(found);
+                        found->cost = g->cost;
+                        SetPushes(found, PushesOf(g));
+                        found->parent = g->parent;
+                        found->flags |= OPEN;
+                        open.InsertOrFind(found);
                     }
+                    RecycleState(g);
                 }
-                // Step 5.7.5: undo the push.
-                st.obstacleMap[t] = OBSTACLE_FREE;
-                st.obstacleMap[p] = OBSTACLE_BOX;
-                g_freeRows.Free(t);
-                g_freeRows.Block(p);
+            } else {
+                // Step 5.7.4: a new state is tested; a deadlock stays visited as DEAD so
+                // that no cheaper path reopens it.
+                if (PushIsDeadlock(p, t, g, g_freeRows, g_pushReach, false, cache)) {
+                    g->flags = (g->flags | DEAD) & ~OPEN;
+                } else {
+                    g->flags &= ~DEAD;
+                    open.InsertOrFind(g);
+                    ++count;
+                }
             }
-        }
+        });
     }
     // Step 6: the answer through the best meeting.
     BuildAnswerFromMeeting(best, bestGoal, answer);

@@ -24,11 +24,6 @@ ReachRows g_pushReach;
 uint8_t g_areaMark[SQUARES];  // goal areas already entered
 int16_t g_manDist[SQUARES];   // walking distances in the state being expanded
 
-void WallsOnly() {
-    SolverState& st = Solver();
-    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
-}
-
 OptimalStats g_stats;
 
 }  // namespace
@@ -95,7 +90,7 @@ int EnterExactGoalStates(SearchState* root, StateTable& visited, BoardArray& ans
         }
     }
     // The man's walls-only area, with a box on every goal.
-    WallsOnly();
+    WallsOnlyObstacles();
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
     Layout().emptyReach = st.floodCount;
     for (int q = 0; q < st.N; ++q)
@@ -108,12 +103,7 @@ int EnterExactGoalStates(SearchState* root, StateTable& visited, BoardArray& ans
         for (int d = 0; d < 4; ++d)
             if (st.obstacleMap[s + st.dirStep[d]] == OBSTACLE_BOX) besideBox = true;
         if (!besideBox) continue;
-        SearchState* goal = StateFromObstacles(false);
-        goal->man = static_cast<uint16_t>(s);
-        goal->parent = nullptr;
-        goal->cost = 0;
-        goal->flags = 0;
-        HashState(goal);
+        SearchState* goal = InitRoot(StateFromObstacles(false), s, 0);
         if (visited.InsertOrFind(goal) == root) {
             BuildAnswerFromMeeting(root, goal, answer);
             return RESULT_OK;
@@ -136,23 +126,18 @@ int BestPushSearch(BoardArray& answer) {
 
     // Step 2: the root. In the goal room the boxes arrive one at a time.
     if (phase == 1)
-        WallsOnly();
+        WallsOnlyObstacles();
     else
         RebuildObstacles();
     FloodFill(st.manSquare, st.startManReach, st.obstacleMap);
-    SearchState* root = StateFromObstacles(false);
-    root->man = static_cast<uint16_t>(st.canonMan);
-    root->parent = nullptr;
-    root->flags = FORWARD;
-    root->cost = 0;
-    HashState(root);
+    SearchState* root = InitRoot(StateFromObstacles(false), st.canonMan, FORWARD);
     visited.InsertOrFind(root);
     queue.Append(root);
     int64_t count = 1;
     StatsRecorder recorder(count, visited);
 
     // Step 3: goal states, one per area of the solved position the man can be in.
-    WallsOnly();
+    WallsOnlyObstacles();
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
     Layout().emptyReach = st.floodCount;
     if (phase != 2)
@@ -165,12 +150,7 @@ int BestPushSearch(BoardArray& answer) {
         if (endSquare != -1 && s != endSquare) continue;
         FloodFill(s, g_areaReach, st.obstacleMap);
         for (int q = 0; q < st.N; ++q) g_areaMark[q] |= g_areaReach[q];
-        SearchState* goal = StateFromObstacles(false);
-        goal->man = static_cast<uint16_t>(st.canonMan);
-        goal->parent = nullptr;
-        goal->flags = 0;
-        goal->cost = 0;
-        HashState(goal);
+        SearchState* goal = InitRoot(StateFromObstacles(false), st.canonMan, 0);
         if (visited.InsertOrFind(goal) == root) {
             BuildAnswerFromMeeting(root, goal, answer);
             return RESULT_OK;
@@ -209,10 +189,7 @@ int BestPushSearch(BoardArray& answer) {
                 if (phase == 1 && t == st.gateSquare) continue;
                 const bool vanishes = phase == 2 && t == st.gateSquare;
                 // Step 4.5.1: apply the push; the man's reach after it.
-                st.obstacleMap[p] = OBSTACLE_FREE;
-                st.obstacleMap[t] = vanishes ? OBSTACLE_FREE : OBSTACLE_BOX;
-                g_freeRows.Free(p);
-                if (!vanishes) g_freeRows.Block(t);
+                ApplyPush(p, t, g_freeRows, !vanishes);
                 RowFlood(p, g_freeRows, g_pushReach);
                 // Step 4.5.2: the new state.
                 SearchState* m = PushedState(s, p, vanishes ? 0 : t);
@@ -237,10 +214,7 @@ int BestPushSearch(BoardArray& answer) {
                     ++count;
                 }
                 // Step 4.5.5: undo the push.
-                st.obstacleMap[t] = OBSTACLE_FREE;
-                st.obstacleMap[p] = OBSTACLE_BOX;
-                g_freeRows.Free(t);
-                g_freeRows.Block(p);
+                UndoPush(p, t, g_freeRows);
             }
             if (last) break;
         }
@@ -260,12 +234,7 @@ int BestPushBestMoveSearch(BoardArray& answer) {
 
     // Step 2: the root with the man's exact square.
     RebuildObstacles();
-    SearchState* root = StateFromObstacles(false);
-    root->man = static_cast<uint16_t>(st.manSquare);
-    root->parent = nullptr;
-    root->flags = FORWARD;
-    root->cost = 0;
-    HashState(root);
+    SearchState* root = InitRoot(StateFromObstacles(false), st.manSquare, FORWARD);
     visited.InsertOrFind(root);
     queue.Append(root);
     int64_t count = 1;
@@ -289,61 +258,34 @@ int BestPushBestMoveSearch(BoardArray& answer) {
         // Step 5.4: the progress step.
         if (ProgressStep(SearchKind::BEST_PUSH_BEST_MOVE, count, PushesOf(s)))
             return RESULT_INTERRUPTED;
-        // Step 5.5: its position and the man's walking distances.
-        LoadState(s);
-        g_freeRows.Build(st.obstacleMap);
-        ManDistances(s->man, g_manDist, st.obstacleMap);
-        // Step 5.6: every push of every box.
-        for (int i = 0; i < Layout().boxCount; ++i) {
-            const int p = GetBox(s, i);
-            for (int k = 0; k < 4; ++k) {
-                const int step = st.dirStep[k];
-                const int t = p + step;
-                const int walk = g_manDist[p - step];
-                if (walk < 0) continue;
-                if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
-                // Step 5.6.1: apply the push (the man's reach after it only if the corral test
-                // needs it).
-                st.obstacleMap[p] = OBSTACLE_FREE;
-                st.obstacleMap[t] = OBSTACLE_BOX;
-                g_freeRows.Free(p);
-                g_freeRows.Block(t);
-                // Step 5.6.2: the new state; the man stands where the box was.
-                SearchState* h = PushedState(s, p, t);
-                h->man = static_cast<uint16_t>(p);
-                h->parent = s;
-                h->flags = FORWARD;
-                SetPushes(h, PushesOf(s) + 1);
-                h->cost = s->cost + walk + 1;
-                HashState(h);
-                // Step 5.6.3: a known state may take the shorter walk; a solved one may
-                // become the best meeting.
-                SearchState* found = visited.InsertOrFind(h);
-                if (found != h) {
-                    if ((found->flags & FORWARD) != 0) {
-                        if (PushesOf(found) == PushesOf(h) && h->cost < found->cost) {
-                            found->cost = h->cost;
-                            found->parent = h->parent;
-                        }
-                        RecycleState(h);
-                    } else if (best == nullptr || h->cost < best->cost) {
-                        best = h;
-                        bestGoal = found;
-                    } else {
-                        RecycleState(h);
+        // Step 5.5: its position and the man's walking distances; step 5.6: every push
+        // of every box, applied (the man's reach after it only if the corral test needs
+        // it) and undone around the body.
+        ForEachExactPush(s, g_freeRows, g_manDist, [&](int p, int t, int walk) {
+            // Step 5.6.2: the new state; the man stands where the box was.
+            SearchState* h = ExactPushedState(s, p, t, walk, FORWARD);
+            // Step 5.6.3: a known state may take the shorter walk; a solved one may
+            // become the best meeting.
+            SearchState* found = visited.InsertOrFind(h);
+            if (found != h) {
+                if ((found->flags & FORWARD) != 0) {
+                    if (PushesOf(found) == PushesOf(h) && h->cost < found->cost) {
+                        found->cost = h->cost;
+                        found->parent = h->parent;
                     }
-                } else if (!PushIsDeadlock(p, t, h, g_freeRows, g_pushReach, false, cache)) {
-                    // Step 5.6.4: a live state waits in the queue.
-                    queue.Append(h);
-                    ++count;
+                    RecycleState(h);
+                } else if (best == nullptr || h->cost < best->cost) {
+                    best = h;
+                    bestGoal = found;
+                } else {
+                    RecycleState(h);
                 }
-                // Step 5.6.5: undo the push.
-                st.obstacleMap[t] = OBSTACLE_FREE;
-                st.obstacleMap[p] = OBSTACLE_BOX;
-                g_freeRows.Free(t);
-                g_freeRows.Block(p);
+            } else if (!PushIsDeadlock(p, t, h, g_freeRows, g_pushReach, false, cache)) {
+                // Step 5.6.4: a live state waits in the queue.
+                queue.Append(h);
+                ++count;
             }
-        }
+        });
     }
     // Step 6: the answer through the best meeting.
     BuildAnswerFromMeeting(best, bestGoal, answer);

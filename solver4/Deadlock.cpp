@@ -406,12 +406,7 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     g_corralFree.Build(st.obstacleMap);
     // Step 7: its start state.
     RowFlood(move.state->man, g_corralFree, g_corralReach);
-    SearchState* s0 = CorralStartState(boxes);
-    s0->man = static_cast<uint16_t>(st.canonMan);
-    s0->parent = nullptr;
-    s0->cost = 0;
-    s0->flags = 0;
-    HashState(s0);
+    SearchState* s0 = InitRoot(CorralStartState(boxes), st.canonMan, 0);
     // Step 8: every corral box already on a goal.
     if (AllBoxesOnGoals(s0, boxes)) {
         s0->flags |= CORRAL_CACHED | CORRAL_SOLVABLE;

@@ -311,17 +311,12 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
     const int phase = st.phase;
 
     // Step 2: the root, the start position of the phase.
-    if (phase == 1) {
-        for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
-    } else {
+    if (phase == 1)
+        WallsOnlyObstacles();
+    else
         RebuildObstacles();
-    }
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
-    SearchState* root = StateFromObstacles(false);
-    root->man = static_cast<uint16_t>(st.canonMan);
-    root->parent = nullptr;
-    root->flags = FORWARD | OPEN;
-    HashState(root);
+    SearchState* root = InitRoot(StateFromObstacles(false), st.canonMan, FORWARD | OPEN);
     Score(root, true);
     sets.open[1].InsertOrFind(root);
     sets.visited.InsertOrFind(root);
@@ -330,7 +325,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
 
     // Step 3: the goal states, one per area of the man (or the area of the required
     // final man square).
-    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    WallsOnlyObstacles();
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
     Layout().emptyReach = st.floodCount;
     g_wallRows.Build(st.obstacleMap);
@@ -347,11 +342,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
         if (endSquare >= 0 && q != endSquare) continue;
         FloodFill(q, g_localReach, st.obstacleMap);
         for (int p = 0; p < st.N; ++p) areaDone[p] |= g_localReach[p];
-        SearchState* goal = StateFromObstacles(false);
-        goal->man = static_cast<uint16_t>(st.canonMan);
-        goal->parent = nullptr;
-        goal->flags = OPEN;
-        HashState(goal);
+        SearchState* goal = InitRoot(StateFromObstacles(false), st.canonMan, OPEN);
         Score(goal, false);
         SearchState* present = sets.visited.InsertOrFind(goal);
         if (present != goal) {
@@ -370,7 +361,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
     // taking the previous state's boxes off (and the box put on the gate): the tests
     // leave the map as they found it, and this costs a few squares where a full load
     // rewrites every square of the level.
-    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+    WallsOnlyObstacles();
     const SearchState* loaded = nullptr;
     bool gateLoaded = false;
     for (;;) {

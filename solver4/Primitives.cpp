@@ -18,6 +18,11 @@ void RebuildObstacles() {
                                                      : OBSTACLE_FREE;
 }
 
+void WallsOnlyObstacles() {
+    SolverState& st = Solver();
+    for (int q = 0; q < st.N; ++q) st.obstacleMap[q] = st.wallMap[q] != 0 ? OBSTACLE_WALL : 0;
+}
+
 int FloodFill(int start, uint8_t* marks, const uint8_t* obstacles) {
     SolverState& st = Solver();
     int16_t queue[SQUARES];
@@ -103,29 +108,14 @@ inline uint64_t RowSpread(uint64_t seeds, uint64_t open) {
     }
 }
 
-}  // namespace
-
-int ReachRows::Count() const {
-    int count = 0;
-    for (int r = first; r <= last; ++r) count += BitCount(word[r + 1]);
-    return count;
-}
-
-int RowFlood(int start, const FreeRows& free, ReachRows& reach) {
-    SolverState& st = Solver();
-    uint64_t* word = reach.word + 1;  // word[-1] and word[H] stay clear
-    const uint64_t* open = free.word + 1;
-    // Step 1: clear the rows the previous flood reached.
-    for (int r = reach.first; r <= reach.last; ++r) word[r] = 0;
-    // Step 2: the start's row (the start itself is not tested, like FloodFill).
-    const int startRow = st.rowOf[start];
-    const uint64_t seed = uint64_t{1} << st.colOf[start];
-    word[startRow] = RowSpread(seed, open[startRow] | seed);
-    // Step 3: a work list of rows (bit r: row r gained squares its neighbours have not
-    // seen yet; at most 60 rows, one word). Taking the lowest first lets a vertical run
-    // of rows go through in one pass. A row takes the squares of its changed neighbour
-    // that are open in it and not reached yet, and spreads them along itself; its
-    // earlier squares are spread already, so the union is its whole reach.
+// Spreads the reach of the start's row (spread along it already) over the other rows
+// (`word` and `open` indexed by row, rows -1 and H clear); returns the rows reached, bit
+// r for row r. It keeps a work list of rows (bit r: row r gained squares its neighbours
+// have not seen yet; at most 60 rows, one word). Taking the lowest first lets a vertical run of
+// rows go through in one pass. A row takes the squares of its changed neighbour that are
+// open in it and not reached yet, and spreads them along itself; its earlier squares are
+// spread already, so the union is its whole reach.
+inline uint64_t SpreadRows(uint64_t* word, const uint64_t* open, int startRow) {
     uint64_t pending = uint64_t{1} << startRow;
     uint64_t rows = pending;
     while (pending != 0) {
@@ -144,6 +134,29 @@ int RowFlood(int start, const FreeRows& free, ReachRows& reach) {
         }
         rows |= pending;
     }
+    return rows;
+}
+
+}  // namespace
+
+int ReachRows::Count() const {
+    int count = 0;
+    for (int r = first; r <= last; ++r) count += BitCount(word[r + 1]);
+    return count;
+}
+
+int RowFlood(int start, const FreeRows& free, ReachRows& reach) {
+    SolverState& st = Solver();
+    uint64_t* word = reach.word + 1;  // word[-1] and word[H] stay clear
+    const uint64_t* open = free.word + 1;
+    // Step 1: clear the rows the previous flood reached.
+    for (int r = reach.first; r <= reach.last; ++r) word[r] = 0;
+    // Step 2: the start's row (the start itself is not tested, like FloodFill).
+    const int startRow = st.rowOf[start];
+    const uint64_t seed = uint64_t{1} << st.colOf[start];
+    word[startRow] = RowSpread(seed, open[startRow] | seed);
+    // Step 3: the other rows.
+    const uint64_t rows = SpreadRows(word, open, startRow);
     // Step 4: the reached rows; the canonical square is the lowest bit of the first.
     reach.first = std::countr_zero(rows);
     reach.last = std::bit_width(rows) - 1;
@@ -163,26 +176,9 @@ int RowFloodBeyond(const ReachRows& known, int start, const FreeRows& free, Reac
     const int startRow = st.rowOf[start];
     const uint64_t seed = uint64_t{1} << st.colOf[start];
     word[startRow] = RowSpread(word[startRow] | seed, open[startRow] | seed);
-    // Step 3: as in RowFlood; a known square never passes anything new to its
+    // Step 3: the other rows; a known square never passes anything new to its
     // neighbours, so only the squares reached from the start spread.
-    uint64_t pending = uint64_t{1} << startRow;
-    uint64_t rows = pending;
-    while (pending != 0) {
-        const int r = std::countr_zero(pending);
-        pending &= pending - 1;
-        const uint64_t from = word[r];
-        const uint64_t up = from & open[r - 1] & ~word[r - 1];
-        if (up != 0) {
-            word[r - 1] |= RowSpread(up, open[r - 1]);
-            pending |= uint64_t{1} << (r - 1);
-        }
-        const uint64_t down = from & open[r + 1] & ~word[r + 1];
-        if (down != 0) {
-            word[r + 1] |= RowSpread(down, open[r + 1]);
-            pending |= uint64_t{1} << (r + 1);
-        }
-        rows |= pending;
-    }
+    const uint64_t rows = SpreadRows(word, open, startRow);
     // Step 4: the reached rows are the known ones and the flooded ones.
     reach.first = std::min(known.first, std::countr_zero(rows));
     reach.last = std::max(known.last, static_cast<int>(std::bit_width(rows)) - 1);

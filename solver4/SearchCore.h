@@ -160,6 +160,16 @@ void LoadState(const SearchState* s);
 // Computes s->hash from the box entries and the man square; returns s.
 SearchState* HashState(SearchState* s);
 
+// Fills the header of a record that starts a search, or is one of its goal states: no
+// parent, cost 0, the man on `man`, the given flags; then hashes it. Returns s.
+inline SearchState* InitRoot(SearchState* s, int man, uint32_t flags) {
+    s->man = static_cast<uint16_t>(man);
+    s->parent = nullptr;
+    s->cost = 0;
+    s->flags = flags;
+    return HashState(s);
+}
+
 inline SearchState* CopyState(const SearchState* s) {
     SearchState* copy = NewState();
     std::memcpy(copy, s, Layout().recordSize);

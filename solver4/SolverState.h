@@ -138,6 +138,8 @@ bool InBounds(int s, int d);
 
 // obstacleMap := 1 on walls, 2 on start boxes, 0 elsewhere.
 void RebuildObstacles();
+// obstacleMap := 1 on walls, 0 elsewhere (no boxes).
+void WallsOnlyObstacles();
 
 // Marks (1) the squares the man reaches from start through squares whose obstacle value
 // is 0 (start itself is not tested); sets canonMan (smallest square reached, returned)

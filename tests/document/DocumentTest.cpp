@@ -263,34 +263,28 @@ TEST_F(DocumentTest, Method4OptionsRefuseBothPhasesOffAndKeepTheRest) {
 TEST_F(DocumentTest, SetSizeTakesThreeToSixtyAndKeepsTheLevelOtherwise) {
     doc->tool = TOOL_BOX;
     doc->ApplyTool(2, 2, false);
-    // Cancel at the save-changes prompt: nothing happens.
-    fw.saveChangesAnswers.push_back(SaveChoice::CANCEL);
-    fw.sizeDialog = [](SizeDialogData& data) {
-        data.width = 60;
-        data.height = 3;
-        return true;
+    // Set size, answering `atPrompt` at the save-changes prompt; the dialog returns
+    // `width` and `height` (0: the height it showed).
+    const auto setSize = [&](SaveChoice atPrompt, int width, int height) {
+        fw.saveChangesAnswers.push_back(atPrompt);
+        fw.sizeDialog = [width, height](SizeDialogData& data) {
+            data.width = width;
+            if (height != 0) data.height = height;
+            return true;
+        };
+        doc->Execute(ID_SET_SIZE);
     };
-    doc->Execute(ID_SET_SIZE);
+    // Cancel at the save-changes prompt: nothing happens.
+    setSize(SaveChoice::CANCEL, 60, 3);
     EXPECT_EQ(BoardWidth, 8);
     EXPECT_EQ(doc->board.At(2, 2), CELL_BOX);
 
     // A refused value leaves the level as it was.
-    fw.saveChangesAnswers.push_back(SaveChoice::NO);
-    fw.sizeDialog = [](SizeDialogData& data) {
-        data.width = 61;
-        return true;
-    };
-    doc->Execute(ID_SET_SIZE);
+    setSize(SaveChoice::NO, 61, 0);
     EXPECT_EQ(BoardWidth, 8);
     EXPECT_EQ(doc->board.At(2, 2), CELL_BOX);
 
-    fw.saveChangesAnswers.push_back(SaveChoice::NO);
-    fw.sizeDialog = [](SizeDialogData& data) {
-        data.width = 60;
-        data.height = 3;
-        return true;
-    };
-    doc->Execute(ID_SET_SIZE);
+    setSize(SaveChoice::NO, 60, 3);
     EXPECT_EQ(BoardWidth, 60);
     EXPECT_EQ(BoardHeight, 3);
     EXPECT_EQ(doc->board.At(30, 1), CELL_FLOOR);

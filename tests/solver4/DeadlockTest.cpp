@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SolverFixture.h"
 #include "board/Xsb.h"
 #include "framework/Headless.h"
 #include "solver4/Deadlock.h"
@@ -15,20 +16,8 @@
 namespace hm {
 namespace {
 
-class DeadlockTest : public ::testing::Test {
+class DeadlockTest : public test::SolverFixture {
 protected:
-    void SetUp() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-    }
-    void TearDown() override {
-        ReleaseStatePool();
-        ResetBoardSize();
-        ResetSolverSettings();
-        MemoryBudget::Instance().SetLimit(0);
-    }
-
     // Sets the level up without any analysis: no forbidden squares, no volume sets.
     void Load(const std::string& xsb) {
         std::istringstream in(xsb);
@@ -42,6 +31,15 @@ protected:
         for (auto& list : st.backwardSetsOfSquare) list.clear();
         st.phase = 0;
         RebuildObstacles();
+    }
+
+    // The level as a corral test sees it in a search: the forbidden squares marked, the
+    // start position on the obstacleMap and the walls-only reach of the man set.
+    void LoadWithForbidden(const std::string& xsb) {
+        Load(xsb);
+        MarkForbidden();
+        RebuildObstacles();
+        SetEmptyReach();
     }
 
     static int Sq(int x, int y) { return y * Solver().W + x; }
@@ -58,12 +56,7 @@ protected:
         FloodFill(from, reach, st.obstacleMap);
         BoxMove move{};
         move.square = static_cast<int16_t>(to);
-        move.state = StateFromObstacles(false);
-        move.state->man = static_cast<uint16_t>(st.canonMan);
-        move.state->parent = nullptr;
-        move.state->flags = FORWARD;
-        move.state->cost = 0;
-        HashState(move.state);
+        move.state = InitRoot(StateFromObstacles(false), st.canonMan, FORWARD);
         for (int k = 0; k < 4; ++k) move.reach[k] = reach[to + st.dirStep[k]];
         st.obstacleMap[to] = OBSTACLE_FREE;
         st.obstacleMap[from] = OBSTACLE_BOX;
@@ -261,10 +254,7 @@ constexpr const char* kOpenRoom =
     "########\n";
 
 TEST_F(DeadlockTest, CorralThatCannotOpenIsADeadlock) {
-    Load(kClosedPocket);
-    MarkForbidden();
-    RebuildObstacles();
-    SetEmptyReach();
+    LoadWithForbidden(kClosedPocket);
     StatePoolScope pool;
     StateTable cache;
     const int from = Sq(3, 2);
@@ -289,10 +279,7 @@ TEST_F(DeadlockTest, CorralThatCannotOpenIsADeadlock) {
 }
 
 TEST_F(DeadlockTest, CorralThatOpensIsNotADeadlockAndIsCached) {
-    Load(kOpenRoom);
-    MarkForbidden();
-    RebuildObstacles();
-    SetEmptyReach();
+    LoadWithForbidden(kOpenRoom);
     StatePoolScope pool;
     StateTable cache;
     const int from = Sq(3, 2);
@@ -329,10 +316,7 @@ TEST_F(DeadlockTest, CorralThatOpensIsNotADeadlockAndIsCached) {
 // position's record, between trial pushes, with a trial push applied): the position is
 // left exactly as it was.
 TEST_F(DeadlockTest, CorralTestOutOfMemoryLeavesThePositionAsItWas) {
-    Load(kOpenRoom);
-    MarkForbidden();
-    RebuildObstacles();
-    SetEmptyReach();
+    LoadWithForbidden(kOpenRoom);
     const int from = Sq(3, 2);
     bool threw = false;
     bool finished = false;

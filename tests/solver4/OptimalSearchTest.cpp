@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SolverFixture.h"
 #include "board/Xsb.h"
 #include "framework/Headless.h"
 #include "solver4/OptimalSearch.h"
@@ -189,19 +190,8 @@ Counts Replay(const Grid& g, const BoardArray& answer, int& manEnd) {
     return counts;
 }
 
-class OptimalSearchTest : public ::testing::Test {
+class OptimalSearchTest : public test::SolverFixture {
 protected:
-    void SetUp() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-    }
-    void TearDown() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-        MemoryBudget::Instance().SetLimit(0);
-    }
     GBoard Read(const std::string& xsb) {
         std::istringstream in(xsb);
         GBoard board;
@@ -216,66 +206,44 @@ struct Level {
     int endX, endY;  // a required final man square, -1 = none
 };
 
+const char* const kSolvedStart =
+    "######\n"
+    "#@ * #\n"
+    "#    #\n"
+    "######\n";
+const char* const kOnePush = "#####\n#@$.#\n#####\n";
+const char* const kOneBoxInARoom =
+    "#######\n"
+    "#@    #\n"
+    "# $ . #\n"
+    "#     #\n"
+    "#######\n";
+const char* const kTwoBoxes =
+    "#######\n"
+    "#  .  #\n"
+    "# $$  #\n"
+    "#@ .  #\n"
+    "#######\n";
+const char* const kWalkOrPush =
+    "########\n"
+    "#  .   #\n"
+    "# $  # #\n"
+    "#   $@ #\n"
+    "## .   #\n"
+    "########\n";
+
 const Level kLevels[] = {
-    {"already solved",
-     "######\n"
-     "#@ * #\n"
-     "#    #\n"
-     "######\n",
-     -1, -1},
-    {"already solved, final square in the man's area",
-     "######\n"
-     "#@ * #\n"
-     "#    #\n"
-     "######\n",
-     4, 2},
-    {"one push", "#####\n#@$.#\n#####\n", -1, -1},
-    {"one push, final square behind the man", "#####\n#@$.#\n#####\n", 1, 1},
-    {"one push, final square where the box was", "#####\n#@$.#\n#####\n", 2, 1},
-    {"one box in a room",
-     "#######\n"
-     "#@    #\n"
-     "# $ . #\n"
-     "#     #\n"
-     "#######\n",
-     -1, -1},
-    {"one box in a room, man ends at the right",
-     "#######\n"
-     "#@    #\n"
-     "# $ . #\n"
-     "#     #\n"
-     "#######\n",
-     5, 2},
-    {"two boxes",
-     "#######\n"
-     "#  .  #\n"
-     "# $$  #\n"
-     "#@ .  #\n"
-     "#######\n",
-     -1, -1},
-    {"two boxes, man ends at the left",
-     "#######\n"
-     "#  .  #\n"
-     "# $$  #\n"
-     "#@ .  #\n"
-     "#######\n",
-     2, 3},
-    {"walk or push",
-     "########\n"
-     "#  .   #\n"
-     "# $  # #\n"
-     "#   $@ #\n"
-     "## .   #\n"
-     "########\n",
-     -1, -1},
-    {"walk or push, man ends top right",
-     "########\n"
-     "#  .   #\n"
-     "# $  # #\n"
-     "#   $@ #\n"
-     "## .   #\n"
-     "########\n",
-     4, 1},
+    {"already solved", kSolvedStart, -1, -1},
+    {"already solved, final square in the man's area", kSolvedStart, 4, 2},
+    {"one push", kOnePush, -1, -1},
+    {"one push, final square behind the man", kOnePush, 1, 1},
+    {"one push, final square where the box was", kOnePush, 2, 1},
+    {"one box in a room", kOneBoxInARoom, -1, -1},
+    {"one box in a room, man ends at the right", kOneBoxInARoom, 5, 2},
+    {"two boxes", kTwoBoxes, -1, -1},
+    {"two boxes, man ends at the left", kTwoBoxes, 2, 3},
+    {"walk or push", kWalkOrPush, -1, -1},
+    {"walk or push, man ends top right", kWalkOrPush, 4, 1},
     {"three boxes",
      "#######\n"
      "#.  ..#\n"
@@ -334,24 +302,17 @@ TEST_F(OptimalSearchTest, OptimalCountsMatchTheBruteForce) {
 }
 
 TEST_F(OptimalSearchTest, StateLimitAndMissingGoalStates) {
-    // Two pushes at least: the root is expanded once, then the limit ends the search.
-    const char* twoPushes =
-        "#######\n"
-        "#@    #\n"
-        "# $ . #\n"
-        "#     #\n"
-        "#######\n";
-    // One push: the root's expansion solves it.
-    const char* onePush = "#####\n#@$.#\n#####\n";
+    // kOneBoxInARoom takes two pushes at least: the root is expanded once, then the
+    // limit ends the search. kOnePush: the root's expansion solves it.
     using Solve = int (*)(const GBoard&, BoardArray&);
     for (Solve solve :
          {Solve{SolveBestPush}, Solve{SolveBestPushBestMove}, Solve{SolveBestMoveBestPush}}) {
         ResetSolverSettings();
         Settings().maxStates = 1;
         BoardArray answer;
-        EXPECT_EQ(solve(Read(twoPushes), answer), RESULT_LIMIT_REACHED);
+        EXPECT_EQ(solve(Read(kOneBoxInARoom), answer), RESULT_LIMIT_REACHED);
         EXPECT_TRUE(answer.IsEmpty());
-        EXPECT_EQ(solve(Read(onePush), answer), RESULT_OK);
+        EXPECT_EQ(solve(Read(kOnePush), answer), RESULT_OK);
         EXPECT_EQ(answer.GetSize(), 2);
     }
     // A final square with no box beside it in the solved position: no goal state, so
@@ -414,12 +375,7 @@ TEST_F(OptimalSearchTest, GoalRoomRunsTwoPhasesAndStaysSound) {
 }
 
 TEST_F(OptimalSearchTest, MemoryExhaustionIsReported) {
-    const GBoard problem = Read(
-        "#######\n"
-        "#  .  #\n"
-        "# $$  #\n"
-        "#@ .  #\n"
-        "#######\n");
+    const GBoard problem = Read(kTwoBoxes);
     MemoryBudget::Instance().SetLimit(1);
     BoardArray answer;
     EXPECT_EQ(SolveBestPush(problem, answer), RESULT_OUT_OF_MEMORY);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AnswerCheck.h"
+#include "SolverFixture.h"
 #include "framework/Headless.h"
 #include "framework/Language.h"
 #include "solver4/Method4.h"
@@ -42,12 +43,10 @@ const char* const TUNNEL =
     "#    ###  .#\n"
     "############\n";
 
-class PlainSearchTest : public ::testing::Test {
+class PlainSearchTest : public test::SolverFixture {
 protected:
     void SetUp() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
+        SolverFixture::SetUp();
         AppLanguage().m_bChinese = false;
         SetFramework(&services_);
         services_.OpenProgress("Method4");
@@ -55,11 +54,8 @@ protected:
     void TearDown() override {
         services_.CloseProgress();
         SetFramework(nullptr);
-        ResetSolverSettings();
-        ResetProgressBuckets();
-        ResetBoardSize();
-        MemoryBudget::Instance().SetLimit(0);
         AppLanguage().m_bChinese = false;
+        SolverFixture::TearDown();
     }
 
     // Solves the level and checks that whatever it returns as solved replays.
