@@ -5,6 +5,7 @@
 #include "framework/Progress.h"
 #include "solver4/AnswerRebuild.h"
 #include "solver4/Deadlock.h"
+#include "solver4/Method4.h"
 #include "solver4/OptimalCommon.h"
 #include "solver4/OptimalSearch.h"
 #include "solver4/ResultCodes.h"
@@ -292,87 +293,9 @@ int BestPushBestMoveSearch(BoardArray& answer) {
     return RESULT_OK;
 }
 
-namespace {
-
-// Changes of the level for one goal-room phase, undone on every way out.
-class PhaseScope {
-public:
-    PhaseScope() {
-        SolverState& st = Solver();
-        manSquare_ = st.manSquare;
-        endManCol_ = Settings().endManCol;
-        endManRow_ = Settings().endManRow;
-    }
-    ~PhaseScope() {
-        SolverState& st = Solver();
-        if (forbiddenSquare_ >= 0) st.info[forbiddenSquare_].boxForbidden = forbidden_;
-        st.manSquare = manSquare_;
-        Settings().endManCol = endManCol_;
-        Settings().endManRow = endManRow_;
-        st.phase = 0;
-    }
-    PhaseScope(const PhaseScope&) = delete;
-    PhaseScope& operator=(const PhaseScope&) = delete;
-
-    void Forbid(int square) {
-        forbiddenSquare_ = square;
-        forbidden_ = Solver().info[square].boxForbidden;
-        Solver().info[square].boxForbidden = 1;
-    }
-
-private:
-    int16_t manSquare_;
-    int endManCol_, endManRow_;
-    int forbiddenSquare_ = -1;
-    uint8_t forbidden_ = 0;
-};
-
-}  // namespace
-
 int RunBestPush(BoardArray& answer) {
-    SolverState& st = Solver();
-    // Step 1: no goal room: one search on the whole level.
-    if (Settings().useGoalRoomMacro == 0 || st.gateSquare == 0) {
-        st.phase = 0;
-        const int r = BestPushSearch(answer);
-        if (r == RESULT_OK) ReplayPrePushes(answer);
-        return r;
-    }
-    // Step 2: the outside and inside squares of the gate; the two phase answers.
-    const int outside = st.gateSquare - st.dirStep[st.gateDir];
-    const int inside = st.gateSquare + st.dirStep[st.gateDir];
-    BoardArray room;
-    BoardArray boxArea;
-    // Step 3: phase 1, the goal room, entered from in front of the gate; no box may
-    // leave the room again.
-    {
-        PhaseScope scope;
-        st.manSquare = static_cast<int16_t>(outside);
-        scope.Forbid(outside);
-        st.phase = 1;
-        ProgressAddLine(Pick("Phase 1 begin.", "第一阶段搜索开始。"));
-        const int r = BestPushSearch(room);
-        ProgressAddLine(Pick("Phase 1 end.", "第一阶段搜索结束。"));
-        if (r != RESULT_OK) return r;
-    }
-    // Step 4: phase 2, the box area; boxes go no further than the gate, and the man
-    // ends in front of it.
-    {
-        PhaseScope scope;
-        scope.Forbid(inside);
-        st.phase = 2;
-        Settings().endManCol = st.Column(outside);
-        Settings().endManRow = st.Row(outside);
-        ProgressAddLine(Pick("Phase 2 begin.", "第二阶段搜索开始。"));
-        const int r = BestPushSearch(boxArea);
-        ProgressAddLine(Pick("Phase 2 end.", "第二阶段搜索结束。"));
-        if (r != RESULT_OK) return r;
-    }
-    // Step 5: one answer from both phases, the forced pushes in front.
-    answer.RemoveAll();
-    MergePhaseAnswers(room, boxArea, answer);
-    ReplayPrePushes(answer);
-    return RESULT_OK;
+    // Both phases always run: the skip settings belong to the plain search.
+    return RunGoalRoomPhases(BestPushSearch, answer, false);
 }
 
 }  // namespace hm

@@ -25,7 +25,8 @@ using PhaseSearch = int (*)(BoardArray& answer);
 
 // The goal-room driver around any phase search. With `honourSkips` clear both phases
 // always run (the skip settings are not read). Writes the phase lines, sets `phase`,
-// and restores boxForbidden of the gate's neighbours and manSquare on every way out.
+// and restores boxForbidden of the gate's neighbours, manSquare, the required final man
+// square and `phase` on every way out.
 int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips);
 
 }  // namespace hm

@@ -138,6 +138,8 @@ TEST_F(PlainSearchTest, GoalRoomIsSolvedInTwoPhasesAndMerged) {
         EXPECT_LT(position("Phase 1 end."), position("Phase 2 begin."));
         EXPECT_LT(position("Phase 2 begin."), position("Phase 2 end."));
         EXPECT_LT(position("Phase 2 end."), static_cast<long>(lines.size()));
+        EXPECT_EQ(Solver().phase, 0) << level;
+        EXPECT_EQ(Settings().endManCol, -1) << level;  // phase 2's final square is undone
         for (int k = 0; k < answer.GetSize(); ++k) EXPECT_EQ(BoxCount(answer.GetAt(k)), 3) << k;
     }
 }
