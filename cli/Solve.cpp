@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 
@@ -19,6 +20,7 @@
 #include "solver4/Method4.h"
 #include "solver4/PlainSearch.h"
 #include "solver4/ResultCodes.h"
+#include "strongsolver/StrongSolver.h"
 
 namespace hm::cli {
 
@@ -39,6 +41,25 @@ struct SolveReport {
     int64_t storeRecords = 0;
     size_t recordSize = 0;
 };
+
+// Solves one loaded level with the strong solver.
+SolveReport SolveStrong(const GBoard& problem, const StrongSettings& settings) {
+    SolveReport report;
+    report.method = "strong";
+    BoardArray answer;
+    StrongSolver solver;
+    solver.settings = settings;
+    if (std::getenv("HAULMARK_CLI_TRACE"))
+        solver.SetProgress([](const std::string& line) { std::cerr << line << '\n'; });
+    auto begin = std::chrono::steady_clock::now();
+    report.code = solver.Solve(problem, BoardWidth, BoardHeight, answer);
+    auto end = std::chrono::steady_clock::now();
+    report.seconds = std::chrono::duration<double>(end - begin).count();
+    report.states = solver.Stats().states;
+    report.peakBytes = solver.Stats().peakBytes;
+    if (report.code == RESULT_OK) report.text = BuildLurd(answer, problem.manX, problem.manY);
+    return report;
+}
 
 // Solves one loaded level with the current settings and the given method.
 SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any") {
@@ -121,20 +142,33 @@ int SolveMain(int argc, char** argv, int first) {
         {"level", true},       {"method", true},  {"max-states", true},
         {"volume-time", true}, {"end-man", true}, {"skip-phase", true},
         {"lang", true},        {"json", false},   {"memory-mb", true},
+        {"time", true},        {"threads", true},
     };
     if (!args.Parse(argc, argv, first, specs, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
-    if (method != "any" && method != "push" && method != "push-move" && method != "move-push")
-        return Fail("solve", "--method must be any, push, push-move or move-push");
+    if (method != "any" && method != "push" && method != "push-move" && method != "move-push" &&
+        method != "strong")
+        return Fail("solve", "--method must be any, push, push-move, move-push or strong");
     int64_t only = 0, maxStates = SolverSettings{}.maxStates,
-            volumeTime = SolverSettings{}.maxVolumeTime, skip = 0, memoryMb = 0;
+            volumeTime = SolverSettings{}.maxVolumeTime, skip = 0, memoryMb = 0, timeLimit = 0,
+            threads = 1;
     if (!args.GetInt("level", 1, 1000000, only, error) ||
         !args.GetInt("max-states", 0, 0x7FFFFFFF, maxStates, error) ||
         !args.GetInt("volume-time", 0, 86400, volumeTime, error) ||
         !args.GetInt("skip-phase", 1, 2, skip, error) ||
-        !args.GetInt("memory-mb", 1, int64_t{1} << 30, memoryMb, error))
+        !args.GetInt("memory-mb", 1, int64_t{1} << 30, memoryMb, error) ||
+        !args.GetInt("time", 0, 86400 * 365, timeLimit, error) ||
+        !args.GetInt("threads", 1, 2, threads, error))
         return Fail("solve", error);
+    if (method != "strong" && (args.Has("time") || args.Has("threads")))
+        return Fail("solve", "--time and --threads go with --method strong");
+    StrongSettings strongSettings;
+    // The strong solver has no state limit unless one is given.
+    strongSettings.maxStates = args.Has("max-states") ? maxStates : 0;
+    strongSettings.memoryBytes = memoryMb * 1024 * 1024;
+    strongSettings.timeLimitMs = timeLimit * 1000;
+    strongSettings.threads = static_cast<int>(threads);
     int endX = -1, endY = -1;
     if (args.Has("end-man") && !ParseEndMan(args.Get("end-man"), endX, endY))
         return Fail("solve", "--end-man needs X,Y (columns and rows from 0)");
@@ -168,7 +202,8 @@ int SolveMain(int argc, char** argv, int first) {
             settings.skipPhase2 = skip == 2 ? 1 : 0;
             settings.endManCol = endX;
             settings.endManRow = endY;
-            SolveReport report = SolveLevel(level.board, method);
+            SolveReport report = method == "strong" ? SolveStrong(level.board, strongSettings)
+                                                    : SolveLevel(level.board, method);
             report.file = file.path;
             report.level = level.number;
             PrintReport(report, json);
@@ -332,10 +367,13 @@ int BenchMain(int argc, char** argv, int first) {
         std::istringstream in(text);
         if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
         TakeManFromCells(board);
-        for (const char* method : {"any", "push", "push-move", "move-push"}) {
+        for (const char* method : {"any", "push", "push-move", "move-push", "strong"}) {
             ResetSolverSettings();
             Settings().maxStates = BENCH_MAX_STATES;
-            SolveReport report = SolveLevel(board, method);
+            StrongSettings strong;
+            strong.maxStates = BENCH_MAX_STATES;
+            SolveReport report = std::string(method) == "strong" ? SolveStrong(board, strong)
+                                                                 : SolveLevel(board, method);
             report.file = "bench";
             report.level = number;
             total += report.states;

@@ -1,0 +1,42 @@
+#pragma once
+// The level as the strong solver sees it: squares numbered row by row (y * width + x),
+// walls, goals, the start boxes and man, squares where a box can never reach a goal,
+// push distances and hash keys. Built once per run, read only during the search (the
+// searches of a portfolio share it).
+
+#include <cstdint>
+#include <vector>
+
+#include "board/Board.h"
+
+namespace hm::strong {
+
+constexpr int DIRS = 4;
+
+struct Level {
+    int width = 0, height = 0, squares = 0;
+    int step[DIRS] = {};  // left, down, right, up
+    std::vector<uint8_t> wall;  // 1: wall, or outside the part the man can ever reach
+    std::vector<uint8_t> goal;
+    std::vector<uint8_t> dead;  // a box here can never be pushed onto any goal
+    std::vector<int16_t> goals;
+    std::vector<int16_t> startBoxes;  // ascending
+    int startMan = 0;
+    int boxCount = 0;
+    // Fewest pushes from a square to each goal with no other box in the way (goal-major:
+    // goalDistance[g * squares + s]); NO_PATH when the box cannot get there.
+    std::vector<uint16_t> goalDistance;
+    std::vector<uint16_t> nearestGoal;  // the smallest of them per square
+    std::vector<uint64_t> boxKey, manKey;
+
+    static constexpr uint16_t NO_PATH = 0xFFFF;
+
+    // Reads the level; returns 0 or the invalid-level code (87 no goal, 86 boxes and
+    // goals differ, 85 not exactly one man, 84 not enclosed by walls, in that order).
+    int Read(const GBoard& board, int width, int height);
+
+    int X(int s) const { return s % width; }
+    int Y(int s) const { return s / width; }
+};
+
+}  // namespace hm::strong

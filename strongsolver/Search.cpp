@@ -1,0 +1,318 @@
+#include "strongsolver/Search.h"
+
+#include <algorithm>
+
+#include "solver4/ResultCodes.h"
+
+namespace hm::strong {
+
+Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, Budget& budget)
+    : level_(level),
+      plan_(plan),
+      control_(control),
+      store_(level.boxCount, budget),
+      boxAt_(level.squares, 0),
+      reach_{std::vector<uint32_t>(level.squares, 0), 0},
+      childReach_{std::vector<uint32_t>(level.squares, 0), 0},
+      assumedWall_(level.squares, 0),
+      corralOf_(level.squares, 0),
+      barrierOf_(level.squares, 0),
+      child_(level.boxCount + 1),
+      boxList_(level.boxCount) {
+    stack_.reserve(level.squares);
+    area_.reserve(level.squares);
+    barrier_.reserve(level.boxCount);
+    bestBarrier_.reserve(level.boxCount);
+    frozen_.reserve(level.boxCount);
+    openHead_.assign(1024, StateStore::NONE);
+}
+
+void Search::LoadBoxes(const uint16_t* record) {
+    for (int i = 1; i <= level_.boxCount; ++i) boxAt_[record[i]] = 1;
+}
+
+void Search::ClearBoxes(const uint16_t* record) {
+    for (int i = 1; i <= level_.boxCount; ++i) boxAt_[record[i]] = 0;
+}
+
+int Search::FloodReach(int from, Marks& marks) {
+    if (++marks.stamp == 0) {
+        std::fill(marks.at.begin(), marks.at.end(), 0);
+        marks.stamp = 1;
+    }
+    const uint32_t stamp = marks.stamp;
+    int smallest = from;
+    stack_.clear();
+    stack_.push_back(from);
+    marks.at[from] = stamp;
+    while (!stack_.empty()) {
+        const int s = stack_.back();
+        stack_.pop_back();
+        if (s < smallest) smallest = s;
+        for (int d = 0; d < DIRS; ++d) {
+            const int n = s + level_.step[d];
+            if (level_.wall[n] || boxAt_[n] || marks.at[n] == stamp) continue;
+            marks.at[n] = stamp;
+            stack_.push_back(n);
+        }
+    }
+    return smallest;
+}
+
+// A box is frozen when it cannot move along either axis: each axis is closed by a wall,
+// by a box that is itself frozen (this box counting as a wall meanwhile), or by dead
+// squares on both sides. A frozen group with a box off its goal can never be solved.
+bool Search::FrozenOffGoal(int square) {
+    frozen_.clear();
+    if (!Frozen(square)) return false;
+    for (int s : frozen_)
+        if (!level_.goal[s]) return true;
+    return false;
+}
+
+bool Search::Frozen(int square) {
+    assumedWall_[square] = 1;
+    const size_t mark = frozen_.size();
+    const bool frozen = Blocked(square, 0) && Blocked(square, 1);
+    assumedWall_[square] = 0;
+    if (frozen)
+        frozen_.push_back(square);
+    else
+        frozen_.resize(mark);
+    return frozen;
+}
+
+bool Search::Blocked(int square, int axis) {
+    const int a = square + level_.step[axis == 0 ? 0 : 3];
+    const int b = square + level_.step[axis == 0 ? 2 : 1];
+    if (level_.wall[a] || level_.wall[b] || assumedWall_[a] || assumedWall_[b]) return true;
+    if (level_.dead[a] && level_.dead[b]) return true;
+    if (boxAt_[a] && Frozen(a)) return true;
+    if (boxAt_[b] && Frozen(b)) return true;
+    return false;
+}
+
+// A corral is a part of the floor the man cannot reach, with the boxes on its edge (its
+// barrier). When every push the barrier boxes allow goes into the corral and the man can
+// make each of them now, and the corral still holds work (a goal to fill or a barrier box
+// off its goal), the level cannot be solved without first pushing into it: the other
+// pushes of this position only postpone that and need not be tried. Of several such
+// corrals the one with the fewest pushes is taken.
+uint32_t Search::FindPiCorral() {
+    uint32_t best = 0;
+    int bestPushes = 0;
+    const uint32_t reached = reach_.stamp;
+    if (corralStamp_ > 0xFFFF0000u) {
+        std::fill(corralOf_.begin(), corralOf_.end(), 0);
+        std::fill(barrierOf_.begin(), barrierOf_.end(), 0);
+        corralStamp_ = 0;
+    }
+    const uint32_t first = corralStamp_ + 1;
+    for (int i = 0; i < level_.boxCount; ++i) {
+        const int box = boxList_[i];
+        for (int d = 0; d < DIRS; ++d) {
+            const int seed = box + level_.step[d];
+            if (level_.wall[seed] || boxAt_[seed] || reach_.at[seed] == reached) continue;
+            if (corralOf_[seed] >= first) continue;  // already in a corral of this scan
+            const uint32_t mark = ++corralStamp_;
+            area_.clear();
+            barrier_.clear();
+            bool work = false;
+            stack_.clear();
+            stack_.push_back(seed);
+            corralOf_[seed] = mark;
+            while (!stack_.empty()) {
+                const int s = stack_.back();
+                stack_.pop_back();
+                area_.push_back(s);
+                work = work || level_.goal[s];
+                for (int e = 0; e < DIRS; ++e) {
+                    const int n = s + level_.step[e];
+                    if (level_.wall[n]) continue;
+                    if (boxAt_[n]) {
+                        if (barrierOf_[n] != mark) {
+                            barrierOf_[n] = mark;
+                            barrier_.push_back(n);
+                            work = work || !level_.goal[n];
+                        }
+                    } else if (corralOf_[n] != mark) {
+                        corralOf_[n] = mark;
+                        stack_.push_back(n);
+                    }
+                }
+            }
+            if (!work) continue;
+            int pushes = 0;
+            bool qualifies = true;
+            for (int b : barrier_) {
+                for (int e = 0; e < DIRS && qualifies; ++e) {
+                    const int man = b - level_.step[e];
+                    const int to = b + level_.step[e];
+                    if (level_.wall[man] || corralOf_[man] == mark) continue;
+                    // Only walls, dead squares and the barrier itself block for good:
+                    // another box may move away before the barrier is touched.
+                    if (level_.wall[to] || barrierOf_[to] == mark || level_.dead[to]) continue;
+                    if (corralOf_[to] != mark || reach_.at[man] != reached)
+                        qualifies = false;
+                    else
+                        ++pushes;
+                }
+                if (!qualifies) break;
+            }
+            if (qualifies && pushes > 0 && (best == 0 || pushes < bestPushes)) {
+                best = mark;
+                bestPushes = pushes;
+                bestBarrier_.assign(barrier_.begin(), barrier_.end());
+            }
+        }
+    }
+    // A box may border several corrals, so the barrier marks of the scan are redone for
+    // the chosen one alone.
+    if (best != 0) {
+        chosenBarrier_ = ++corralStamp_;
+        for (int b : bestBarrier_) barrierOf_[b] = chosenBarrier_;
+    }
+    return best;
+}
+
+void Search::Open(uint32_t index, int64_t priority) {
+    if (priority < 0) priority = 0;
+    const size_t p = static_cast<size_t>(priority);
+    if (p >= openHead_.size()) openHead_.resize(std::max(p + 1, openHead_.size() * 2), StateStore::NONE);
+    store_.Header(index).nextOpen = openHead_[p];
+    openHead_[p] = index;
+    if (p < lowest_) lowest_ = p;
+    ++openCount_;
+}
+
+bool Search::PopOpen(uint32_t& index) {
+    if (openCount_ == 0) return false;
+    while (openHead_[lowest_] == StateStore::NONE) ++lowest_;
+    index = openHead_[lowest_];
+    openHead_[lowest_] = store_.Header(index).nextOpen;
+    --openCount_;
+    return true;
+}
+
+int Search::Expand(uint32_t index) {
+    const uint16_t* record = store_.Record(index);
+    const StateHeader parent = store_.Header(index);
+    const int boxes = level_.boxCount;
+    LoadBoxes(record);
+    // The man's area of this position stays marked while its pushes are tried; each
+    // child's area is flooded into the other marks.
+    FloodReach(record[0], reach_);
+    for (int i = 0; i < boxes; ++i) boxList_[i] = record[i + 1];
+    const uint32_t corral = plan_.corralPruning ? FindPiCorral() : 0;
+    const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
+    int distance = 0, offGoal = 0;
+    for (int i = 1; i <= boxes; ++i) {
+        distance += level_.nearestGoal[record[i]];
+        offGoal += level_.goal[record[i]] ? 0 : 1;
+    }
+    int result = -1;
+    for (int i = 1; i <= boxes && result < 0; ++i) {
+        const int from = record[i];
+        for (int d = 0; d < DIRS; ++d) {
+            const int man = from - level_.step[d];
+            const int to = from + level_.step[d];
+            if (reach_.at[man] != reach_.stamp) continue;
+            if (level_.wall[to] || boxAt_[to] || level_.dead[to]) continue;
+            if (corral != 0 && (barrierOf_[from] != chosenBarrier_ || corralOf_[to] != corral))
+                continue;
+            boxAt_[from] = 0;
+            boxAt_[to] = 1;
+            if (!FrozenOffGoal(to)) {
+                // The child's record: the box squares stay ascending.
+                int k = 1;
+                for (int j = 1; j <= boxes; ++j)
+                    if (j != i) child_[k++] = record[j];
+                int pos = boxes;
+                while (pos > 1 && child_[pos - 1] > to) {
+                    child_[pos] = child_[pos - 1];
+                    --pos;
+                }
+                child_[pos] = static_cast<uint16_t>(to);
+                const int man2 = FloodReach(from, childReach_);
+                child_[0] = static_cast<uint16_t>(man2);
+                const uint64_t hash =
+                    boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man2];
+                bool added = false;
+                const uint32_t c = store_.Insert(child_.data(), hash, added);
+                if (added) {
+                    control_.states.fetch_add(1, std::memory_order_relaxed);
+                    StateHeader& h = store_.Header(c);
+                    h.parent = index;
+                    h.pushes = parent.pushes + 1;
+                    const int childOff =
+                        offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
+                    if (childOff == 0) {
+                        solved_ = c;
+                        result = RESULT_OK;
+                    } else {
+                        const int childDistance =
+                            distance - level_.nearestGoal[from] + level_.nearestGoal[to];
+                        Open(c, int64_t{plan_.pushWeight} * h.pushes +
+                                    int64_t{plan_.distanceWeight} * childDistance +
+                                    int64_t{plan_.goalWeight} * childOff);
+                    }
+                }
+                record = store_.Record(index);  // blocks never move, but stay explicit
+            }
+            boxAt_[to] = 0;
+            boxAt_[from] = 1;
+            if (result >= 0) break;
+        }
+    }
+    ClearBoxes(record);
+    return result;
+}
+
+int Search::Run(const std::function<void(int64_t)>& report) {
+    std::vector<uint16_t> root(level_.boxCount + 1);
+    for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = level_.startBoxes[i];
+    LoadBoxes(root.data());
+    root[0] = static_cast<uint16_t>(FloodReach(level_.startMan, reach_));
+    uint64_t hash = level_.manKey[root[0]];
+    int offGoal = 0, distance = 0;
+    for (int i = 1; i <= level_.boxCount; ++i) {
+        hash ^= level_.boxKey[root[i]];
+        offGoal += level_.goal[root[i]] ? 0 : 1;
+        distance += level_.nearestGoal[root[i]];
+    }
+    ClearBoxes(root.data());
+    bool added = false;
+    const uint32_t start = store_.Insert(root.data(), hash, added);
+    control_.states.fetch_add(1, std::memory_order_relaxed);
+    if (offGoal == 0) {
+        solved_ = start;
+        return RESULT_OK;
+    }
+    Open(start, int64_t{plan_.distanceWeight} * distance + int64_t{plan_.goalWeight} * offGoal);
+    int64_t expanded = 0;
+    uint32_t index = 0;
+    while (PopOpen(index)) {
+        if ((++expanded & 1023) == 0) {
+            if (control_.finished.load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
+            if (control_.cancel && control_.cancel->load(std::memory_order_relaxed))
+                return RESULT_INTERRUPTED;
+            if (control_.hasDeadline && std::chrono::steady_clock::now() >= control_.deadline)
+                return RESULT_LIMIT_REACHED;
+            if (report) report(store_.Size());
+        }
+        if (control_.maxStates > 0 &&
+            control_.states.load(std::memory_order_relaxed) >= control_.maxStates)
+            return RESULT_LIMIT_REACHED;
+        if (Expand(index) == RESULT_OK) return RESULT_OK;
+    }
+    return RESULT_NO_SOLUTION;
+}
+
+std::vector<uint32_t> Search::Path() {
+    std::vector<uint32_t> path;
+    for (uint32_t s = solved_; s != StateStore::NONE; s = store_.Header(s).parent) path.push_back(s);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace hm::strong

@@ -1,0 +1,93 @@
+#pragma once
+// One best-first search of the strong solver over positions after each push. A search
+// stores every position once (man reduced to the smallest square of his area), takes
+// the open position of lowest priority (newest first among equals) and pushes every box
+// the man can reach in every free direction, dropping pushes onto dead squares and
+// pushes that freeze boxes off their goals.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "strongsolver/Level.h"
+#include "strongsolver/StateStore.h"
+
+namespace hm::strong {
+
+// How a search orders its open positions: priority = pushes * pushWeight + sum of the
+// boxes' distances to their nearest goals * distanceWeight + boxes off goals * goalWeight.
+struct SearchPlan {
+    int pushWeight = 0;
+    int distanceWeight = 1;
+    int goalWeight = 0;
+    bool corralPruning = true;
+};
+
+// What all searches of a run share: limits, the stop requests, the state count.
+struct RunControl {
+    const std::atomic<bool>* cancel = nullptr;  // the caller's stop request
+    std::atomic<bool> finished{false};          // a search has ended the run
+    std::atomic<int64_t> states{0};
+    int64_t maxStates = 0;  // 0 = no limit
+    std::chrono::steady_clock::time_point deadline{};
+    bool hasDeadline = false;
+};
+
+class Search {
+public:
+    Search(const Level& level, const SearchPlan& plan, RunControl& control, Budget& budget);
+
+    // Runs to an end: 0 solved, 10 no solution, 11 limit, 12 stopped (by the caller, or
+    // because another search finished). Throws std::bad_alloc past the budget.
+    int Run(const std::function<void(int64_t states)>& report);
+
+    // After 0: the stored states from the start to the solved position.
+    std::vector<uint32_t> Path();
+    const StateStore& Store() const { return store_; }
+
+private:
+    void LoadBoxes(const uint16_t* record);
+    void ClearBoxes(const uint16_t* record);
+    // Squares marked with the current stamp; a new stamp clears all marks at once.
+    struct Marks {
+        std::vector<uint32_t> at;
+        uint32_t stamp;
+    };
+    int FloodReach(int from, Marks& marks);  // marks the man's area; returns its smallest square
+    bool FrozenOffGoal(int square);
+    bool Frozen(int square);
+    bool Blocked(int square, int axis);
+    // Picks the corral whose pushes alone need to be tried (see Search.cpp); returns its
+    // mark in corralOf_, or 0 when no corral qualifies.
+    uint32_t FindPiCorral();
+    void Open(uint32_t index, int64_t priority);
+    bool PopOpen(uint32_t& index);
+    int Expand(uint32_t index);  // 0 solved, -1 go on
+
+    const Level& level_;
+    const SearchPlan plan_;
+    RunControl& control_;
+    StateStore store_;
+    uint32_t solved_ = StateStore::NONE;
+
+    // Scratch, sized once per run.
+    std::vector<uint8_t> boxAt_;
+    Marks reach_, childReach_;
+    std::vector<uint8_t> assumedWall_;
+    std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
+    std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge
+    std::vector<uint16_t> child_;
+    std::vector<int> boxList_;
+    uint32_t corralStamp_ = 0;
+    uint32_t chosenBarrier_ = 0;  // barrier mark of the corral FindPiCorral chose
+    std::vector<int> area_, barrier_, bestBarrier_;
+    std::vector<int> stack_;
+    std::vector<int> frozen_;
+    std::vector<uint32_t> openHead_;
+    size_t lowest_ = 0;
+    int64_t openCount_ = 0;
+};
+
+}  // namespace hm::strong

@@ -1,0 +1,72 @@
+#include "strongsolver/StateStore.h"
+
+#include <cstring>
+
+namespace hm::strong {
+
+StateStore::StateStore(int boxCount, Budget& budget) : stride_(boxCount + 1), budget_(budget) {
+    const size_t slots = size_t{1} << 16;
+    budget_.Take(slots * sizeof(uint32_t));
+    counted_ += slots * sizeof(uint32_t);
+    table_.assign(slots, 0);
+    tableMask_ = slots - 1;
+}
+
+StateStore::~StateStore() {
+    budget_.Give(counted_);
+}
+
+void StateStore::AddBlock() {
+    const size_t records = size_t{1} << BLOCK_BITS;
+    const size_t bytes = records * (stride_ * sizeof(uint16_t) + sizeof(StateHeader));
+    budget_.Take(bytes);
+    counted_ += bytes;
+    records_.emplace_back(new uint16_t[records * stride_]);
+    headers_.emplace_back(new StateHeader[records]);
+}
+
+void StateStore::Grow() {
+    const size_t slots = table_.size() * 2;
+    budget_.Take(slots * sizeof(uint32_t));
+    counted_ += slots * sizeof(uint32_t);
+    std::vector<uint32_t> bigger(slots, 0);
+    const uint64_t mask = slots - 1;
+    for (uint32_t entry : table_) {
+        if (entry == 0) continue;
+        uint64_t i = Header(entry - 1).hash & mask;
+        while (bigger[i] != 0) i = (i + 1) & mask;
+        bigger[i] = entry;
+    }
+    budget_.Give(table_.size() * sizeof(uint32_t));
+    counted_ -= table_.size() * sizeof(uint32_t);
+    table_.swap(bigger);
+    tableMask_ = mask;
+}
+
+bool StateStore::SameRecord(uint32_t index, const uint16_t* record) const {
+    return std::memcmp(Record(index), record, stride_ * sizeof(uint16_t)) == 0;
+}
+
+uint32_t StateStore::Insert(const uint16_t* record, uint64_t hash, bool& added) {
+    uint64_t i = hash & tableMask_;
+    while (table_[i] != 0) {
+        const uint32_t index = table_[i] - 1;
+        if (Header(index).hash == hash && SameRecord(index, record)) {
+            added = false;
+            return index;
+        }
+        i = (i + 1) & tableMask_;
+    }
+    if ((count_ & BLOCK_MASK) == 0) AddBlock();
+    const uint32_t index = static_cast<uint32_t>(count_++);
+    std::memcpy(&records_[index >> BLOCK_BITS][(index & BLOCK_MASK) * stride_], record,
+                stride_ * sizeof(uint16_t));
+    Header(index) = StateHeader{hash, NONE, NONE, 0, 0};
+    table_[i] = index + 1;
+    added = true;
+    // Load at most one half keeps probe runs short.
+    if (static_cast<uint64_t>(count_) * 2 > table_.size()) Grow();
+    return index;
+}
+
+}  // namespace hm::strong

@@ -1,0 +1,65 @@
+#pragma once
+// The states of one search: a record per state (the man's normalised square, then the
+// box squares in ascending order, 16 bits each), a header per state (hash, parent,
+// pushes so far, the link of its open list) and an open-addressing table that finds a
+// state by its contents. Records live in fixed blocks, so growing never moves them and
+// never copies the whole store; every block and the table are counted in the budget.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "strongsolver/Budget.h"
+
+namespace hm::strong {
+
+struct StateHeader {
+    uint64_t hash;
+    uint32_t parent;  // NONE for the start
+    uint32_t nextOpen;
+    uint32_t pushes;
+    uint32_t spare;
+};
+static_assert(sizeof(StateHeader) == 24, "state header layout");
+
+class StateStore {
+public:
+    static constexpr uint32_t NONE = 0xFFFFFFFF;
+
+    StateStore(int boxCount, Budget& budget);
+    ~StateStore();
+    StateStore(const StateStore&) = delete;
+    StateStore& operator=(const StateStore&) = delete;
+
+    int64_t Size() const { return count_; }
+    int Width() const { return stride_; }
+    const uint16_t* Record(uint32_t index) const {
+        return &records_[index >> BLOCK_BITS][(index & BLOCK_MASK) * stride_];
+    }
+    StateHeader& Header(uint32_t index) {
+        return headers_[index >> BLOCK_BITS][index & BLOCK_MASK];
+    }
+
+    // Finds the state with this record and hash, or stores it; `added` tells which.
+    // Throws std::bad_alloc past the budget.
+    uint32_t Insert(const uint16_t* record, uint64_t hash, bool& added);
+
+private:
+    static constexpr int BLOCK_BITS = 16;
+    static constexpr uint32_t BLOCK_MASK = (1u << BLOCK_BITS) - 1;
+
+    void AddBlock();
+    void Grow();
+    bool SameRecord(uint32_t index, const uint16_t* record) const;
+
+    const int stride_;
+    Budget& budget_;
+    std::vector<std::unique_ptr<uint16_t[]>> records_;
+    std::vector<std::unique_ptr<StateHeader[]>> headers_;
+    std::vector<uint32_t> table_;  // state index + 1; 0 = empty
+    uint64_t tableMask_ = 0;
+    int64_t count_ = 0;
+    size_t counted_ = 0;
+};
+
+}  // namespace hm::strong
