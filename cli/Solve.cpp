@@ -202,6 +202,8 @@ int SolveMain(int argc, char** argv, int first) {
             settings.skipPhase2 = skip == 2 ? 1 : 0;
             settings.endManCol = endX;
             settings.endManRow = endY;
+            strongSettings.endMan =
+                endX >= 0 && endX < BoardWidth && endY < BoardHeight ? endY * BoardWidth + endX : -1;
             SolveReport report = method == "strong" ? SolveStrong(level.board, strongSettings)
                                                     : SolveLevel(level.board, method);
             report.file = file.path;

@@ -106,6 +106,8 @@ const CommandInfo TABLE[] = {
     {ID_METHOD4_BEST_MOVE_PUSH, "Method4-BestMove (with best push)\tF10",
      "求解算法4-最优移动(其次保证最优推动)\tF10", InEdit, nullptr,
      [](Doc& d) { d.OnSolve(ID_METHOD4_BEST_MOVE_PUSH); }},
+    {ID_STRONG_SOLVE, "&Strong solve\tShift+F8", "强力求解\tShift+F8", InEdit, nullptr,
+     [](Doc& d) { d.OnSolveStrong(); }},
     {ID_METHOD4_OPTIONS, "Method&4 options...", "算法&4设定...", Always, nullptr,
      [](Doc& d) { d.OnMethod4Options(); }},
     // Answer

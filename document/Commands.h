@@ -34,6 +34,7 @@ constexpr int ID_METHOD4_BEST_PUSH = 32815;
 constexpr int ID_METHOD4_BEST_PUSH_MOVE = 32817;
 constexpr int ID_METHOD4_BEST_MOVE_PUSH = 32816;
 constexpr int ID_METHOD4_OPTIONS = 32814;
+constexpr int ID_STRONG_SOLVE = 32830;
 constexpr int ID_LOAD_ANSWER = 32786;
 constexpr int ID_SAVE_ANSWER = 32787;
 constexpr int ID_LOAD_LURD = 32818;

@@ -8,6 +8,7 @@
 // which the states of `answer` are stepped through. `board` stays the level's start
 // position while answer mode lasts.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -106,6 +107,12 @@ public:
     void OnMethod4Options();
     // The four Method4 solve commands (by command id) and "&Optimize answer...".
     void OnSolve(int commandId);
+    // "&Strong solve": the strong solver on a worker thread while the progress window
+    // pumps; its Cancel (or RequestStop) stops the search.
+    void OnSolveStrong();
+    bool SolveRunning() const { return solveRunning_; }
+    // Asks a running strong solve to stop (for closing the window during a run).
+    void RequestStop() { stopRequest_.store(true); }
     void OnOptimizeAnswer();
     // The people destination as the solvers take it: strictly inside the border, on a
     // square that is neither a wall nor a goal.
@@ -147,6 +154,8 @@ private:
 
     std::string title_;
     std::string pathName_;
+    bool solveRunning_ = false;
+    std::atomic<bool> stopRequest_{false};
     bool modified_ = false;
 };
 

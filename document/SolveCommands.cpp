@@ -1,16 +1,23 @@
 // The four Method4 solve commands: solve a copy of the edited level, install the answer,
 // put its LURD text on the clipboard and report the outcome.
 
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 #include "document/Commands.h"
 #include "document/Document.h"
 #include "document/Lurd.h"
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
 #include "framework/Language.h"
+#include "framework/Progress.h"
 #include "framework/Services.h"
 #include "solver4/Method4.h"
 #include "solver4/ResultCodes.h"
 #include "solver4/SolverState.h"
+#include "strongsolver/StrongSolver.h"
 
 namespace hm {
 
@@ -97,6 +104,78 @@ void CTolvaneDoc::OnSolve(int commandId) {
                             "求解成功!\n推动=%d,移动=%d\n文本格式(LRud)答案已经输入剪贴板。"),
                        text.pushes, text.moves));
     }
+    InstallAnswer(std::move(solution));
+}
+
+namespace {
+
+// Progress lines from the solver's thread, handed to the progress window on this one.
+class LineQueue {
+public:
+    void Push(const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back(line);
+    }
+    void Drain() {
+        std::deque<std::string> lines;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            lines.swap(lines_);
+        }
+        for (const std::string& line : lines) ProgressAddLine(line);
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+};
+
+}  // namespace
+
+void CTolvaneDoc::OnSolveStrong() {
+    SolveProgress progress;
+    GBoard start;
+    start.CopyFrom(board);
+    StrongSolver solver;
+    solver.settings.threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    if (PeopleDestinationUsable())
+        solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
+    LineQueue lines;
+    solver.SetProgress([&lines](const std::string& line) { lines.Push(line); });
+    std::atomic<bool> cancel{false};
+    solver.SetCancelFlag(&cancel);
+    stopRequest_.store(false);
+    solveRunning_ = true;
+
+    // The search runs on its own thread; this one keeps the window alive and passes a
+    // Cancel (or a close of the main window) on as the solver's stop request.
+    BoardArray solution;
+    std::atomic<bool> done{false};
+    int code = RESULT_INTERRUPTED;
+    const int width = BoardWidth, height = BoardHeight;
+    std::thread worker([&] {
+        code = solver.Solve(start, width, height, solution);
+        done.store(true);
+    });
+    while (!done.load()) {
+        lines.Drain();
+        ProgressPump();
+        if (ProgressCancelRequested() || stopRequest_.load()) cancel.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    worker.join();
+    lines.Drain();
+    solveRunning_ = false;
+    progress.Close();
+    if (stopRequest_.exchange(false)) return;  // the window is closing: no message
+    if (code != RESULT_OK) {
+        ShowResultMessage(code);
+        return;
+    }
+    LurdText text = BuildLurd(solution, start.manX, start.manY);
+    CopyTextToClipboard(text.text);
+    Framework().MessageBox(Pick("Solved!\nAnswer in text format(LRud) has been put to clipboard.",
+                                "求解成功!\n文本格式(LRud)答案已经输入剪贴板。"));
     InstallAnswer(std::move(solution));
 }
 

@@ -45,6 +45,7 @@ const Accelerator TABLE[] = {
     {Qt::Key_PageUp, NONE, 0, ID_PREVIOUS},
     {Qt::Key_F6, NONE, 0, ID_METHOD1},  // never reached: the next-pane entry comes first
     {Qt::Key_F8, NONE, 0, ID_METHOD4},
+    {Qt::Key_F8, SHIFT, 0, ID_STRONG_SOLVE},
     {Qt::Key_F10, NONE, 0, ID_METHOD4_BEST_MOVE_PUSH},
     {Qt::Key_F9, NONE, 0, ID_METHOD4_BEST_PUSH},
     {Qt::Key_F9, CTRL, 0, ID_METHOD4_BEST_PUSH_MOVE},

@@ -151,6 +151,11 @@ void MainWindow::RunCommand(int id) {
     if (FindCommand(id) != nullptr) {
         const std::string pathBefore = doc_.GetPathName();
         doc_.Execute(id);
+        if (closeAfterRun_) {
+            closeAfterRun_ = false;
+            close();
+            return;
+        }
         // A document opened or saved under a new name joins the recent-file list.
         const std::string& path = doc_.GetPathName();
         if (!path.empty() && (path != pathBefore || id == ID_FILE_OPEN))
@@ -236,6 +241,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // A solve on its worker thread is stopped first; the window closes once it has
+    // returned (RunCommand then calls close again).
+    if (doc_.SolveRunning()) {
+        doc_.RequestStop();
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
     if (doc_.SaveModified())
         event->accept();
     else

@@ -51,6 +51,7 @@ private:
     BoardView* view_;
     QToolBar* toolbar_ = nullptr;
     std::map<int, QAction*> actions_;
+    bool closeAfterRun_ = false;  // a close came while a solve was running
     QList<QAction*> recentActions_;
 };
 

@@ -23,7 +23,7 @@ const std::vector<PopupLayout>& Popups() {
         {"&Solve",
          "求解(&S)",
          {ID_METHOD1, ID_METHOD4, SEP, ID_METHOD4_BEST_PUSH, ID_METHOD4_BEST_PUSH_MOVE,
-          ID_METHOD4_BEST_MOVE_PUSH, SEP, ID_METHOD4_OPTIONS}},
+          ID_METHOD4_BEST_MOVE_PUSH, SEP, ID_STRONG_SOLVE, SEP, ID_METHOD4_OPTIONS}},
         {"&Answer",
          "解法(&A)",
          {ID_LOAD_ANSWER, ID_SAVE_ANSWER, SEP, ID_LOAD_LURD, ID_EXPORT_LURD, SEP, ID_OPTIMIZE}},

@@ -246,12 +246,15 @@ int Search::Expand(uint32_t index) {
                     h.pushes = parent.pushes + 1;
                     const int childOff =
                         offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
-                    if (childOff == 0) {
+                    if (childOff == 0 && (control_.endMan < 0 ||
+                                          childReach_.at[control_.endMan] == childReach_.stamp)) {
                         solved_ = c;
                         result = RESULT_OK;
                     } else {
                         const int childDistance =
                             distance - level_.nearestGoal[from] + level_.nearestGoal[to];
+                        // Solved but with the man shut off from his end square: the
+                        // search goes on from here like from any other position.
                         Open(c, int64_t{plan_.pushWeight} * h.pushes +
                                     int64_t{plan_.distanceWeight} * childDistance +
                                     int64_t{plan_.goalWeight} * childOff);
@@ -280,11 +283,12 @@ int Search::Run(const std::function<void(int64_t)>& report) {
         offGoal += level_.goal[root[i]] ? 0 : 1;
         distance += level_.nearestGoal[root[i]];
     }
+    const bool endReached = control_.endMan < 0 || reach_.at[control_.endMan] == reach_.stamp;
     ClearBoxes(root.data());
     bool added = false;
     const uint32_t start = store_.Insert(root.data(), hash, added);
     control_.states.fetch_add(1, std::memory_order_relaxed);
-    if (offGoal == 0) {
+    if (offGoal == 0 && endReached) {
         solved_ = start;
         return RESULT_OK;
     }
@@ -292,7 +296,7 @@ int Search::Run(const std::function<void(int64_t)>& report) {
     int64_t expanded = 0;
     uint32_t index = 0;
     while (PopOpen(index)) {
-        if ((++expanded & 1023) == 0) {
+        if ((expanded++ & 1023) == 0) {
             if (control_.finished.load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
             if (control_.cancel && control_.cancel->load(std::memory_order_relaxed))
                 return RESULT_INTERRUPTED;

@@ -33,6 +33,7 @@ struct RunControl {
     int64_t maxStates = 0;  // 0 = no limit
     std::chrono::steady_clock::time_point deadline{};
     bool hasDeadline = false;
+    int endMan = -1;  // square the man must reach at the end, or -1
 };
 
 class Search {

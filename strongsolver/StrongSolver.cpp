@@ -63,6 +63,8 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         RunControl control;
         control.cancel = cancel_;
         control.maxStates = settings.maxStates;
+        if (settings.endMan >= 0 && settings.endMan < level.squares && !level.wall[settings.endMan])
+            control.endMan = settings.endMan;
         if (settings.timeLimitMs > 0) {
             control.hasDeadline = true;
             control.deadline =

@@ -24,6 +24,9 @@ struct StrongSettings {
     int64_t memoryBytes = 0;  // counted search memory; 0 = three quarters of physical memory
     int64_t timeLimitMs = 0;  // wall time; 0 = no limit
     int threads = 1;          // searches run side by side: 1 or 2
+    // The square (y * width + x) the man must be able to reach in the solved position,
+    // or -1 for anywhere. A wall or a square outside the level means anywhere.
+    int endMan = -1;
 };
 
 struct StrongStats {

@@ -2,6 +2,8 @@
 
 #include "TestLevels.h"
 #include "document/Lurd.h"
+#include "document/ResultMessages.h"
+#include "solver4/ResultCodes.h"
 #include "optimizer/Optimizer.h"
 #include "solver4/SearchCore.h"
 
@@ -72,6 +74,45 @@ TEST_F(SolveCommandTest, EachMethodInstallsAReplayableAnswerAndReportsItsCounts)
     OpenXsb(TWO_BOXES);
     doc->Execute(ID_METHOD4_BEST_PUSH);
     EXPECT_EQ(ReplayClipboard().pushes, 5);
+}
+
+TEST_F(SolveCommandTest, StrongSolveInstallsAReplayableAnswerAndHonoursCancel) {
+    OpenXsb(TWO_BOXES);
+    GBoard before;
+    before.CopyFrom(doc->board);
+    ASSERT_TRUE(doc->Execute(ID_STRONG_SOLVE));
+    ASSERT_EQ(fw.messages.size(), 1u);
+    EXPECT_EQ(fw.messages[0], "Solved!\nAnswer in text format(LRud) has been put to clipboard.");
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_TRUE(doc->board.Equals(before));
+    EXPECT_EQ(CurrentProgress(), nullptr);
+    EXPECT_EQ(ReplayClipboard().code, LURD_OK) << fw.clipboard;
+    EXPECT_EQ(BuildLurd(doc->answer, doc->board.manX, doc->board.manY).text, fw.clipboard);
+
+    // A Cancel pressed while the search runs stops it (a level it needs long for):
+    // the interrupted message, and the level stays in edit mode.
+    OpenXsb(
+        "   #####\n"
+        "   # @ #\n"
+        "  ##   ##\n"
+        "###.$$$.###\n"
+        "#  $...$  #\n"
+        "#  $.#.$  #\n"
+        "#  $...$  #\n"
+        "###.$$$.###\n"
+        "  ##   ##\n"
+        "   #   #\n"
+        "   #####\n");
+    fw.messages.clear();
+    fw.clipboard.clear();
+    fw.progress.cancelOnPump = [](int) { return true; };
+    ASSERT_TRUE(doc->Execute(ID_STRONG_SOLVE));
+    fw.progress.cancelOnPump = nullptr;
+    ASSERT_EQ(fw.messages.size(), 1u);
+    EXPECT_EQ(fw.messages[0], ResultMessage(RESULT_INTERRUPTED));
+    EXPECT_TRUE(doc->editMode);
+    EXPECT_TRUE(fw.clipboard.empty());
+    EXPECT_FALSE(doc->SolveRunning());
 }
 
 TEST_F(SolveCommandTest, FailuresReportTheirMessageAndStayInEditMode) {

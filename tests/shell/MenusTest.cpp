@@ -104,12 +104,16 @@ void MenusTest::captions_data() {
                                  "Method4-BestPush (with best move)\tCtrl+F9",
                                  "Method4-BestMove (with best push)\tF10",
                                  "-",
+                                 "&Strong solve\tShift+F8",
+                                 "-",
                                  "Method&4 options..."};
     const QStringList solveZh = {"求解算法4\tF8",
                                  "-",
                                  "求解算法4-最优推动\tF9",
                                  "求解算法4-最优推动(其次保证最优移动)\tCtrl+F9",
                                  "求解算法4-最优移动(其次保证最优推动)\tF10",
+                                 "-",
+                                 "强力求解\tShift+F8",
                                  "-",
                                  "算法&4设定..."};
     const QStringList answerEn = {"&Load answer...",
@@ -210,6 +214,7 @@ void MenusTest::accelerators_data() {
     QTest::newRow("F6") << int(Qt::Key_F6) << none << "" << ID_NEXT_PANE;
     QTest::newRow("Shift+F6") << int(Qt::Key_F6) << shift << "" << ID_PREV_PANE;
     QTest::newRow("F8") << int(Qt::Key_F8) << none << "" << ID_METHOD4;
+    QTest::newRow("Shift+F8") << int(Qt::Key_F8) << shift << "" << ID_STRONG_SOLVE;
     QTest::newRow("F9") << int(Qt::Key_F9) << none << "" << ID_METHOD4_BEST_PUSH;
     QTest::newRow("Ctrl+F9") << int(Qt::Key_F9) << ctrl << "" << ID_METHOD4_BEST_PUSH_MOVE;
     QTest::newRow("F10") << int(Qt::Key_F10) << none << "" << ID_METHOD4_BEST_MOVE_PUSH;

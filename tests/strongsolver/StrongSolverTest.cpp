@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <deque>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "board/Xsb.h"
+#include "document/Lurd.h"
+#include "solver4/ResultCodes.h"
+#include "strongsolver/StrongSolver.h"
+
+namespace hm {
+namespace {
+
+GBoard ReadLevel(const std::string& xsb) {
+    std::istringstream in(xsb);
+    GBoard board;
+    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << xsb;
+    TakeManFromCells(board);
+    return board;
+}
+
+struct Solved {
+    int code = -1;
+    std::string lurd;
+    int64_t states = 0;
+};
+
+Solved SolveStrong(const GBoard& level, StrongSettings settings = {}) {
+    StrongSolver solver;
+    solver.settings = settings;
+    BoardArray answer;
+    Solved out;
+    out.code = solver.Solve(level, BoardWidth, BoardHeight, answer);
+    out.states = solver.Stats().states;
+    if (out.code == RESULT_OK) {
+        LurdText text = BuildLurd(answer, level.manX, level.manY);
+        EXPECT_TRUE(text.AllStraightPushes()) << "every answer step is one push of one box";
+        out.lurd = text.text;
+        BoardArray replay;
+        EXPECT_EQ(ReplayLurd(replay, level, out.lurd).code, LURD_OK) << out.lurd;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------
+// A brute-force solver for tiny levels: every push, no pruning, the man's area reduced
+// to its smallest square. The reference the strong solver's prunings must agree with.
+
+struct Tiny {
+    int w = 0, h = 0;
+    std::vector<char> wall, goal;
+};
+
+int SmallestReach(const Tiny& t, const std::set<int>& boxes, int man, std::vector<char>* area) {
+    std::vector<char> seen(t.w * t.h, 0);
+    std::vector<int> stack{man};
+    seen[man] = 1;
+    int smallest = man;
+    while (!stack.empty()) {
+        int s = stack.back();
+        stack.pop_back();
+        smallest = std::min(smallest, s);
+        for (int d : {-1, 1, -t.w, t.w}) {
+            int n = s + d;
+            if (t.wall[n] || boxes.count(n) || seen[n]) continue;
+            seen[n] = 1;
+            stack.push_back(n);
+        }
+    }
+    if (area) *area = seen;
+    return smallest;
+}
+
+bool BruteSolvable(const Tiny& t, const std::set<int>& start, int man) {
+    using Key = std::pair<std::set<int>, int>;
+    std::set<Key> seen;
+    std::deque<Key> queue;
+    Key root{start, SmallestReach(t, start, man, nullptr)};
+    seen.insert(root);
+    queue.push_back(root);
+    while (!queue.empty()) {
+        Key k = queue.front();
+        queue.pop_front();
+        bool solved = true;
+        for (int b : k.first) solved = solved && t.goal[b];
+        if (solved) return true;
+        std::vector<char> area;
+        SmallestReach(t, k.first, k.second, &area);
+        for (int b : k.first)
+            for (int d : {-1, 1, -t.w, t.w}) {
+                int to = b + d;
+                if (!area[b - d] || t.wall[to] || k.first.count(to)) continue;
+                std::set<int> next = k.first;
+                next.erase(b);
+                next.insert(to);
+                Key child{next, SmallestReach(t, next, b, nullptr)};
+                if (seen.insert(child).second) queue.push_back(child);
+            }
+    }
+    return false;
+}
+
+// Every placement of the level's box count on its floor, the man on every free square
+// (one per man area), solved by both; the strong solver must agree on solvable or not,
+// and replay to solved where it says solved.
+void CompareWithBruteForce(const std::string& layout) {
+    GBoard shape = ReadLevel(layout);
+    Tiny t;
+    t.w = BoardWidth;
+    t.h = BoardHeight;
+    t.wall.assign(t.w * t.h, 0);
+    t.goal.assign(t.w * t.h, 0);
+    std::vector<int> floor;
+    for (int s = 0; s < t.w * t.h; ++s) {
+        uint8_t cell = shape.At(s % t.w, s / t.w);
+        const int x = s % t.w, y = s / t.w;
+        // The rows and columns on the border are outside the room.
+        t.wall[s] = cell == CELL_WALL || x == 0 || y == 0 || x == t.w - 1 || y == t.h - 1;
+        t.goal[s] = (cell & CELL_GOAL) != 0;
+        if (!t.wall[s]) floor.push_back(s);
+    }
+    int goals = 0;
+    for (char g : t.goal) goals += g;
+    ASSERT_TRUE(goals == 2 || goals == 3);
+    std::vector<std::set<int>> placements;
+    const size_t n = floor.size();
+    for (size_t a = 0; a < n; ++a)
+        for (size_t b = a + 1; b < n; ++b) {
+            if (goals == 2) {
+                placements.push_back({floor[a], floor[b]});
+                continue;
+            }
+            for (size_t c = b + 1; c < n; ++c) placements.push_back({floor[a], floor[b], floor[c]});
+        }
+    int solvable = 0, unsolvable = 0;
+    for (const std::set<int>& boxes : placements) {
+        std::set<int> areas;
+        for (int man : floor) {
+            if (boxes.count(man)) continue;
+            if (!areas.insert(SmallestReach(t, boxes, man, nullptr)).second) continue;
+            GBoard level;
+            for (int s = 0; s < t.w * t.h; ++s) {
+                uint8_t cell = t.wall[s] ? CELL_WALL : t.goal[s] ? CELL_GOAL : CELL_FLOOR;
+                if (boxes.count(s)) cell |= CELL_BOX;
+                if (s == man) cell |= CELL_MAN;
+                level.At(s % t.w, s / t.w) = cell;
+            }
+            level.manX = man % t.w;
+            level.manY = man / t.w;
+            const bool expected = BruteSolvable(t, boxes, man);
+            (expected ? solvable : unsolvable)++;
+            Solved got = SolveStrong(level);
+            ASSERT_EQ(got.code, expected ? RESULT_OK : RESULT_NO_SOLUTION)
+                << layout << "boxes at " << *boxes.begin() << ", man at " << man;
+        }
+    }
+    // The table must exercise both verdicts.
+    EXPECT_GT(solvable, 0);
+    EXPECT_GT(unsolvable, 0);
+}
+
+TEST(StrongSolverTest, PruningAgreesWithBruteForceOnEveryPositionOfTinyLevels) {
+    // Open room: dead corners and edges, frozen pairs on the walls.
+    CompareWithBruteForce(
+        "######\n"
+        "#    #\n"
+        "# .  #\n"
+        "#  . #\n"
+        "#    #\n"
+        "######\n");
+    // Pillars and a narrow passage: corrals the man can only enter by pushing.
+    CompareWithBruteForce(
+        "#######\n"
+        "#  #  #\n"
+        "# .  .#\n"
+        "## #  #\n"
+        "#     #\n"
+        "#######\n");
+    // Three boxes: frozen groups of boxes on and off goals.
+    CompareWithBruteForce(
+        "######\n"
+        "#.   #\n"
+        "# .# #\n"
+        "#   .#\n"
+        "######\n");
+}
+
+// ---------------------------------------------------------------------------------------
+
+const char* const LEVELS[] = {
+    // Microban 1 (David W. Skinner)
+    "####\n# .#\n#  ###\n#*@  #\n#  $ #\n#  ###\n####\n",
+    // Microban 2
+    "######\n#    #\n# #@ #\n# $* #\n# .* #\n#    #\n######\n",
+    // Microban 37
+    "      ###\n##### #.#\n#   ###.#\n#   $ #.#\n# $  $  #\n#####@# #\n    #   #\n    #####\n",
+    // Microban 122
+    "#####\n#   ###\n# #$  #\n# $   #\n# $ $ #\n# $#  #\n#  @###\n## ########\n#      ...#\n"
+    "#         #\n########..#\n       ####\n",
+    // One push.
+    "######\n#@$ .#\n######\n",
+};
+
+TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersAndOneOrTwoSearches) {
+    for (const char* text : LEVELS) {
+        GBoard level = ReadLevel(text);
+        for (int threads : {1, 2}) {
+            StrongSettings settings;
+            settings.threads = threads;
+            Solved got = SolveStrong(level, settings);
+            EXPECT_EQ(got.code, RESULT_OK) << text << threads;
+        }
+    }
+}
+
+TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
+    GBoard level = ReadLevel("#####\n#@* #\n#####\n");
+    StrongSolver solver;
+    BoardArray answer;
+    ASSERT_EQ(solver.Solve(level, BoardWidth, BoardHeight, answer), RESULT_OK);
+    ASSERT_EQ(answer.GetSize(), 1);
+    EXPECT_EQ(answer.GetAt(0).manX, level.manX);
+    EXPECT_EQ(answer.GetAt(0).manY, level.manY);
+}
+
+TEST(StrongSolverTest, InvalidLevelsGiveTheSetUpCodesAndLeaveTheAnswer) {
+    const struct {
+        const char* level;
+        int code;
+    } cases[] = {
+        {"#####\n#@$ #\n#####\n", RESULT_NO_GOAL},
+        {"######\n#@$$.#\n######\n", RESULT_BOX_GOAL_MISMATCH},
+        {"#####\n# $.#\n#####\n", RESULT_BAD_PEOPLE_COUNT},
+        {"#####\n#@$.#\n#@  #\n#####\n", RESULT_BAD_PEOPLE_COUNT},
+        {"#####\n#@$. \n#####\n", RESULT_NOT_ENCLOSED},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.level);
+        GBoard level;
+        ASSERT_EQ(ReadXsb(in, level), XSB_OK) << c.level;
+        BoardArray answer;
+        answer.Add(level);
+        StrongSolver solver;
+        EXPECT_EQ(solver.Solve(level, BoardWidth, BoardHeight, answer), c.code) << c.level;
+        EXPECT_EQ(answer.GetSize(), 1);
+    }
+}
+
+TEST(StrongSolverTest, TheManMustBeAbleToReachHisEndSquare) {
+    // The goal is the only doorway between the rooms, and the man can never get past
+    // the box: he can end in the left room, never in the right one.
+    GBoard level = ReadLevel(
+        "#######\n"
+        "#  #  #\n"
+        "#@$.  #\n"
+        "#  #  #\n"
+        "#######\n");
+    const struct {
+        int end;
+        int code;
+    } cases[] = {{-1, RESULT_OK}, {1 * 7 + 1, RESULT_OK}, {2 * 7 + 5, RESULT_NO_SOLUTION}};
+    for (const auto& c : cases) {
+        StrongSolver solver;
+        solver.settings.endMan = c.end;
+        BoardArray answer;
+        ASSERT_EQ(solver.Solve(level, BoardWidth, BoardHeight, answer), c.code) << c.end;
+        if (c.code == RESULT_OK) {
+            EXPECT_NE(answer.Last().At(1, 1) & CELL_MAN, 0);
+        }
+    }
+}
+
+// A level the solver needs many states for: the limits stop it first.
+const char* const HARD =
+    "   #####\n   # @ #\n  ##   ##\n###.$$$.###\n#  $...$  #\n#  $.#.$  #\n#  $...$  #\n"
+    "###.$$$.###\n  ##   ##\n   #   #\n   #####\n";
+
+TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
+    GBoard level = ReadLevel(HARD);
+    StrongSettings states;
+    states.maxStates = 5000;
+    Solved limited = SolveStrong(level, states);
+    EXPECT_EQ(limited.code, RESULT_LIMIT_REACHED);
+    EXPECT_GE(limited.states, 5000);
+
+    StrongSettings timed;
+    timed.timeLimitMs = 1;
+    EXPECT_EQ(SolveStrong(level, timed).code, RESULT_LIMIT_REACHED);
+
+    // The first search stores more than one block of states before it gives up.
+    StrongSettings memory;
+    memory.memoryBytes = 5 << 20;
+    EXPECT_EQ(SolveStrong(level, memory).code, RESULT_OUT_OF_MEMORY);
+
+    // A stop request set while the run is on (from the progress callback).
+    StrongSolver solver;
+    solver.settings.threads = 2;
+    std::atomic<bool> cancel{false};
+    solver.SetCancelFlag(&cancel);
+    std::vector<std::string> lines;
+    solver.SetProgress([&](const std::string& line) {
+        lines.push_back(line);
+        cancel.store(true);
+    });
+    BoardArray answer;
+    EXPECT_EQ(solver.Solve(level, BoardWidth, BoardHeight, answer), RESULT_INTERRUPTED);
+    EXPECT_TRUE(answer.IsEmpty());
+    EXPECT_FALSE(lines.empty());
+}
+
+TEST(StrongSolverTest, TwoSolversInTwoThreadsMatchTheSameRunsOneAfterTheOther) {
+    std::vector<GBoard> levels;
+    for (const char* text : LEVELS) levels.push_back(ReadLevel(text));
+    // All the levels here share no size, so solve with explicit sizes and replay later.
+    std::vector<std::pair<int, int>> sizes;
+    for (const char* text : LEVELS) {
+        ReadLevel(text);
+        sizes.emplace_back(BoardWidth, BoardHeight);
+    }
+    auto solveAll = [&](std::vector<std::pair<int, int64_t>>& out) {
+        for (size_t i = 0; i < levels.size(); ++i) {
+            StrongSolver solver;
+            BoardArray answer;
+            int code = solver.Solve(levels[i], sizes[i].first, sizes[i].second, answer);
+            out.emplace_back(code * 1000 + answer.GetSize(), solver.Stats().states);
+        }
+    };
+    std::vector<std::pair<int, int64_t>> first, second, alone;
+    std::thread a([&] { solveAll(first); });
+    std::thread b([&] { solveAll(second); });
+    a.join();
+    b.join();
+    solveAll(alone);
+    EXPECT_EQ(first, alone);
+    EXPECT_EQ(second, alone);
+}
+
+}  // namespace
+}  // namespace hm
