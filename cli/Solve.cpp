@@ -139,10 +139,9 @@ int SolveMain(int argc, char** argv, int first) {
     Args args;
     std::string error;
     const std::vector<OptionSpec> specs = {
-        {"level", true},       {"method", true},  {"max-states", true},
-        {"volume-time", true}, {"end-man", true}, {"skip-phase", true},
-        {"lang", true},        {"json", false},   {"memory-mb", true},
-        {"time", true},        {"threads", true},
+        {"level", true},     {"method", true},     {"max-states", true}, {"volume-time", true},
+        {"end-man", true},   {"skip-phase", true}, {"lang", true},       {"json", false},
+        {"memory-mb", true}, {"time", true},       {"threads", true},
     };
     if (!args.Parse(argc, argv, first, specs, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
@@ -202,8 +201,9 @@ int SolveMain(int argc, char** argv, int first) {
             settings.skipPhase2 = skip == 2 ? 1 : 0;
             settings.endManCol = endX;
             settings.endManRow = endY;
-            strongSettings.endMan =
-                endX >= 0 && endX < BoardWidth && endY < BoardHeight ? endY * BoardWidth + endX : -1;
+            strongSettings.endMan = endX >= 0 && endX < BoardWidth && endY < BoardHeight
+                                        ? endY * BoardWidth + endX
+                                        : -1;
             SolveReport report = method == "strong" ? SolveStrong(level.board, strongSettings)
                                                     : SolveLevel(level.board, method);
             report.file = file.path;

@@ -138,8 +138,7 @@ void CTolvaneDoc::OnSolveStrong() {
     start.CopyFrom(board);
     StrongSolver solver;
     solver.settings.threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
-    if (PeopleDestinationUsable())
-        solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
+    if (PeopleDestinationUsable()) solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
     LineQueue lines;
     solver.SetProgress([&lines](const std::string& line) { lines.Push(line); });
     std::atomic<bool> cancel{false};

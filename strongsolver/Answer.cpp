@@ -39,8 +39,10 @@ void BuildAnswer(const GBoard& problem, const Level& level, const StateStore& st
         const uint16_t* record = store.Record(path[k]);
         GBoard board;
         for (int y = 0; y < level.height; ++y)
-            for (int x = 0; x < level.width; ++x) board.cells[y][x] = FixedPart(problem.cells[y][x]);
-        for (int i = 1; i <= boxes; ++i) board.cells[level.Y(record[i])][level.X(record[i])] |= CELL_BOX;
+            for (int x = 0; x < level.width; ++x)
+                board.cells[y][x] = FixedPart(problem.cells[y][x]);
+        for (int i = 1; i <= boxes; ++i)
+            board.cells[level.Y(record[i])][level.X(record[i])] |= CELL_BOX;
         int man = level.startMan;
         if (k > 0) {
             // The square the pushed box left: in the parent's record, not in this one.

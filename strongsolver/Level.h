@@ -15,7 +15,7 @@ constexpr int DIRS = 4;
 
 struct Level {
     int width = 0, height = 0, squares = 0;
-    int step[DIRS] = {};  // left, down, right, up
+    int step[DIRS] = {};        // left, down, right, up
     std::vector<uint8_t> wall;  // 1: wall, or outside the part the man can ever reach
     std::vector<uint8_t> goal;
     std::vector<uint8_t> dead;  // a box here can never be pushed onto any goal

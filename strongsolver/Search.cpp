@@ -18,9 +18,10 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       corralOf_(level.squares, 0),
       barrierOf_(level.squares, 0),
       child_(level.boxCount + 1),
-      boxList_(level.boxCount) {
+      boxList_(level.boxCount),
+      cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
+      assignment_(level.boxCount) {
     stack_.reserve(level.squares);
-    area_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
     frozen_.reserve(level.boxCount);
@@ -115,7 +116,6 @@ uint32_t Search::FindPiCorral() {
             if (level_.wall[seed] || boxAt_[seed] || reach_.at[seed] == reached) continue;
             if (corralOf_[seed] >= first) continue;  // already in a corral of this scan
             const uint32_t mark = ++corralStamp_;
-            area_.clear();
             barrier_.clear();
             bool work = false;
             stack_.clear();
@@ -124,7 +124,6 @@ uint32_t Search::FindPiCorral() {
             while (!stack_.empty()) {
                 const int s = stack_.back();
                 stack_.pop_back();
-                area_.push_back(s);
                 work = work || level_.goal[s];
                 for (int e = 0; e < DIRS; ++e) {
                     const int n = s + level_.step[e];
@@ -178,7 +177,8 @@ uint32_t Search::FindPiCorral() {
 void Search::Open(uint32_t index, int64_t priority) {
     if (priority < 0) priority = 0;
     const size_t p = static_cast<size_t>(priority);
-    if (p >= openHead_.size()) openHead_.resize(std::max(p + 1, openHead_.size() * 2), StateStore::NONE);
+    if (p >= openHead_.size())
+        openHead_.resize(std::max(p + 1, openHead_.size() * 2), StateStore::NONE);
     store_.Header(index).nextOpen = openHead_[p];
     openHead_[p] = index;
     if (p < lowest_) lowest_ = p;
@@ -205,11 +205,25 @@ int Search::Expand(uint32_t index) {
     for (int i = 0; i < boxes; ++i) boxList_[i] = record[i + 1];
     const uint32_t corral = plan_.corralPruning ? FindPiCorral() : 0;
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
-    int distance = 0, offGoal = 0;
-    for (int i = 1; i <= boxes; ++i) {
-        distance += level_.nearestGoal[record[i]];
-        offGoal += level_.goal[record[i]] ? 0 : 1;
+    int offGoal = 0;
+    for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;
+    // The assignment of boxes to goals bounds the pushes still needed; none at all
+    // means some boxes compete for too few goals and the position is dead.
+    const int squares = level_.squares;
+    for (int i = 0; i < boxes; ++i)
+        for (int g = 0; g < boxes; ++g) {
+            const uint16_t d =
+                level_.goalDistance[static_cast<size_t>(g) * squares + record[i + 1]];
+            cost_[static_cast<size_t>(i) * boxes + g] =
+                d == Level::NO_PATH ? Assignment::UNREACHABLE : d;
+        }
+    if (assignment_.Solve(cost_.data()) >= Assignment::UNREACHABLE) {
+        ClearBoxes(record);
+        return -1;
     }
+    int64_t potentials = 0;
+    for (int i = 0; i < boxes; ++i)
+        potentials += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
     int result = -1;
     for (int i = 1; i <= boxes && result < 0; ++i) {
         const int from = record[i];
@@ -251,12 +265,20 @@ int Search::Expand(uint32_t index) {
                         solved_ = c;
                         result = RESULT_OK;
                     } else {
-                        const int childDistance =
-                            distance - level_.nearestGoal[from] + level_.nearestGoal[to];
+                        // The moved box takes its cheapest goal under the goals' potentials.
+                        int64_t moved = Assignment::UNREACHABLE;
+                        for (int g = 0; g < boxes; ++g) {
+                            const uint16_t d =
+                                level_.goalDistance[static_cast<size_t>(g) * squares + to];
+                            if (d != Level::NO_PATH)
+                                moved = std::min(moved, d - assignment_.GoalPotential(g));
+                        }
+                        const int64_t childDistance =
+                            potentials - assignment_.BoxPotential(i - 1) + moved;
                         // Solved but with the man shut off from his end square: the
                         // search goes on from here like from any other position.
                         Open(c, int64_t{plan_.pushWeight} * h.pushes +
-                                    int64_t{plan_.distanceWeight} * childDistance +
+                                    plan_.distanceWeight * childDistance +
                                     int64_t{plan_.goalWeight} * childOff);
                     }
                 }
@@ -314,7 +336,8 @@ int Search::Run(const std::function<void(int64_t)>& report) {
 
 std::vector<uint32_t> Search::Path() {
     std::vector<uint32_t> path;
-    for (uint32_t s = solved_; s != StateStore::NONE; s = store_.Header(s).parent) path.push_back(s);
+    for (uint32_t s = solved_; s != StateStore::NONE; s = store_.Header(s).parent)
+        path.push_back(s);
     std::reverse(path.begin(), path.end());
     return path;
 }

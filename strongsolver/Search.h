@@ -2,8 +2,9 @@
 // One best-first search of the strong solver over positions after each push. A search
 // stores every position once (man reduced to the smallest square of his area), takes
 // the open position of lowest priority (newest first among equals) and pushes every box
-// the man can reach in every free direction, dropping pushes onto dead squares and
-// pushes that freeze boxes off their goals.
+// the man can reach in every free direction, dropping pushes onto dead squares, pushes
+// that freeze boxes off their goals, positions whose boxes cannot all be assigned goals
+// of their own, and the pushes a PI-corral makes pointless.
 
 #include <atomic>
 #include <chrono>
@@ -11,13 +12,15 @@
 #include <functional>
 #include <vector>
 
+#include "strongsolver/Assignment.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
 
-// How a search orders its open positions: priority = pushes * pushWeight + sum of the
-// boxes' distances to their nearest goals * distanceWeight + boxes off goals * goalWeight.
+// How a search orders its open positions: priority = pushes * pushWeight + the least
+// total push distance of an assignment of boxes to goals * distanceWeight + boxes off
+// goals * goalWeight.
 struct SearchPlan {
     int pushWeight = 0;
     int distanceWeight = 1;
@@ -83,9 +86,11 @@ private:
     std::vector<int> boxList_;
     uint32_t corralStamp_ = 0;
     uint32_t chosenBarrier_ = 0;  // barrier mark of the corral FindPiCorral chose
-    std::vector<int> area_, barrier_, bestBarrier_;
+    std::vector<int> barrier_, bestBarrier_;
     std::vector<int> stack_;
     std::vector<int> frozen_;
+    std::vector<int64_t> cost_;  // box-to-goal distances of the position being expanded
+    Assignment assignment_;
     std::vector<uint32_t> openHead_;
     size_t lowest_ = 0;
     int64_t openCount_ = 0;

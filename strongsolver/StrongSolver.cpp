@@ -22,7 +22,9 @@ using strong::Search;
 using strong::SearchPlan;
 
 // The portfolio: the first search goes for the goals greedily; the second also weighs
-// the pushes made, which finds other answers on levels where greed runs astray.
+// the pushes made and the boxes still off goals, which finds answers on other levels
+// than greed does (measured on the development sets: each solves levels the other
+// misses at the same state count).
 const SearchPlan PLANS[2] = {
     {0, 1, 0, true},
     {1, 3, 2, true},
@@ -72,9 +74,9 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         }
         const int count = settings.threads >= 2 ? 2 : 1;
         if (progress_)
-            progress_(Format(Pick("Strong search: %d boxes, %d searches.",
-                                  "强力搜索：%d 个箱子，%d 路搜索。"),
-                             level.boxCount, count));
+            progress_(Format(
+                Pick("Strong search: %d boxes, %d searches.", "强力搜索：%d 个箱子，%d 路搜索。"),
+                level.boxCount, count));
         int64_t nextReport = 200000;
         auto report = [&](int64_t) {
             const int64_t states = control.states.load(std::memory_order_relaxed);
@@ -87,9 +89,8 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         {
             std::thread helper;
             if (count == 2)
-                helper = std::thread([&] {
-                    RunOne(level, 1, control, budget, outcomes[1], nullptr);
-                });
+                helper =
+                    std::thread([&] { RunOne(level, 1, control, budget, outcomes[1], nullptr); });
             RunOne(level, 0, control, budget, outcomes[0], report);
             control.finished.store(true);
             if (helper.joinable()) helper.join();

@@ -1,8 +1,10 @@
 #pragma once
 // The strong solver: an any-solution search built for large, hard levels (many boxes,
 // long answers). It searches push by push with the man's position reduced to his
-// reachable area, guided by how far the boxes are from the goals, and prunes positions
-// that can no longer be solved (dead squares, frozen boxes).
+// reachable area, guided by the least total distance of an assignment of boxes to
+// goals, and prunes positions that can no longer be solved (dead squares, frozen boxes,
+// boxes without goals of their own) and pushes that only postpone the one corral that
+// must be opened first.
 //
 // Everything one run needs belongs to the solver object: two objects may solve at the
 // same time in two threads. With `threads` set to 2 the object runs a portfolio of two
