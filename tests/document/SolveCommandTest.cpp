@@ -92,17 +92,15 @@ TEST_F(SolveCommandTest, StrongSolveInstallsAReplayableAnswerAndHonoursCancel) {
     // A Cancel pressed while the search runs stops it (a level it needs long for):
     // the interrupted message, and the level stays in edit mode.
     OpenXsb(
-        "   #####\n"
-        "   # @ #\n"
-        "  ##   ##\n"
-        "###.$$$.###\n"
-        "#  $...$  #\n"
-        "#  $.#.$  #\n"
-        "#  $...$  #\n"
-        "###.$$$.###\n"
-        "  ##   ##\n"
-        "   #   #\n"
-        "   #####\n");
+        " #######\n"
+        "##  .  ##\n"
+        "# .$$$. #\n"
+        "# $. .$ #\n"
+        "#.$ @ $.#\n"
+        "# $. .$ #\n"
+        "# .$$$. #\n"
+        "##  .  ##\n"
+        " #######\n");
     fw.messages.clear();
     fw.clipboard.clear();
     fw.progress.cancelOnPump = [](int) { return true; };

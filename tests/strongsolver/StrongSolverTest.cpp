@@ -276,10 +276,10 @@ TEST(StrongSolverTest, TheManMustBeAbleToReachHisEndSquare) {
     }
 }
 
-// A level the solver needs many states for: the limits stop it first.
+// A level the solver needs many states for (Microban 146): the limits stop it first.
 const char* const HARD =
-    "   #####\n   # @ #\n  ##   ##\n###.$$$.###\n#  $...$  #\n#  $.#.$  #\n#  $...$  #\n"
-    "###.$$$.###\n  ##   ##\n   #   #\n   #####\n";
+    " #######\n##  .  ##\n# .$$$. #\n# $. .$ #\n#.$ @ $.#\n# $. .$ #\n# .$$$. #\n##  .  ##\n"
+    " #######\n";
 
 TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
     GBoard level = ReadLevel(HARD);
@@ -293,9 +293,9 @@ TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
     timed.timeLimitMs = 1;
     EXPECT_EQ(SolveStrong(level, timed).code, RESULT_LIMIT_REACHED);
 
-    // The first search stores more than one block of states before it gives up.
+    // The first table growth passes the budget, after about 32000 states.
     StrongSettings memory;
-    memory.memoryBytes = 5 << 20;
+    memory.memoryBytes = 4608 << 10;
     EXPECT_EQ(SolveStrong(level, memory).code, RESULT_OUT_OF_MEMORY);
 
     // A stop request set while the run is on (from the progress callback).
