@@ -3,8 +3,8 @@
 #include "TestLevels.h"
 #include "document/Lurd.h"
 #include "document/ResultMessages.h"
-#include "solver4/ResultCodes.h"
 #include "optimizer/Optimizer.h"
+#include "solver4/ResultCodes.h"
 #include "solver4/SearchCore.h"
 
 namespace hm {
