@@ -1,7 +1,5 @@
 #include "cli/LevelFile.h"
 
-#include <sstream>
-
 #include "board/LevelCollection.h"
 #include "board/Xsb.h"
 #include "document/AtomicFile.h"
@@ -37,27 +35,18 @@ bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& lev
                 std::to_string(only);
         return false;
     }
-    int savedWidth = BoardWidth, savedHeight = BoardHeight;
     for (const auto& text : texts) {
         if (only >= 1 && text.number != only) continue;
         LoadedLevel level;
         level.number = text.number;
         level.title = text.title;
-        std::istringstream in(text.text);
-        int code = ReadXsb(in, level.board);
+        const int code = ReadLevelText(text.text, level.board, level.width, level.height);
         if (code != XSB_OK) {
             error = "'" + path + "' level " + std::to_string(text.number) + ": " + XsbMessage(code);
-            BoardWidth = savedWidth;
-            BoardHeight = savedHeight;
             return false;
         }
-        level.width = BoardWidth;
-        level.height = BoardHeight;
-        TakeManFromCells(level.board);
         levels.push_back(level);
     }
-    BoardWidth = savedWidth;
-    BoardHeight = savedHeight;
     return true;
 }
 

@@ -51,7 +51,8 @@ std::string CTolvaneDoc::PlayStatusLine() const {
 
 void CTolvaneDoc::OnCopy() {
     if (playing) {
-        Framework().SetClipboardText(play.Lurd());
+        // Nothing played yet: the clipboard keeps what it holds.
+        if (play.Moves() > 0) Framework().SetClipboardText(play.Lurd());
         return;
     }
     std::ostringstream out;

@@ -54,6 +54,7 @@ MainWindow::MainWindow(CTolvaneDoc& doc, QtServices& services)
     connect(levelList_, &LevelListDock::LevelChosen, this, [this](int index) {
         doc_.OpenCollectionLevel(index);
         Refresh();
+        view_->setFocus();  // the arrow keys play the level again, not the list
     });
     setAcceptDrops(true);
     BuildMenus();
