@@ -106,6 +106,8 @@ public:
     void OnMethod4Options();
     // The four Method4 solve commands (by command id) and "&Optimize answer...".
     void OnSolve(int commandId);
+    // "Method1(Varnel2.07)\tF6": Method1 on a copy of the level; no clipboard text.
+    void OnSolveMethod1();
     void OnOptimizeAnswer();
     // The people destination as the solvers take it: strictly inside the border, on a
     // square that is neither a wall nor a goal.
