@@ -146,6 +146,9 @@ TEST_F(Method1Test, AgreesWithMethod4AndNeverBeatsThePushOptimalSearch) {
         "#######\n#.@ $.#\n# $$  #\n#. $ .#\n#######",
         "########\n#  .   #\n# $$$$ #\n# .@ . #\n#  .   #\n########",
         "#######\n#@    #\n# $$$ #\n# $.. #\n#  .. #\n#######",
+        // Pushing the box onto its goal freezes it with the box below, both on goals, while
+        // the box above can still move: no deadlock, and the only first push.
+        "#######\n#.$ ###\n##.$ @#\n##*####\n#######",
         // No solution: boxes locked in a square, or in a row against a wall.
         "######\n#.  .#\n# $$ #\n#@$$ #\n#.  .#\n######",
         "######\n#    #\n# $$ #\n# $$ #\n#@...#\n#   .#\n######",
