@@ -53,7 +53,7 @@ int Method1Search::SetUp(const int* input, int width, int height) {
     }
 
     // The level checks. The search reads neighbours without bounds checks, so a level
-    // whose man, boxes or goals touch its border is refused before anything else runs.
+    // whose man, boxes or goals lie open to its border is refused before the search.
     if (goals == 0) return METHOD1_NO_GOAL;
     if (goals != boxCount_) return METHOD1_BOX_GOAL_MISMATCH;
     if (men != 1) return METHOD1_BAD_PEOPLE_COUNT;
