@@ -27,7 +27,7 @@ const Command* Commands(int& count) {
     static const Command table[] = {
         {"analyze", "analyze  LEVEL [--level N] [--json]", AnalyzeMain},
         {"solve",
-         "solve    LEVEL... [--level N] [--method any|push|push-move|move-push|strong]\n"
+         "solve    LEVEL... [--level N] [--method any|push|push-move|move-push|strong|method1]\n"
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
          "                      [--skip-phase 1|2] [--lang en|zh] [--json] [--memory-mb N]\n"
          "                      [--time S] [--threads 1|2]   (the last two: strong only)",

@@ -17,6 +17,8 @@
 #include "document/Lurd.h"
 #include "document/ResultMessages.h"
 #include "framework/Language.h"
+#include "solver1/Method1.h"
+#include "solver1/Method1Search.h"
 #include "solver4/Method4.h"
 #include "solver4/PlainSearch.h"
 #include "solver4/ResultCodes.h"
@@ -61,8 +63,31 @@ SolveReport SolveStrong(const GBoard& problem, const StrongSettings& settings) {
     return report;
 }
 
+// Method1 on one loaded level: its own codes, the positions it stored as states, and its
+// fixed table as the store.
+SolveReport SolveLevelMethod1(const GBoard& problem) {
+    SolveReport report;
+    report.method = "method1";
+    BoardArray answer;
+    auto begin = std::chrono::steady_clock::now();
+    const Method1Result result = SolveMethod1(problem, answer);
+    auto end = std::chrono::steady_clock::now();
+    report.seconds = std::chrono::duration<double>(end - begin).count();
+    report.code = result.code;
+    report.states = result.stored;
+    report.recordSize = Method1Search::SLOT_BYTES;
+    report.storeRecords = result.stored;
+    report.storeBytes =
+        static_cast<size_t>(Method1Search::TABLE_SLOTS) * Method1Search::SLOT_BYTES +
+        sizeof(int32_t) * Method1Search::QUEUE_SIZE;
+    report.peakBytes = static_cast<int64_t>(report.storeBytes);
+    if (result.Solved()) report.text = BuildLurd(answer, problem.manX, problem.manY);
+    return report;
+}
+
 // Solves one loaded level with the current settings and the given method.
 SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any") {
+    if (method == "method1") return SolveLevelMethod1(problem);
     SolveReport report;
     report.method = method;
     BoardArray answer;
@@ -98,7 +123,8 @@ SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any")
 void PrintReport(const SolveReport& r, bool json) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
-    const std::string message = ResultMessage(r.code);
+    const std::string message =
+        r.method == "method1" ? Method1ResultMessage(r.code) : ResultMessage(r.code);
     if (json) {
         std::cout << "{\"file\":" << JsonString(r.file) << ",\"level\":" << r.level
                   << ",\"method\":" << JsonString(r.method) << ",\"code\":" << r.code
@@ -147,8 +173,9 @@ int SolveMain(int argc, char** argv, int first) {
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
     if (method != "any" && method != "push" && method != "push-move" && method != "move-push" &&
-        method != "strong")
-        return Fail("solve", "--method must be any, push, push-move, move-push or strong");
+        method != "strong" && method != "method1")
+        return Fail("solve",
+                    "--method must be any, push, push-move, move-push, strong or method1");
     int64_t only = 0, maxStates = SolverSettings{}.maxStates,
             volumeTime = SolverSettings{}.maxVolumeTime, skip = 0, memoryMb = 0, timeLimit = 0,
             threads = 1;
@@ -369,7 +396,7 @@ int BenchMain(int argc, char** argv, int first) {
         std::istringstream in(text);
         if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
         TakeManFromCells(board);
-        for (const char* method : {"any", "push", "push-move", "move-push", "strong"}) {
+        for (const char* method : {"any", "push", "push-move", "move-push", "method1", "strong"}) {
             ResetSolverSettings();
             Settings().maxStates = BENCH_MAX_STATES;
             StrongSettings strong;

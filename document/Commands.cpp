@@ -139,7 +139,7 @@ const CommandInfo TABLE[] = {
     {ID_SET_SIZE, "&Set size", "设大小(&S)", InEdit, nullptr, [](Doc& d) { d.OnSetSize(); }},
     // Solve: the solvers supply their work through command hooks.
     {ID_METHOD1, "Method1(Varnel2.07)\tF6", "求解算法1(Varnel2.07)\tF6", Method1Allowed, nullptr,
-     nullptr},
+     [](Doc& d) { d.OnSolveMethod1(); }},
     {ID_METHOD4, "Method4\tF8", "求解算法4\tF8", InEdit, nullptr,
      [](Doc& d) { d.OnSolve(ID_METHOD4); }},
     {ID_METHOD4_BEST_PUSH, "Method4-BestPush\tF9", "求解算法4-最优推动\tF9", InEdit, nullptr,

@@ -126,6 +126,8 @@ public:
     void OnMethod4Options();
     // The four Method4 solve commands (by command id) and "&Optimize answer...".
     void OnSolve(int commandId);
+    // "Method1(Varnel2.07)\tF6": Method1 on a copy of the level; no clipboard text.
+    void OnSolveMethod1();
     // "&Strong solve": the strong solver on a worker thread while the progress window
     // pumps; its Cancel (or RequestStop) stops the search.
     void OnSolveStrong();

@@ -2,6 +2,7 @@
 
 #include "framework/Language.h"
 #include "framework/Services.h"
+#include "solver1/Method1.h"
 #include "solver4/ResultCodes.h"
 
 namespace hm {
@@ -29,6 +30,34 @@ std::string ResultMessage(int code) {
                         "箱子个数和目标个数不相等。");
         case RESULT_NO_GOAL:
             return Pick("Destination hasn't been set.", "没有设定目标点。");
+        default:
+            return Format(Pick("Unknown return value: %d, please report to author.",
+                               "未知的返回码: %d, 请向作者报告错误。"),
+                          code);
+    }
+}
+
+std::string Method1ResultMessage(int code) {
+    switch (code) {
+        case METHOD1_SOLVED:
+            return {};
+        case METHOD1_TOO_MANY_BOXES:
+            return Pick("Too many boxes.", "箱子个数太多。");
+        case METHOD1_NO_SOLUTION:
+            return Pick("Proved no solution.", "证明无解。");
+        case METHOD1_OUT_OF_QUEUE:
+            return "Out of Queue space.";  // the same text in both languages
+        case METHOD1_TOO_HIGH:
+            return Pick("The height is too large.", "高度超过程序允许值。");
+        case METHOD1_TOO_WIDE:
+            return Pick("The width is too large.", "宽度超过程序允许值。");
+        // The level checks and memory exhaustion read as they do for Method4.
+        case METHOD1_NOT_ENCLOSED:
+        case METHOD1_BAD_PEOPLE_COUNT:
+        case METHOD1_BOX_GOAL_MISMATCH:
+        case METHOD1_NO_GOAL:
+        case METHOD1_OUT_OF_MEMORY:
+            return ResultMessage(code);
         default:
             return Format(Pick("Unknown return value: %d, please report to author.",
                                "未知的返回码: %d, 请向作者报告错误。"),

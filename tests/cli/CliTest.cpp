@@ -165,7 +165,7 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
 }
 
 TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
-    for (const char* method : {"any", "push", "push-move", "move-push"}) {
+    for (const char* method : {"any", "push", "push-move", "move-push", "method1"}) {
         CliRun run = Cli("solve " + Data("microban1-002.xsb") + " --method " + method);
         EXPECT_EQ(run.status, 0) << method;
         ASSERT_NE(run.out.find(" code=0 "), std::string::npos) << run.out;
@@ -186,4 +186,19 @@ TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
     EXPECT_EQ(Cli("solve " + Path("missing.xsb")).status, 2);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method fastest").status, 2);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --max-states x").status, 2);
+}
+
+TEST_F(CliTest, SolveWithMethod1ReportsItsOwnCodesAndMessages) {
+    Write("wide.xsb", "#############\n#@$.        #\n#############");
+    CliRun wide = Cli("solve " + Path("wide.xsb") + " --method method1 --json");
+    EXPECT_EQ(wide.status, 1);
+    EXPECT_NE(wide.out.find("\"method\":\"method1\",\"code\":99,\"message\":\"The width is too "
+                            "large.\""),
+              std::string::npos)
+        << wide.out;
+    Write("closed.xsb", "######\n#@.$ #\n######");
+    CliRun closed = Cli("solve " + Path("closed.xsb") + " --method method1 --lang zh");
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_NE(closed.out.find(" code=3 "), std::string::npos) << closed.out;
+    EXPECT_NE(closed.out.find("证明无解。"), std::string::npos) << closed.out;
 }
