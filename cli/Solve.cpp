@@ -117,12 +117,12 @@ bool ParseEndMan(const std::string& text, int& x, int& y) {
 int SolveMain(int argc, char** argv, int first) {
     Args args;
     std::string error;
-    const std::vector<OptionSpec> specs = {
+    const std::vector<OptionRule> rules = {
         {"level", true},       {"method", true},  {"max-states", true},
         {"volume-time", true}, {"end-man", true}, {"skip-phase", true},
         {"lang", true},        {"json", false},   {"memory-mb", true},
     };
-    if (!args.Parse(argc, argv, first, specs, error)) return Fail("solve", error);
+    if (!args.Parse(argc, argv, first, rules, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
     if (method != "any" && method != "push" && method != "push-move" && method != "move-push")

@@ -47,21 +47,21 @@ private:
 int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips) {
     SolverState& st = Solver();
     SolverSettings& set = Settings();
-    // Step 1: no goal room, or the macro is off: one search of the whole level.
+    // No goal room, or the macro is off: one search of the whole level.
     if (set.useGoalRoomMacro == 0 || st.gateSquare == 0) {
         st.phase = 0;
         int r = search(answer);
         if (r == RESULT_OK) ReplayPrePushes(answer);
         return r;
     }
-    // Step 2: the two phase answers.
+    // The two phase answers.
     BoardArray room;
     BoardArray boxArea;
     const int outside = st.gateSquare - st.dirStep[st.gateDir];
     const int inside = st.gateSquare + st.dirStep[st.gateDir];
     const bool runRoom = !honourSkips || set.skipPhase1 == 0;
     const bool runBoxArea = !honourSkips || set.skipPhase2 == 0;
-    // Step 3: phase 1, the goal room filled through the gate.
+    // Phase 1, the goal room filled through the gate.
     if (runRoom) {
         int r;
         {
@@ -80,7 +80,7 @@ int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips) 
         }
         if (r != RESULT_OK) return r;
     }
-    // Step 4: phase 2, the boxes delivered onto the gate.
+    // Phase 2, the boxes delivered onto the gate.
     if (runBoxArea) {
         int r;
         {
@@ -100,7 +100,7 @@ int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips) 
         }
         if (r != RESULT_OK) return r;
     }
-    // Step 5: the answer.
+    // The answer.
     answer.RemoveAll();
     if (runRoom && runBoxArea) {
         MergePhaseAnswers(room, boxArea, answer);
@@ -123,15 +123,15 @@ int SolveMethod4(const GBoard& problem, BoardArray& answer) {
     ResetSolveSearchStats();
     MemoryBudget::Instance().ResetPeak();
     try {
-        // Step 1: the problem, set up and analysed.
+        // The problem, set up and analysed.
         st.problemBoard = &problem;
         st.phase = 0;
         int r = SolverSetup(problem);
         if (r != RESULT_OK) return r;
         StaticAnalysis();
-        // Step 2: the start position alone may prove the level unsolvable.
+        // The start position alone may prove the level unsolvable.
         if (!InitialCheck()) return RESULT_NO_SOLUTION;
-        // Step 3: the search, on the whole level or phase by phase. The answer is built
+        // The search, on the whole level or phase by phase. The answer is built
         // aside so that it stays unchanged on every result but success.
         BoardArray result;
         r = RunPlainSearch(result);
