@@ -157,6 +157,8 @@ int SolveMain(int argc, char** argv, int first) {
 
     AppLanguage().m_bChinese = lang == "zh";
     MemoryBudget::Instance().SetLimit(memoryMb * 1024 * 1024);
+    // The options apply to this command's runs only.
+    SolverSettingsScope runSettings;
     int status = EXIT_OK;
     for (const FileLevels& file : files) {
         for (const LoadedLevel& level : file.levels) {
@@ -326,6 +328,8 @@ int BenchMain(int argc, char** argv, int first) {
     int64_t total = 0;
     double seconds = 0;
     int number = 0;
+    // Every run starts from the default settings; the caller's come back afterwards.
+    SolverSettingsScope runSettings;
     for (const char* text : BENCH_LEVELS) {
         ++number;
         GBoard board;
@@ -349,7 +353,6 @@ int BenchMain(int argc, char** argv, int first) {
             }
         }
     }
-    ResetSolverSettings();
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.3f", seconds);
     if (json)

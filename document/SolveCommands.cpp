@@ -62,6 +62,7 @@ void CTolvaneDoc::OnSolve(int commandId) {
     GBoard start;
     start.CopyFrom(board);
     bool useDestination = PeopleDestinationUsable();
+    SolverSettingsScope runSettings;
     Settings().endManCol = useDestination ? peopleDestX : -1;
     Settings().endManRow = useDestination ? peopleDestY : -1;
 

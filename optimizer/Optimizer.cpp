@@ -125,18 +125,6 @@ public:
     ~ProgressWindow() { Framework().CloseProgress(); }
 };
 
-// Restores the solver's state limit on every way out.
-class SavedStateLimit {
-public:
-    explicit SavedStateLimit(int limit) : saved_(Settings().maxStates) {
-        Settings().maxStates = limit;
-    }
-    ~SavedStateLimit() { Settings().maxStates = saved_; }
-
-private:
-    int saved_;
-};
-
 }  // namespace
 
 void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, BoardArray& working) {
@@ -148,8 +136,11 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
     int begin = request.beginStep < 0 ? 0 : request.beginStep;
     if (states <= 1 || begin >= states - 1 || request.numBoxes < 1) return;
 
-    // The state limit of every window, and the progress window.
-    SavedStateLimit limit(request.maxNodes > 0 ? request.maxNodes : 0x7F000000);
+    // The state limit of every window, and the progress window. The limit and the
+    // windows' required final man squares are the run's own: the settings are restored
+    // when it ends.
+    SolverSettingsScope settings;
+    Settings().maxStates = request.maxNodes > 0 ? request.maxNodes : 0x7F000000;
     ProgressWindow progress;
 
     // The level's real goals, kept for the end; no window solved yet.

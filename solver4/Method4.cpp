@@ -14,23 +14,19 @@ namespace hm {
 
 namespace {
 
-// Puts back what a phase changes (a byte of the level, the man's square, the required
-// final man square, the phase number) when the phase ends by any way.
+// Puts back what a phase changes (a byte of the level, the man's square, the settings
+// with the required final man square, the phase number) when the phase ends by any way.
 class PhaseGuard {
 public:
     explicit PhaseGuard(int forbiddenSquare)
         : square_(forbiddenSquare),
           forbidden_(Solver().info[forbiddenSquare].boxForbidden),
-          man_(Solver().manSquare),
-          endManCol_(Settings().endManCol),
-          endManRow_(Settings().endManRow) {}
+          man_(Solver().manSquare) {}
     ~PhaseGuard() {
         SolverState& st = Solver();
         st.info[square_].boxForbidden = forbidden_;
         st.manSquare = man_;
         st.phase = 0;
-        Settings().endManCol = endManCol_;
-        Settings().endManRow = endManRow_;
     }
     PhaseGuard(const PhaseGuard&) = delete;
     PhaseGuard& operator=(const PhaseGuard&) = delete;
@@ -39,7 +35,7 @@ private:
     int square_;
     uint8_t forbidden_;
     int16_t man_;
-    int endManCol_, endManRow_;
+    SolverSettingsScope settings_;
 };
 
 }  // namespace
