@@ -277,9 +277,15 @@ private:
                 item.push_back(c);
                 ++pos_;
             }
+            // An empty group adds nothing, however often it is repeated: skipping it keeps
+            // a short text of many such groups from looping billions of times.
+            if (item.empty()) continue;
             if (item.size() * count + out.size() > MAX_EXPANDED_LURD)
                 return Fail(error, "the expanded text is too long", itemStart);
-            for (uint64_t i = 0; i < count; ++i) out += item;
+            if (item.size() == 1)
+                out.append(count, item[0]);
+            else
+                for (uint64_t i = 0; i < count; ++i) out += item;
         }
         return true;
     }
