@@ -1,11 +1,12 @@
-// Level text: a single XSB level and a collection split into levels. Every level that
+// Level text: a single XSB level and a collection split into levels (the collection
+// reader). Every level that
 // reads is written back and must read again to the same squares and size.
 
 #include <sstream>
 
 #include "FuzzInput.h"
+#include "board/LevelCollection.h"
 #include "board/Xsb.h"
-#include "cli/LevelFile.h"
 
 namespace {
 
@@ -43,9 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FreshProcessState(services);
     const std::string text(reinterpret_cast<const char*>(data), size);
     ReadWriteRead(text);
-    for (const cli::LevelText& level : cli::SplitLevels(text)) {
+    for (const CollectionLevel& level : SplitLevels(text)) {
         fuzz::Check(level.number >= 1, "level numbers start at 1");
         ReadWriteRead(level.text);
+        // The collection reader leaves the level size alone.
+        const int width = BoardWidth, height = BoardHeight;
+        GBoard board;
+        int readWidth = 0, readHeight = 0;
+        ReadLevelText(level.text, board, readWidth, readHeight);
+        fuzz::Check(BoardWidth == width && BoardHeight == height,
+                    "reading a collection level changed the level size");
     }
     SetFramework(nullptr);
     return 0;

@@ -31,7 +31,7 @@ void Replay(const GBoard& start, const std::string& text) {
     const LurdText built = BuildLurd(answer, start.manX, start.manY);
     fuzz::Check(built.AllStraightPushes(), "a replayed answer holds a step that is no push");
     fuzz::Check(built.pushes == result.pushes, "rebuilt text changed the pushes");
-    fuzz::Check(built.moves <= result.moves, "rebuilt text walks further than the original");
+    fuzz::Check(built.moves <= result.moves, "rebuilt text walks further than the text it came from");
 
     BoardArray again;
     const ReplayResult second = ReplayLurd(again, start, built.text);
