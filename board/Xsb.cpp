@@ -54,12 +54,12 @@ char CharOf(uint8_t cell) {
 }  // namespace
 
 int ReadXsb(std::istream& in, GBoard& board) {
-    // Step 1: a clean grid; step 2: nothing to read at all.
+    // A clean grid; empty input holds no level.
     for (auto& row : board.cells)
         for (auto& cell : row) cell = CELL_FLOOR;
     if (in.peek() == std::char_traits<char>::eof()) return XSB_ONE_LINE;
 
-    // Steps 3 to 5: squares row by row until the input ends or leaves the XSB set.
+    // Squares row by row until the input ends or leaves the XSB set.
     int row = 0;
     int column = 0;
     int widest = 0;
@@ -84,7 +84,7 @@ int ReadXsb(std::istream& in, GBoard& board) {
         if (column > widest) widest = column;
     }
 
-    // Step 6: the size, or why there is none.
+    // The size, or why there is none.
     if (row == 0) return XSB_ONE_LINE;
     if (widest == 0) return XSB_WIDTH_ZERO;
     BoardWidth = widest;

@@ -17,7 +17,7 @@ std::optional<int64_t> ParseInt(const std::string& text) {
     return static_cast<int64_t>(value);
 }
 
-bool Args::Parse(int argc, char** argv, int first, const std::vector<OptionSpec>& specs,
+bool Args::Parse(int argc, char** argv, int first, const std::vector<OptionRule>& rules,
                  std::string& error) {
     for (int i = first; i < argc; ++i) {
         std::string word = argv[i];
@@ -31,14 +31,14 @@ bool Args::Parse(int argc, char** argv, int first, const std::vector<OptionSpec>
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        const OptionSpec* spec = nullptr;
-        for (const auto& candidate : specs)
-            if (name == candidate.name) spec = &candidate;
-        if (spec == nullptr) {
+        const OptionRule* rule = nullptr;
+        for (const auto& candidate : rules)
+            if (name == candidate.name) rule = &candidate;
+        if (rule == nullptr) {
             error = "unknown option --" + name;
             return false;
         }
-        if (!spec->takesValue) {
+        if (!rule->takesValue) {
             if (inlineValue) {
                 error = "option --" + name + " takes no value";
                 return false;

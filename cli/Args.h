@@ -11,7 +11,7 @@
 
 namespace hm::cli {
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;  // without the leading dashes
     bool takesValue;
 };
@@ -20,7 +20,7 @@ class Args {
 public:
     // Parses argv[first..argc); false with `error` set on an unknown option or a
     // missing value.
-    bool Parse(int argc, char** argv, int first, const std::vector<OptionSpec>& specs,
+    bool Parse(int argc, char** argv, int first, const std::vector<OptionRule>& rules,
                std::string& error);
 
     const std::vector<std::string>& Positional() const { return positional_; }

@@ -118,10 +118,10 @@ int Optimize(const Args& args) {
 int OptimizeMain(int argc, char** argv, int first) {
     Args args;
     std::string error;
-    const std::vector<OptionSpec> specs = {{"level", true}, {"mode", true},      {"boxes", true},
+    const std::vector<OptionRule> rules = {{"level", true}, {"mode", true},      {"boxes", true},
                                            {"full", false}, {"max-nodes", true}, {"begin", true},
                                            {"out", true}};
-    if (!args.Parse(argc, argv, first, specs, error)) return Fail(error + "\n" + USAGE);
+    if (!args.Parse(argc, argv, first, rules, error)) return Fail(error + "\n" + USAGE);
     if (args.Positional().size() != 2) return Fail(std::string("expects LEVEL ANSWER\n") + USAGE);
     return Optimize(args);
 }

@@ -164,12 +164,12 @@ bool ParseEndMan(const std::string& text, int& x, int& y) {
 int SolveMain(int argc, char** argv, int first) {
     Args args;
     std::string error;
-    const std::vector<OptionSpec> specs = {
+    const std::vector<OptionRule> rules = {
         {"level", true},     {"method", true},     {"max-states", true}, {"volume-time", true},
         {"end-man", true},   {"skip-phase", true}, {"lang", true},       {"json", false},
         {"memory-mb", true}, {"time", true},       {"threads", true},
     };
-    if (!args.Parse(argc, argv, first, specs, error)) return Fail("solve", error);
+    if (!args.Parse(argc, argv, first, rules, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
     if (method != "any" && method != "push" && method != "push-move" && method != "move-push" &&
@@ -217,6 +217,8 @@ int SolveMain(int argc, char** argv, int first) {
 
     AppLanguage().m_bChinese = lang == "zh";
     MemoryBudget::Instance().SetLimit(memoryMb * 1024 * 1024);
+    // The options apply to this command's runs only.
+    SolverSettingsScope runSettings;
     int status = EXIT_OK;
     for (const FileLevels& file : files) {
         for (const LoadedLevel& level : file.levels) {
@@ -390,6 +392,8 @@ int BenchMain(int argc, char** argv, int first) {
     int64_t total = 0;
     double seconds = 0;
     int number = 0;
+    // Every run starts from the default settings; the caller's come back afterwards.
+    SolverSettingsScope runSettings;
     for (const char* text : BENCH_LEVELS) {
         ++number;
         GBoard board;
@@ -416,7 +420,6 @@ int BenchMain(int argc, char** argv, int first) {
             }
         }
     }
-    ResetSolverSettings();
     char shown[32];
     std::snprintf(shown, sizeof shown, "%.3f", seconds);
     if (json)

@@ -75,13 +75,13 @@ void CTolvaneDoc::ApplyTool(int x, int y, bool rightButtonHeld) {
         PlayClick(x, y);
         return;
     }
-    // Step 1: the snapshot (the people destination is not part of it but is restored
+    // The snapshot (the people destination is not part of it but is restored
     // too when the edit cannot be recorded).
     GBoard snapshot;
     snapshot.CopyFrom(board);
     const int32_t destX = peopleDestX, destY = peopleDestY;
     try {
-        // Step 2: the tool's action.
+        // The tool's action.
         if (tool == TOOL_TRY_PLAY) {
             if (!board.HasMan()) return;
             if (rightButtonHeld) {
@@ -112,7 +112,7 @@ void CTolvaneDoc::ApplyTool(int x, int y, bool rightButtonHeld) {
                 board.manY = y;
             }
         }
-        // Step 3: record it.
+        // Record it.
         CommitEdit(snapshot);
     } catch (const std::bad_alloc&) {
         board.CopyFrom(snapshot);
@@ -138,9 +138,9 @@ bool CTolvaneDoc::TryPlayWalk(int x, int y) {
 bool CTolvaneDoc::TryPlayPush(int x, int y) {
     if (!board.HasMan() || !IsInsideLevel(x, y)) return false;
     const int mx = board.manX, my = board.manY;
-    // Step 1: the clicked square must be free.
+    // The clicked square must be free.
     if (!IsFree(board.At(x, y))) return false;
-    // Step 2: the direction from the man towards the click, along his row or column.
+    // The direction from the man towards the click, along his row or column.
     int dx = 0, dy = 0;
     if (x == mx && y < my)
         dy = -1;
@@ -152,14 +152,14 @@ bool CTolvaneDoc::TryPlayPush(int x, int y) {
         dx = 1;
     else
         return false;
-    // Step 3: a box right next to the man, free squares from beyond it to the click.
+    // A box right next to the man, free squares from beyond it to the click.
     const int boxX = mx + dx, boxY = my + dy;
     if (!IsPlainBox(board.At(boxX, boxY))) return false;
     for (int sx = boxX + dx, sy = boxY + dy;; sx += dx, sy += dy) {
         if (!IsFree(board.At(sx, sy))) return false;
         if (sx == x && sy == y) break;
     }
-    // Step 4: move the box to the click and the man to the square before it.
+    // Move the box to the click and the man to the square before it.
     board.At(boxX, boxY) &= static_cast<uint8_t>(~CELL_BOX);
     board.At(x, y) |= CELL_BOX;
     board.At(mx, my) &= static_cast<uint8_t>(~CELL_MAN);

@@ -169,7 +169,7 @@ bool CTolvaneDoc::OnFileSaveAs() {
 }
 
 void CTolvaneDoc::OnOpenXsb() {
-    // Steps 1 and 2: the save-changes prompt and the file.
+    // The save-changes prompt and the file.
     if (!SaveModified()) return;
     FileDialogRequest request;
     request.defaultExt = "xsb";
@@ -178,7 +178,7 @@ void CTolvaneDoc::OnOpenXsb() {
     auto choice = ChooseAndRead(request, bytes);
     if (!choice) return;
 
-    // Steps 3 and 4: read into a fresh board; the reader sets the level size only on
+    // Read into a fresh board; the reader sets the level size only on
     // success.
     std::istringstream in(bytes);
     GBoard read;
@@ -225,13 +225,13 @@ void CTolvaneDoc::OnSaveAnswer() {
 }
 
 void CTolvaneDoc::OnLoadAnswer() {
-    // Steps 1 and 2: the save-changes prompt and the file.
+    // The save-changes prompt and the file.
     if (!SaveModified()) return;
     FileDialogRequest request;
     request.defaultExt = "Slv";
     request.initialName = DerivedFileName(".Slv");
     request.filter = ANSWER_FILTER;
-    // Steps 3 to 5: the whole file into temporary storage (refusals throw and reach the
+    // The whole file into temporary storage (refusals throw and reach the
     // command's message; nothing of the document has changed by then).
     std::string bytes;
     auto choice = ChooseAndRead(request, bytes);
@@ -243,7 +243,8 @@ void CTolvaneDoc::InstallAnswerFile(const std::string& bytes, const std::string&
     std::istringstream in(bytes);
     AnswerFileData data = ReadAnswerFile(in);
 
-    // Step 7 first, still on the side: the level's start position in editing form.
+    // Still on the side: the level's start position in editing form (the man only
+    // where the first state has him).
     BoardWidth = data.width;
     BoardHeight = data.height;
     GBoard start;
@@ -253,7 +254,7 @@ void CTolvaneDoc::InstallAnswerFile(const std::string& bytes, const std::string&
             if ((start.At(x, y) & 0x30) == CELL_MAN) start.At(x, y) &= CELL_GOAL;
     start.At(start.manX, start.manY) |= CELL_MAN;
 
-    // Steps 6 to 8: install; nothing below allocates.
+    // Install, start position and answer together; nothing below allocates.
     board.CopyFrom(start);
     peopleDestX = data.peopleDestX;
     peopleDestY = data.peopleDestY;

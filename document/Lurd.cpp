@@ -51,13 +51,13 @@ void FindWalk(const GBoard& state, int fromX, int fromY, int toX, int toY, std::
     if (!IsInsideLevel(fromX, fromY) || !IsInsideLevel(toX, toY)) return;
     if (fromX == toX && fromY == toY) return;
 
-    // Step 1: parent links double as the visited map (-1 = not visited).
+    // Parent links double as the visited map (-1 = not visited).
     std::array<int16_t, MAX_SQUARES> parent;
     std::array<char, MAX_SQUARES> letter;
     std::array<int16_t, MAX_SQUARES> queue;
     parent.fill(-1);
 
-    // Step 2: the start square, visited, first in the queue.
+    // The start square, visited, first in the queue.
     const int start = fromY * MAX_SIZE + fromX;
     const int target = toY * MAX_SIZE + toX;
     parent[start] = static_cast<int16_t>(start);
@@ -65,7 +65,7 @@ void FindWalk(const GBoard& state, int fromX, int fromY, int toX, int toY, std::
     int tail = 0;
     queue[tail++] = static_cast<int16_t>(start);
 
-    // Steps 3 and 4: breadth first until the target is taken from the queue.
+    // Breadth first until the target is taken from the queue.
     bool found = false;
     while (head < tail) {
         int square = queue[head++];
@@ -88,7 +88,7 @@ void FindWalk(const GBoard& state, int fromX, int fromY, int toX, int toY, std::
     }
     if (!found) return;
 
-    // Step 5: follow the parents back and append the letters in walking order.
+    // Follow the parents back and append the letters in walking order.
     std::string walk;
     for (int square = target; square != start; square = parent[square])
         walk.push_back(letter[square]);
@@ -171,16 +171,16 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
     ReplayResult result;
     answer.RemoveAll();
 
-    // Step 1: the level must pass the same checks as for solving.
+    // The level must pass the same checks as for solving.
     result.code = SolverSetup(start);
     if (result.code != 0) return result;
 
-    // Step 2: the start state and a working copy.
+    // The start state and a working copy.
     AddAnswerState(answer, start);
     GBoard work;
     work.CopyFrom(start);
 
-    // Step 3: one step per letter; every push makes a state.
+    // One step per letter; every push makes a state.
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (IsBlank(c)) continue;
@@ -197,10 +197,10 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
         }
     }
 
-    // Step 4: every state into man-region form.
+    // Every state into man-region form.
     for (int i = 0; i < answer.GetSize(); ++i) answer.GetAt(i).Normalize();
 
-    // Step 5: solved when every goal holds a box.
+    // Solved when every goal holds a box.
     for (int y = 0; y < BoardHeight; ++y)
         for (int x = 0; x < BoardWidth; ++x)
             if ((work.At(x, y) & CELL_GOAL) != 0 && !IsPlainBox(work.At(x, y))) {
@@ -277,9 +277,15 @@ private:
                 item.push_back(c);
                 ++pos_;
             }
+            // An empty group adds nothing, however often it is repeated: skipping it keeps
+            // a short text of many such groups from looping billions of times.
+            if (item.empty()) continue;
             if (item.size() * count + out.size() > MAX_EXPANDED_LURD)
                 return Fail(error, "the expanded text is too long", itemStart);
-            for (uint64_t i = 0; i < count; ++i) out += item;
+            if (item.size() == 1)
+                out.append(count, item[0]);
+            else
+                for (uint64_t i = 0; i < count; ++i) out += item;
         }
         return true;
     }

@@ -23,15 +23,15 @@ std::string NotAPushMessage(int step) {
 }
 
 void CTolvaneDoc::OnLoadLurd() {
-    // Step 1: the text.
+    // The text.
     LurdInputDialogData data;
     if (!Framework().RunLurdInputDialog(data)) return;
 
-    // Step 2: replay it from the level's start position into a new answer.
+    // Replay it from the level's start position into a new answer.
     BoardArray replayed;
     ReplayResult result = ReplayLurd(replayed, board, data.text);
 
-    // Steps 3 to 6: install, or say why not.
+    // Install, or say why not.
     switch (result.code) {
         case LURD_OK:
             break;
@@ -54,18 +54,18 @@ void CTolvaneDoc::OnLoadLurd() {
 }
 
 void CTolvaneDoc::OnExportLurd() {
-    // Step 1: the text, refused when a step is not one straight push of one box.
+    // The text, refused when a step is not one straight push of one box.
     LurdText lurd = BuildLurd(answer, board.manX, board.manY);
     if (!lurd.AllStraightPushes()) {
         Framework().MessageBox(NotAPushMessage(lurd.badStep));
         return;
     }
-    // Step 2: short texts in the dialog.
+    // Short texts in the dialog.
     if (lurd.text.size() < LURD_DIALOG_LIMIT) {
         Framework().RunLurdViewDialog(LurdViewDialogData{lurd.text});
         return;
     }
-    // Steps 3 and 4: long ones to a file.
+    // Long ones to a file.
     FileDialogRequest request;
     request.initialName = DerivedFileName(".txt");
     request.filter = "LRUD Answer Files (*.txt)|*.txt||";

@@ -22,7 +22,8 @@ void CTolvaneDoc::OnOptimizeAnswer() {
         return;
     }
 
-    // Steps 1 and 2: the dialog, preset with the options and begin step 0.
+    // The dialog, preset with the stored options and the answer's first state as the
+    // place to begin.
     Options& options = PersistedOptions();
     OptimizeDialogData data;
     data.numBoxes = options.optimizerNumBoxChange;
@@ -36,7 +37,7 @@ void CTolvaneDoc::OnOptimizeAnswer() {
     options.optimizerMode = data.mode;
     options.optimizerMaxNodes = data.maxStates;
 
-    // Steps 3 to 5: counts before, the run, counts after.
+    // Counts before, the run, counts after.
     OptimizeRequest request;
     request.beginStep = data.beginStep;
     request.manX = board.manX;
@@ -49,7 +50,7 @@ void CTolvaneDoc::OnOptimizeAnswer() {
     OptimizeAnswer(request, answer, working);
     LurdText after = BuildLurd(working, board.manX, board.manY);
 
-    // Steps 6 and 7: the user decides.
+    // The user decides.
     bool keep = Framework().YesNoBox(
         Format(Pick("Before optimization: %dpush, %dmove.\nAfter optimization: %dpush, "
                     "%dmove.\nDo you want to replace previous answer?",

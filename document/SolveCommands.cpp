@@ -64,26 +64,27 @@ bool CTolvaneDoc::PeopleDestinationUsable() const {
 }
 
 void CTolvaneDoc::OnSolve(int commandId) {
-    // Steps 1 to 3: the progress window, a start board, the people destination.
+    // The progress window, a start board, the people destination.
     SolveProgress progress;
     GBoard start;
     start.CopyFrom(board);
     bool useDestination = PeopleDestinationUsable();
+    SolverSettingsScope runSettings;
     Settings().endManCol = useDestination ? peopleDestX : -1;
     Settings().endManRow = useDestination ? peopleDestY : -1;
 
-    // Step 4: the answer is built apart and installed only on success.
+    // The answer is built apart and installed only on success.
     BoardArray solution;
     int code = EntryFor(commandId)(start, solution);
 
-    // Steps 5 and 6.
+    // The progress window closes before any message; a failure only says why.
     progress.Close();
     if (code != RESULT_OK) {
         ShowResultMessage(code);
         return;
     }
 
-    // Step 7: with a goal-room phase switched off, the plain answer covers only the
+    // With a goal-room phase switched off, the plain answer covers only the
     // phase that ran and has no LURD text.
     const SolverSettings& settings = Settings();
     bool partial = commandId == ID_METHOD4 && Solver().gateSquare != 0 &&

@@ -12,13 +12,13 @@
 namespace hm {
 
 WindowSpan WindowEnd(const BoardArray& answer, int begin, int limit, BoxLabels& boxLabel) {
-    // Step 1: label the boxes of the window's first state as not yet pushed.
+    // Label the boxes of the window's first state as not yet pushed.
     const GBoard& first = answer.GetAt(begin);
     for (int y = 0; y < BoardHeight; ++y)
         for (int x = 0; x < BoardWidth; ++x)
             boxLabel[y][x] = (first.cells[y][x] & CELL_BOX) != 0 ? -1 : 0;
 
-    // Steps 2 to 6: follow the pushes until a box beyond the limit would move.
+    // Follow the pushes until a box beyond the limit would move.
     int counter = 0;
     const int last = answer.GetSize() - 1;
     for (int a = begin + 1;; ++a) {
@@ -125,34 +125,25 @@ public:
     ~ProgressWindow() { Framework().CloseProgress(); }
 };
 
-// Restores the solver's state limit on every way out.
-class SavedStateLimit {
-public:
-    explicit SavedStateLimit(int limit) : saved_(Settings().maxStates) {
-        Settings().maxStates = limit;
-    }
-    ~SavedStateLimit() { Settings().maxStates = saved_; }
-
-private:
-    int saved_;
-};
-
 }  // namespace
 
 void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, BoardArray& working) {
-    // Step 1: the working answer starts as a copy of the source.
+    // The working answer starts as a copy of the source.
     working.Copy(source);
     const int states = working.GetSize();
 
-    // Step 2: nothing to optimize. Fewer than one box per window would never advance.
+    // Nothing to optimize. Fewer than one box per window would never advance.
     int begin = request.beginStep < 0 ? 0 : request.beginStep;
     if (states <= 1 || begin >= states - 1 || request.numBoxes < 1) return;
 
-    // Steps 3 and 4: the state limit of every window, and the progress window.
-    SavedStateLimit limit(request.maxNodes > 0 ? request.maxNodes : 0x7F000000);
+    // The state limit of every window, and the progress window. The limit and the
+    // windows' required final man squares are the run's own: the settings are restored
+    // when it ends.
+    SolverSettingsScope settings;
+    Settings().maxStates = request.maxNodes > 0 ? request.maxNodes : 0x7F000000;
     ProgressWindow progress;
 
-    // Step 5.
+    // The level's real goals, kept for the end; no window solved yet.
     GBoard goals;
     goals.CopyFrom(working.GetAt(0));
     int lastEnd = -1;
@@ -161,15 +152,15 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
     static BoxLabels boxLabel;
     const Solve solve = SolverForMode(request.mode);
 
-    // Step 6: window after window.
+    // Window after window.
     for (;;) {
-        // Step 6.1 and 6.2: the window, skipped when it lies inside a stretch just solved.
+        // The window, skipped when it lies inside a stretch just solved.
         int end = WindowEnd(working, begin, request.numBoxes, boxLabel).end;
         if (end > lastEnd) {
-            // Step 6.3.
+            // A window that reaches the answer's last state is the last window.
             if (end == working.GetSize() - 1) reachedEnd = true;
 
-            // Steps 6.4 to 6.6: start and target, the man's start and final squares.
+            // Start and target, the man's start and final squares.
             GBoard small;
             small.CopyFrom(working.GetAt(begin));
             GBoard target;
@@ -179,7 +170,7 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
             Square finish;
             if (!reachedEnd) finish = ManAfterPush(working.GetAt(end - 1), target);
 
-            // Step 6.7: the small level has goals exactly under the target's boxes; in
+            // The small level has goals exactly under the target's boxes; in
             // Quicker mode the boxes the window never pushes become walls.
             for (int y = 0; y < BoardHeight; ++y)
                 for (int x = 0; x < BoardWidth; ++x) {
@@ -198,19 +189,19 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
             small.manX = start.x;
             small.manY = start.y;
 
-            // Step 6.8: the required final man square, none for the last window.
+            // The required final man square, none for the last window.
             Settings().endManCol = reachedEnd ? -1 : finish.x;
             Settings().endManRow = reachedEnd ? -1 : finish.y;
 
-            // Step 6.9.
+            // The window's progress line.
             ProgressAddLine(Format(Pick("\nOptimizing %d-%d of %d.", "\n优化进度: %d-%d 共 %d。"),
                                    begin, end, working.GetSize()));
 
-            // Step 6.10.
+            // Solve the small level apart from the working answer.
             BoardArray solution;
             int result = solve(small, solution);
 
-            // Step 6.11: a cancel stops before the result is used; earlier windows stay.
+            // A cancel stops before the result is used; earlier windows stay.
             if (result == RESULT_INTERRUPTED) break;
             ProgressPump();
             if (ProgressCancelRequested()) break;
@@ -253,13 +244,13 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
             if (reachedEnd) break;
         }
 
-        // Step 6.12: the next window starts after the first box's run of pushes, or at
+        // The next window starts after the first box's run of pushes, or at
         // the resume bound when that is earlier.
         int e1 = WindowEnd(working, begin, 1, boxLabel).end;
         begin = e1 <= resumeBound ? e1 : resumeBound;
     }
 
-    // Step 7: every state gets the level's real goals back.
+    // Every state gets the level's real goals back.
     for (int i = 0; i < working.GetSize(); ++i) {
         GBoard& board = working.GetAt(i);
         for (int y = 0; y < BoardHeight; ++y)

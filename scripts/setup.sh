@@ -5,11 +5,17 @@ HM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages the build, the tests and the application need on Debian 12.
 HM_PACKAGES=(g++ cmake ninja-build libgtest-dev qt6-base-dev fonts-wqy-microhei xauth xvfb)
+# The fuzz targets (scripts/fuzz, and their short run in scripts/test): clang and its
+# libFuzzer and sanitizer runtimes.
+HM_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
+# hm_install_missing [package...]: the given packages, HM_PACKAGES when none are given.
 hm_install_missing() {
+    local wanted=("$@")
+    [ ${#wanted[@]} -eq 0 ] && wanted=("${HM_PACKAGES[@]}")
     local missing=()
     local pkg
-    for pkg in "${HM_PACKAGES[@]}"; do
+    for pkg in "${wanted[@]}"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
         fi

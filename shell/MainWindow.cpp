@@ -131,7 +131,7 @@ void MainWindow::BuildToolbar() {
         action->setIcon(ToolbarIcon(id));
         toolbar_->addAction(action);
     }
-    // The menu shows no icons, as the original menus did.
+    // The menus show captions only; the icons belong to the toolbar.
     for (auto& [id, action] : actions_) action->setIconVisibleInMenu(false);
 }
 

@@ -11,7 +11,7 @@
 
 namespace hm {
 
-// Commands of the window itself (ids as the original resources numbered them).
+// Commands of the window itself (fixed ids, kept stable like the document's).
 constexpr int ID_FILE_MRU_FILE1 = 57616;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_VIEW_TOOLBAR = 59392;

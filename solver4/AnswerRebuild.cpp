@@ -50,7 +50,7 @@ int PlainBoxCount(const GBoard& board) {
 }  // namespace
 
 void BuildAnswerFromMeeting(SearchState* f, SearchState* b, BoardArray& answer) {
-    // Step 1: reverse the forward chain so that it runs from the forward root to f, and
+    // Reverse the forward chain so that it runs from the forward root to f, and
     // continue it with the parents of b (b itself is the same position as f).
     SearchState* previous = b->parent;
     SearchState* current = f;
@@ -62,7 +62,7 @@ void BuildAnswerFromMeeting(SearchState* f, SearchState* b, BoardArray& answer) 
     }
     // `previous` is now the forward root, the head of the joined path.
 
-    // Step 2: one board per state along the path.
+    // One board per state along the path.
     answer.RemoveAll();
     for (SearchState* s = previous; s != nullptr; s = s->parent) answer.Add(BoardOfState(s));
 }
@@ -71,10 +71,10 @@ void MergePhaseAnswers(const BoardArray& roomAnswer, const BoardArray& boxAreaAn
                        BoardArray& answer) {
     const BoardArray& R = roomAnswer;
     const BoardArray& B = boxAreaAnswer;
-    // Step 1: both phases must have boards.
+    // Both phases must have boards.
     if (R.IsEmpty() || B.IsEmpty()) throw std::invalid_argument("MergePhaseAnswers: empty phase");
     BoardArray out;
-    // Step 2: walk both answers; the room answer waits while the box area brings the
+    // Walk both answers; the room answer waits while the box area brings the
     // next box to the gate.
     int r = 0;
     int b = 0;
@@ -98,7 +98,7 @@ void MergePhaseAnswers(const BoardArray& roomAnswer, const BoardArray& boxAreaAn
             ++r;
         }
     }
-    // Step 3: put the man beside the box that moved into each board after the first.
+    // Put the man beside the box that moved into each board after the first.
     // The last board too: it takes the man of the box area's goal position, which may
     // stand inside the goal room, even on a square a room box now holds.
     for (int k = 1; k < out.GetSize(); ++k) {
@@ -130,7 +130,7 @@ void ReplayPrePushes(BoardArray& answer) {
     if (answer.IsEmpty()) throw std::invalid_argument("ReplayPrePushes: empty answer");
     const SolverState& st = Solver();
     GBoard w = answer.GetAt(0);
-    // Step 1: undo the forced pushes from the last to the first, putting each earlier
+    // Undo the forced pushes from the last to the first, putting each earlier
     // position in front.
     for (auto it = st.prePushes.rbegin(); it != st.prePushes.rend(); ++it) {
         int t = *it / 4;

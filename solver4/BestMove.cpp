@@ -26,7 +26,7 @@ bool Better(const SearchState* a, const SearchState* b) {
 int BestMoveSearch(BoardArray& answer) {
     SolverState& st = Solver();
     const SolverSettings& settings = Settings();
-    // Step 1: pool, open set, visited table, corral cache; no meeting yet.
+    // Pool, open set, visited table, corral cache; no meeting yet.
     StatePoolScope pool;
     OpenSet open;
     StateTable visited;
@@ -34,7 +34,7 @@ int BestMoveSearch(BoardArray& answer) {
     SearchState* best = nullptr;
     SearchState* bestGoal = nullptr;
 
-    // Step 2: the root with the man's exact square.
+    // The root with the man's exact square.
     RebuildObstacles();
     SearchState* root = InitRoot(StateFromObstacles(false), st.manSquare, FORWARD | OPEN);
     open.InsertOrFind(root);
@@ -42,33 +42,32 @@ int BestMoveSearch(BoardArray& answer) {
     int64_t count = 1;
     StatsRecorder recorder(count, visited);
 
-    // Steps 3 and 4: goal states; a solved start; no goal state at all.
+    // Goal states; a solved start; no goal state at all.
     const int entered = EnterExactGoalStates(root, visited, answer);
     if (entered >= 0) return entered;
 
-    // Step 5: the cheapest open state first.
+    // The cheapest open state first.
     for (;;) {
-        // Step 5.1: the state limit.
+        // The state limit.
         if (settings.maxStates < count) return RESULT_LIMIT_REACHED;
-        // Step 5.2 and 5.3: the cheapest state, unless the best meeting is proven best.
+        // The cheapest state, unless the best meeting is proven best.
         SearchState* s = open.Smallest();
         if (s == nullptr) {
             if (best == nullptr) return RESULT_NO_SOLUTION;
             break;
         }
         if (best != nullptr && s->cost >= best->cost) break;
-        // Step 5.4: the progress step.
+        // The progress step.
         if (ProgressStep(SearchKind::BEST_MOVE, count, s->cost)) return RESULT_INTERRUPTED;
-        // Step 5.5: the state is expanded now; its moves are final.
+        // The state is expanded now; its moves are final.
         open.RemoveState(s);
         s->flags &= ~OPEN;
-        // Step 5.6: its position and the man's walking distances; step 5.7: every push
-        // of every box, applied (the man's reach after it only if the corral test needs
-        // it) and undone around the body.
+        // Its position and the man's walking distances, then every push of every box, applied (the
+        // man's reach after it only if the corral test needs it) and undone around the body.
         ForEachExactPush(s, g_freeRows, g_manDist, [&](int p, int t, int walk) {
-            // Step 5.7.2: the new state; the man stands where the box was.
+            // The new state; the man stands where the box was.
             SearchState* g = ExactPushedState(s, p, t, walk, FORWARD | OPEN);
-            // Step 5.7.3: a solved position may become the best meeting; a known open
+            // A solved position may become the best meeting; a known open
             // state takes a cheaper path (out of the open set before its cost changes,
             // back in after).
             SearchState* found = visited.InsertOrFind(g);
@@ -92,7 +91,7 @@ int BestMoveSearch(BoardArray& answer) {
                     RecycleState(g);
                 }
             } else {
-                // Step 5.7.4: a new state is tested; a deadlock stays visited as DEAD so
+                // A new state is tested; a deadlock stays visited as DEAD so
                 // that no cheaper path reopens it.
                 if (PushIsDeadlock(p, t, g, g_freeRows, g_pushReach, false, cache)) {
                     g->flags = (g->flags | DEAD) & ~OPEN;
@@ -104,7 +103,7 @@ int BestMoveSearch(BoardArray& answer) {
             }
         });
     }
-    // Step 6: the answer through the best meeting.
+    // The answer through the best meeting.
     BuildAnswerFromMeeting(best, bestGoal, answer);
     return RESULT_OK;
 }

@@ -117,7 +117,7 @@ int EnterExactGoalStates(SearchState* root, StateTable& visited, BoardArray& ans
 int BestPushSearch(BoardArray& answer) {
     SolverState& st = Solver();
     const SolverSettings& settings = Settings();
-    // Step 1: pool, visited table, corral cache, queue.
+    // Pool, visited table, corral cache, queue.
     StatePoolScope pool;
     StateTable visited;
     StateTable cache;
@@ -125,7 +125,7 @@ int BestPushSearch(BoardArray& answer) {
     const int phase = st.phase;
     const int endSquare = RequiredEndSquare();
 
-    // Step 2: the root. In the goal room the boxes arrive one at a time.
+    // The root. In the goal room the boxes arrive one at a time.
     if (phase == 1)
         WallsOnlyObstacles();
     else
@@ -137,7 +137,7 @@ int BestPushSearch(BoardArray& answer) {
     int64_t count = 1;
     StatsRecorder recorder(count, visited);
 
-    // Step 3: goal states, one per area of the solved position the man can be in.
+    // Goal states, one per area of the solved position the man can be in.
     WallsOnlyObstacles();
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
     Layout().emptyReach = st.floodCount;
@@ -158,19 +158,19 @@ int BestPushSearch(BoardArray& answer) {
         }
     }
 
-    // Step 4: breadth first over pushes.
+    // Breadth first over pushes.
     for (;;) {
-        // Step 4.1: the state limit, then an exhausted queue.
+        // The state limit, then an exhausted queue.
         if (settings.maxStates < count) return RESULT_LIMIT_REACHED;
         if (queue.Empty()) return RESULT_NO_SOLUTION;
-        // Step 4.2 and 4.3: the next state; the progress step.
+        // The next state; the progress step.
         SearchState* s = queue.Take();
         if (ProgressStep(SearchKind::BEST_PUSH, count, s->cost)) return RESULT_INTERRUPTED;
-        // Step 4.4: its position and the man's reach.
+        // Its position and the man's reach.
         LoadState(s);
         g_freeRows.Build(st.obstacleMap);
         RowFlood(s->man, g_freeRows, g_manReach);
-        // Step 4.5: every push of every box.
+        // Every push of every box.
         for (int i = 0; i < Layout().boxCount; ++i) {
             int p = GetBox(s, i);
             bool last = false;
@@ -189,17 +189,17 @@ int BestPushSearch(BoardArray& answer) {
                 if (st.obstacleMap[t] != OBSTACLE_FREE || st.info[t].boxForbidden != 0) continue;
                 if (phase == 1 && t == st.gateSquare) continue;
                 const bool vanishes = phase == 2 && t == st.gateSquare;
-                // Step 4.5.1: apply the push; the man's reach after it.
+                // Apply the push; the man's reach after it.
                 ApplyPush(p, t, g_freeRows, !vanishes);
                 RowFlood(p, g_freeRows, g_pushReach);
-                // Step 4.5.2: the new state.
+                // The new state.
                 SearchState* m = PushedState(s, p, vanishes ? 0 : t);
                 m->man = static_cast<uint16_t>(st.canonMan);
                 m->parent = s;
                 m->flags = FORWARD;
                 m->cost = s->cost + 1;
                 HashState(m);
-                // Step 4.5.3: a solved position ends the search; a known one is dropped.
+                // A solved position ends the search; a known one is dropped.
                 SearchState* found = visited.InsertOrFind(m);
                 if (found != m) {
                     if ((found->flags & FORWARD) == 0) {
@@ -209,12 +209,12 @@ int BestPushSearch(BoardArray& answer) {
                     RecycleState(m);
                 } else if (vanishes ||
                            !PushIsDeadlock(p, t, m, g_freeRows, g_pushReach, true, cache)) {
-                    // Step 4.5.4: a live state waits in the queue; a dead one stays
+                    // A live state waits in the queue; a dead one stays
                     // visited only.
                     queue.Append(m);
                     ++count;
                 }
-                // Step 4.5.5: undo the push.
+                // Undo the push.
                 UndoPush(p, t, g_freeRows);
             }
             if (last) break;
@@ -225,7 +225,7 @@ int BestPushSearch(BoardArray& answer) {
 int BestPushBestMoveSearch(BoardArray& answer) {
     SolverState& st = Solver();
     const SolverSettings& settings = Settings();
-    // Step 1: pool, visited table, corral cache, queue; no meeting yet.
+    // Pool, visited table, corral cache, queue; no meeting yet.
     StatePoolScope pool;
     StateTable visited;
     StateTable cache;
@@ -233,7 +233,7 @@ int BestPushBestMoveSearch(BoardArray& answer) {
     SearchState* best = nullptr;
     SearchState* bestGoal = nullptr;
 
-    // Step 2: the root with the man's exact square.
+    // The root with the man's exact square.
     RebuildObstacles();
     SearchState* root = InitRoot(StateFromObstacles(false), st.manSquare, FORWARD);
     visited.InsertOrFind(root);
@@ -241,31 +241,30 @@ int BestPushBestMoveSearch(BoardArray& answer) {
     int64_t count = 1;
     StatsRecorder recorder(count, visited);
 
-    // Steps 3 and 4: goal states; a solved start; no goal state at all.
+    // Goal states; a solved start; no goal state at all.
     const int entered = EnterExactGoalStates(root, visited, answer);
     if (entered >= 0) return entered;
 
-    // Step 5: breadth first over pushes, moves counted.
+    // Breadth first over pushes, moves counted.
     for (;;) {
-        // Step 5.1: the state limit.
+        // The state limit.
         if (settings.maxStates < count) return RESULT_LIMIT_REACHED;
-        // Step 5.2 and 5.3: the next state, unless the best meeting is proven best.
+        // The next state, unless the best meeting is proven best.
         if (queue.Empty()) {
             if (best == nullptr) return RESULT_NO_SOLUTION;
             break;
         }
         SearchState* s = queue.Take();
         if (best != nullptr && PushesOf(s) >= PushesOf(best)) break;
-        // Step 5.4: the progress step.
+        // The progress step.
         if (ProgressStep(SearchKind::BEST_PUSH_BEST_MOVE, count, PushesOf(s)))
             return RESULT_INTERRUPTED;
-        // Step 5.5: its position and the man's walking distances; step 5.6: every push
-        // of every box, applied (the man's reach after it only if the corral test needs
-        // it) and undone around the body.
+        // Its position and the man's walking distances, then every push of every box, applied (the
+        // man's reach after it only if the corral test needs it) and undone around the body.
         ForEachExactPush(s, g_freeRows, g_manDist, [&](int p, int t, int walk) {
-            // Step 5.6.2: the new state; the man stands where the box was.
+            // The new state; the man stands where the box was.
             SearchState* h = ExactPushedState(s, p, t, walk, FORWARD);
-            // Step 5.6.3: a known state may take the shorter walk; a solved one may
+            // A known state may take the shorter walk; a solved one may
             // become the best meeting.
             SearchState* found = visited.InsertOrFind(h);
             if (found != h) {
@@ -282,13 +281,13 @@ int BestPushBestMoveSearch(BoardArray& answer) {
                     RecycleState(h);
                 }
             } else if (!PushIsDeadlock(p, t, h, g_freeRows, g_pushReach, false, cache)) {
-                // Step 5.6.4: a live state waits in the queue.
+                // A live state waits in the queue.
                 queue.Append(h);
                 ++count;
             }
         });
     }
-    // Step 6: the answer through the best meeting.
+    // The answer through the best meeting.
     BuildAnswerFromMeeting(best, bestGoal, answer);
     return RESULT_OK;
 }

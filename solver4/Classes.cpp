@@ -19,7 +19,10 @@ bool IsTarget(const SolverState& st, Kind kind, int s) {
     return kind == Kind::GOAL ? st.goalMap[s] != 0 : st.startBoxMap[s] != 0;
 }
 
-// Whether a box on q can serve as the origin for a target (see the mode table).
+// Whether a box on q can serve as the origin for a target. Mode 1 asks for a real
+// origin: for goals a start box off the goals, for start squares a goal without a start
+// box. Mode 2, tried when mode 1 opens nothing, takes any square that is not a target
+// of the other kind's own (any square off the goals, or off the start boxes).
 bool Qualifies(const SolverState& st, Kind kind, int mode, int q) {
     if (kind == Kind::GOAL)
         return mode == 1 ? st.startBoxMap[q] != 0 && st.goalMap[q] == 0 : st.goalMap[q] == 0;
@@ -31,15 +34,16 @@ std::vector<std::vector<int16_t>> BuildClassesOfKind(Kind kind) {
     int* classOf = st.classIndex;
     std::vector<int> dist(SQUARES);
 
-    // Step 1: every target walled up, no class yet.
+    // Every target walled up, no class yet.
     for (int s = 0; s < st.N; ++s) {
         classOf[s] = -1;
         if (IsTarget(st, kind, s)) st.wallMap[s] = 1;
     }
-    // Step 2.
+    // Layers are numbered from 0; each layer is first looked for with real origins
+    // (mode 1).
     int layer = 0;
     int mode = 1;
-    // Step 3: open one unclassified target at a time and look for a box origin.
+    // Open one unclassified target at a time and look for a box origin.
     for (;;) {
         bool changed = false;
         for (int t = 0; t < st.N; ++t) {
@@ -67,7 +71,7 @@ std::vector<std::vector<int16_t>> BuildClassesOfKind(Kind kind) {
             break;
         }
     }
-    // Step 4: targets no box reaches in either mode form the last class.
+    // Targets no box reaches in either mode form the last class.
     bool rest = false;
     for (int s = 0; s < st.N; ++s)
         if (IsTarget(st, kind, s) && classOf[s] == -1) {
@@ -76,7 +80,7 @@ std::vector<std::vector<int16_t>> BuildClassesOfKind(Kind kind) {
             rest = true;
         }
     if (rest) ++layer;
-    // Step 5: the class lists, each ascending.
+    // The class lists, each ascending.
     std::vector<std::vector<int16_t>> classes(static_cast<size_t>(layer));
     for (int s = 0; s < st.N; ++s)
         if (classOf[s] >= 0)
@@ -123,10 +127,10 @@ void BuildWeightsOfKind(Kind kind, const std::vector<std::vector<int16_t>>& clas
     queue.reserve(SQUARES);
     std::vector<uint8_t> wasWall(st.wallMap, st.wallMap + st.N);
 
-    // Step 2.1: one entry per class for every non-wall square.
+    // One entry per class for every non-wall square.
     for (int s = 0; s < st.N; ++s)
         if (wasWall[s] == 0) weights[s].assign(static_cast<size_t>(classCount), DIST_INFINITE);
-    // Step 2.2: classes from the highest down, each walled up once measured.
+    // Classes from the highest down, each walled up once measured.
     for (int k = classCount - 1; k >= 0; --k) {
         const auto& members = classes[static_cast<size_t>(k)];
         if (!members.empty()) {
@@ -138,11 +142,11 @@ void BuildWeightsOfKind(Kind kind, const std::vector<std::vector<int16_t>>& clas
         }
         for (int16_t q : members) st.wallMap[q] = 1;
     }
-    // Step 2.3: the classes are floor again.
+    // The classes are floor again.
     for (const auto& members : classes)
         for (int16_t q : members) st.wallMap[q] = 0;
 
-    // Step 3: distances become weights, the nearest square the heaviest.
+    // Distances become weights, the nearest square the heaviest.
     for (int k = 0; k < classCount; ++k) {
         int farthest = -1;
         for (int s = 0; s < st.N; ++s)
@@ -166,7 +170,7 @@ void BuildClasses() {
 
 void BuildClassWeights() {
     SolverState& st = Solver();
-    // Step 1: release the old weights.
+    // Release the old weights.
     for (int s = 0; s < SQUARES; ++s) {
         st.goalClassWeight[s].clear();
         st.boxClassWeight[s].clear();

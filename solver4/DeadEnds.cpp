@@ -28,7 +28,7 @@ bool AnyBoxOffGoal(const SolverState& st) {
 
 void FillDeadEnds() {
     SolverState& st = Solver();
-    // Step 1: fresh list of forced pushes and obstacles of the start position.
+    // Fresh list of forced pushes and obstacles of the start position.
     st.prePushes.clear();
     RebuildObstacles();
     // The required final man square is kept like a goal: walling it up would make a
@@ -39,7 +39,7 @@ void FillDeadEnds() {
     bool changed = true;
     while (changed) {
         changed = false;
-        // Step 2: one pass in square order; later squares see the changes made so far.
+        // One pass in square order; later squares see the changes made so far.
         for (int s = 0; s < st.N; ++s) {
             if (st.obstacleMap[s] != OBSTACLE_FREE || st.goalMap[s] != 0 || s == endMan) continue;
             int walls = 0;
@@ -74,7 +74,7 @@ void FillDeadEnds() {
             st.wallMap[s] = 1;
             changed = true;
         }
-        // Step 3: passes repeat until one changes nothing.
+        // Passes repeat until one changes nothing.
     }
 }
 

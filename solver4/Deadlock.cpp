@@ -239,16 +239,16 @@ bool FrozenOnAxis(int q, int axis) {
     SolverState& st = Solver();
     const int s = axis == 0 ? st.W : -1;
     uint8_t* map = st.obstacleMap;
-    // Step 1 and 2: a wall on either side, or forbidden squares on both sides.
+    // A wall on either side, or forbidden squares on both sides.
     if (map[q - s] == OBSTACLE_WALL || map[q + s] == OBSTACLE_WALL) return true;
     if (st.info[q - s].boxForbidden != 0 && st.info[q + s].boxForbidden != 0) return true;
-    // Step 3: the box blocks its neighbours while they are examined.
+    // The box blocks its neighbours while they are examined.
     const uint8_t saved = map[q];
     map[q] = OBSTACLE_WALL;
-    // Step 4: a blocking neighbour box that is itself frozen on the other axis.
+    // A blocking neighbour box that is itself frozen on the other axis.
     bool frozen = (map[q - s] == OBSTACLE_BOX && FrozenOnAxis(q - s, 1 - axis)) ||
                   (map[q + s] == OBSTACLE_BOX && FrozenOnAxis(q + s, 1 - axis));
-    // Step 5: put the box back.
+    // Put the box back.
     map[q] = saved;
     return frozen;
 }
@@ -256,7 +256,7 @@ bool FrozenOnAxis(int q, int axis) {
 bool FrozenClusterOffGoal(int q) {
     const SolverState& st = Solver();
     const int W = st.W;
-    // Step 1: the cluster of boxes connected to q through side neighbours.
+    // The cluster of boxes connected to q through side neighbours.
     int size = 0;
     g_cluster[size++] = static_cast<int16_t>(q);
     g_clusterMark[q] = 1;
@@ -274,7 +274,7 @@ bool FrozenClusterOffGoal(int q) {
     }
     bool deadlock = false;
     if (!allOnGoals) {
-        // Step 3: drop members that can still move, pass after pass.
+        // Drop members that can still move, pass after pass.
         auto blocks = [&](int a, int b) {
             if (st.info[a].boxForbidden != 0 && st.info[b].boxForbidden != 0) return true;
             return st.wallMap[a] != 0 || g_clusterMark[a] != 0 || st.wallMap[b] != 0 ||
@@ -294,7 +294,7 @@ bool FrozenClusterOffGoal(int q) {
                 removed = true;
             }
         }
-        // Step 4: a remaining member off its goal.
+        // A remaining member off its goal.
         for (int i = 0; i < size; ++i)
             if (st.goalMap[g_cluster[i]] == 0) deadlock = true;
     }
@@ -306,12 +306,12 @@ bool FreezeTest(int from, int to) {
     SolverState& st = Solver();
     const uint8_t fromValue = st.obstacleMap[from];
     const uint8_t toValue = st.obstacleMap[to];
-    // Step 1: apply the push.
+    // Apply the push.
     st.obstacleMap[from] = OBSTACLE_FREE;
     st.obstacleMap[to] = OBSTACLE_BOX;
-    // Step 2: frozen on both axes.
+    // Frozen on both axes.
     const bool deadlock = FrozenDeadlock(to);
-    // Step 3: undo.
+    // Undo.
     st.obstacleMap[to] = toValue;
     st.obstacleMap[from] = fromValue;
     return deadlock;
@@ -327,7 +327,7 @@ int FindCorralBoxes(int start, const SearchState* state, int16_t* list) {
     }
     const uint32_t stamp = g_stamp;
     int count = 0;
-    // Step 1: flood the area over free squares; boxes met beside it form its boundary.
+    // Flood the area over free squares; boxes met beside it form its boundary.
     int size = 0;
     g_queue[size++] = static_cast<int16_t>(start);
     g_insideStamp[start] = stamp;
@@ -348,7 +348,7 @@ int FindCorralBoxes(int start, const SearchState* state, int16_t* list) {
             }
         }
     }
-    // Step 2: boxes touching the area at a corner.
+    // Boxes touching the area at a corner.
     for (int i = 0; i < Layout().boxCount && count < limit; ++i) {
         const int b = GetBox(state, i);
         if (b == 0) break;
@@ -362,22 +362,22 @@ int FindCorralBoxes(int start, const SearchState* state, int16_t* list) {
             }
         }
     }
-    // Step 3: at most corralBoxLimitNow boxes are used.
+    // At most corralBoxLimitNow boxes are used.
     return count;
 }
 
 bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     SolverState& st = Solver();
-    // Step 1: a box that left through the gate closes nothing.
+    // A box that left through the gate closes nothing.
     if (move.square < 0) return false;
     const int to = move.square;
     CorralRestore restore(from, to, move.state);
-    // Step 2: apply the push.
+    // Apply the push.
     if (to != from) {
         st.obstacleMap[from] = OBSTACLE_FREE;
         st.obstacleMap[to] = OBSTACLE_BOX;
     }
-    // Step 3: a free neighbour of the box that the man cannot reach.
+    // A free neighbour of the box that the man cannot reach.
     int corralStart = -1;
     for (int k = 0; k < 4; ++k) {
         const int n = to + st.dirStep[k];
@@ -387,12 +387,12 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
         }
     }
     if (corralStart < 0) return false;
-    // Step 4: the boxes around the corral.
+    // The boxes around the corral.
     const int boxes = FindCorralBoxes(corralStart, move.state, g_corralBoxes);
     if (boxes < 0) return false;
-    // Step 5: in the box area the square behind the gate may take a box.
+    // In the box area the square behind the gate may take a box.
     if (st.phase == 2) restore.OpenGate(st.gateSquare + st.dirStep[st.gateDir]);
-    // Step 6: a reduced position with the corral boxes only. The obstacleMap holds the
+    // A reduced position with the corral boxes only. The obstacleMap holds the
     // walls and the boxes of move.state; FindCorralBoxes stamped the corral boxes, so
     // the others come off without a pass over every square.
     restore.Reduce();
@@ -404,21 +404,21 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     }
     assert(ReducedMapIsCorralOnly(boxes));
     g_corralFree.Build(st.obstacleMap);
-    // Step 7: its start state.
+    // Its start state.
     RowFlood(move.state->man, g_corralFree, g_corralReach);
     SearchState* s0 = InitRoot(CorralStartState(boxes), st.canonMan, 0);
-    // Step 8: every corral box already on a goal.
+    // Every corral box already on a goal.
     if (AllBoxesOnGoals(s0, boxes)) {
         s0->flags |= CORRAL_CACHED | CORRAL_SOLVABLE;
         if (cache.InsertOrFind(s0) != s0) RecycleState(s0);
         return false;
     }
-    // Step 9: a verdict of this run.
+    // A verdict of this run.
     if (const SearchState* known = cache.Find(s0)) {
         RecycleState(s0);
         return (known->flags & CORRAL_SOLVABLE) == 0;
     }
-    // Step 10: local search over pushes of the corral boxes, breadth first.
+    // Local search over pushes of the corral boxes, breadth first.
     enum class Outcome { CLOSED, KNOWN_SOLVABLE, OPENED, TOO_MANY };
     Outcome outcome = Outcome::CLOSED;
     SearchState* found = nullptr;
@@ -431,10 +431,10 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
     const int openReach = Layout().emptyReach - boxes;
     for (int i = 0; i < items && found == nullptr && outcome == Outcome::CLOSED; ++i) {
         SearchState* item = g_items[i];
-        // Step 10.1: the item's boxes and the man's reach.
+        // The item's boxes and the man's reach.
         PlaceBoxes(item, boxes, OBSTACLE_BOX);
         RowFlood(item->man, g_corralFree, g_corralReach);
-        // Step 10.2: every push of a corral box.
+        // Every push of a corral box.
         for (int j = 0; j < boxes && outcome == Outcome::CLOSED; ++j) {
             const int b = GetBox(item, j);
             for (int d = 0; d < 4 && outcome == Outcome::CLOSED; ++d) {
@@ -489,10 +489,10 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
                 st.obstacleMap[b] = OBSTACLE_BOX;
             }
         }
-        // Step 10.3: take the item's boxes off again.
+        // Take the item's boxes off again.
         PlaceBoxes(item, boxes, OBSTACLE_FREE);
     }
-    // Step 11: the verdict and what the cache learns.
+    // The verdict and what the cache learns.
     bool deadlock = false;
     switch (outcome) {
         case Outcome::CLOSED:
@@ -512,33 +512,33 @@ bool CorralTest(int from, const BoxMove& move, StateTable& cache) {
         case Outcome::TOO_MANY:
             break;
     }
-    // Step 12: items the cache does not hold go back to the pool.
+    // Items the cache does not hold go back to the pool.
     for (int i = 0; i < items; ++i)
         if ((g_items[i]->flags & CORRAL_KEEP) == 0) RecycleState(g_items[i]);
-    // Steps 13 and 14: the map, the gate square and the push are restored by `restore`.
+    // The map, the gate square and the push are restored by `restore`.
     return deadlock;
 }
 
 bool InitialCheck() {
     SolverState& st = Solver();
-    // Step 1: a start box or a goal where no box may stand.
+    // A start box or a goal where no box may stand.
     for (int q = 0; q < st.N; ++q)
         if ((st.startBoxMap[q] != 0 || st.goalMap[q] != 0) && st.info[q].boxForbidden != 0)
             return false;
-    // Step 2: the start position against the forward volume sets.
+    // The start position against the forward volume sets.
     RebuildObstacles();
     if (OverCapacity(st.forwardVolumeSets)) return false;
-    // Step 3: the solved position against the backward volume sets.
+    // The solved position against the backward volume sets.
     for (int q = 0; q < st.N; ++q)
         st.obstacleMap[q] = st.wallMap[q] != 0   ? OBSTACLE_WALL
                             : st.goalMap[q] != 0 ? OBSTACLE_BOX
                                                  : OBSTACLE_FREE;
     if (OverCapacity(st.backwardVolumeSets)) return false;
-    // Step 4: a start box frozen off its goal, or frozen into a cluster with one.
+    // A start box frozen off its goal, or frozen into a cluster with one.
     RebuildObstacles();
     for (int q = 0; q < st.N; ++q)
         if (st.obstacleMap[q] == OBSTACLE_BOX && FrozenDeadlock(q)) return false;
-    // Step 5: nothing proves the level unsolvable.
+    // Nothing proves the level unsolvable.
     return true;
 }
 

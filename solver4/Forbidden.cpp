@@ -18,12 +18,12 @@ constexpr uint8_t FROM_BOX = 64;    // some start box reaches here
 void MarkForbidden() {
     SolverState& st = Solver();
     const int* step = st.dirStep;
-    // Step 1: every byte starts as "cannot reach a goal, not reached by a box".
+    // Every byte starts as "cannot reach a goal, not reached by a box".
     for (int s = 0; s < st.N; ++s) st.info[s].boxForbidden = NOT_TO_GOAL;
     std::vector<int16_t> stack;
     stack.reserve(st.N);
 
-    // Step 2: pull floods from the goals. A box on n can be pushed onto s by a man
+    // Pull floods from the goals. A box on n can be pushed onto s by a man
     // standing on n + step (n is tested before the square beyond it).
     for (int g = 0; g < st.N; ++g) {
         if (st.goalMap[g] == 0 || st.info[g].boxForbidden != NOT_TO_GOAL) continue;
@@ -43,7 +43,7 @@ void MarkForbidden() {
         }
     }
 
-    // Step 3: push floods from the start boxes. The box on s goes onto n when the man
+    // Push floods from the start boxes. The box on s goes onto n when the man
     // can stand on s - step.
     for (int b = 0; b < st.N; ++b) {
         if (st.startBoxMap[b] == 0 || (st.info[b].boxForbidden & FROM_BOX) != 0) continue;
@@ -63,7 +63,7 @@ void MarkForbidden() {
         }
     }
 
-    // Step 4: forbidden unless both a goal is reachable and a box reaches here.
+    // Forbidden unless both a goal is reachable and a box reaches here.
     for (int s = 0; s < st.N; ++s) {
         uint8_t b = st.info[s].boxForbidden;
         st.info[s].boxForbidden = ((b & NOT_TO_GOAL) != 0 || (b & FROM_BOX) == 0) ? 1 : 0;

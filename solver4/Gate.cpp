@@ -27,17 +27,17 @@ bool SeparatesGoalRoom(SolverState& st, int s, int from) {
 void FindGate() {
     SolverState& st = Solver();
     const int* step = st.dirStep;
-    // Step 1: where the man can walk in the start position.
+    // Where the man can walk in the start position.
     RebuildObstacles();
     FloodFill(st.manSquare, st.startManReach, st.obstacleMap);
 
-    // Step 2: walls only from here on; no gate yet.
+    // Walls only from here on; no gate yet.
     for (int s = 0; s < st.N; ++s)
         st.obstacleMap[s] = st.wallMap[s] != 0 ? OBSTACLE_WALL : OBSTACLE_FREE;
     st.gateSquare = 0;
     st.gateDir = 0;
 
-    // Step 3: the lowest square, then the lowest direction, that passes every test.
+    // The lowest square, then the lowest direction, that passes every test.
     for (int s = 0; s < st.N && st.gateSquare == 0; ++s) {
         if (st.wallMap[s] != 0 || st.info[s].boxForbidden != 0 || st.startBoxMap[s] != 0 ||
             st.goalMap[s] != 0)
@@ -57,12 +57,12 @@ void FindGate() {
         }
     }
 
-    // Step 4: no distances without a gate.
+    // No distances without a gate.
     for (int s = 0; s < SQUARES; ++s) {
         st.info[s].distToGate = DIST_INFINITE;
         st.info[s].distFromGate = DIST_INFINITE;
     }
-    // Step 5: push distances to and from the gate.
+    // Push distances to and from the gate.
     if (st.gateSquare != 0) {
         std::vector<int> to(SQUARES), from(SQUARES);
         BoxDistances(to.data(), from.data(), st.gateSquare);

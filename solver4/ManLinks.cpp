@@ -11,14 +11,14 @@ namespace hm {
 void ComputeManLinks() {
     SolverState& st = Solver();
     const int* step = st.dirStep;
-    // Step 1: walls only; all links cleared (border squares keep them cleared).
+    // Walls only; all links cleared (border squares keep them cleared).
     for (int s = 0; s < st.N; ++s) {
         st.obstacleMap[s] = st.wallMap[s] != 0 ? OBSTACLE_WALL : OBSTACLE_FREE;
         for (auto& row : st.info[s].manLinks)
             for (auto& link : row) link = 0;
     }
 
-    // Step 2: for every interior square, the open neighbours are split into the groups
+    // For every interior square, the open neighbours are split into the groups
     // the man can walk between while a box stands on the square. Walking is symmetric,
     // so one flood per group answers every pair of that group, and a flood ends as soon
     // as it has met every neighbour still unplaced. Visits are stamped, not cleared.
@@ -35,7 +35,7 @@ void ComputeManLinks() {
             for (int i = 0; i < 4 && unplaced > 0; ++i) {
                 int a = s + step[i];
                 if (st.wallMap[a] != 0 || group[i] >= 0) continue;
-                // Step 2.1: flood from neighbour i around the box on s.
+                // Flood from neighbour i around the box on s.
                 ++stamp;
                 visited[s] = stamp;  // the box (or the wall) on s blocks the man
                 visited[a] = stamp;
@@ -58,7 +58,7 @@ void ComputeManLinks() {
                     }
                 }
             }
-            // Step 2.2: neighbours of one group are linked, the diagonal included.
+            // Neighbours of one group are linked, the diagonal included.
             SquareInfo& info = st.info[s];
             for (int i = 0; i < 4; ++i)
                 for (int j = 0; j < 4; ++j)

@@ -14,23 +14,19 @@ namespace hm {
 
 namespace {
 
-// Puts back what a phase changes (a byte of the level, the man's square, the required
-// final man square, the phase number) when the phase ends by any way.
+// Puts back what a phase changes (a byte of the level, the man's square, the settings
+// with the required final man square, the phase number) when the phase ends by any way.
 class PhaseGuard {
 public:
     explicit PhaseGuard(int forbiddenSquare)
         : square_(forbiddenSquare),
           forbidden_(Solver().info[forbiddenSquare].boxForbidden),
-          man_(Solver().manSquare),
-          endManCol_(Settings().endManCol),
-          endManRow_(Settings().endManRow) {}
+          man_(Solver().manSquare) {}
     ~PhaseGuard() {
         SolverState& st = Solver();
         st.info[square_].boxForbidden = forbidden_;
         st.manSquare = man_;
         st.phase = 0;
-        Settings().endManCol = endManCol_;
-        Settings().endManRow = endManRow_;
     }
     PhaseGuard(const PhaseGuard&) = delete;
     PhaseGuard& operator=(const PhaseGuard&) = delete;
@@ -39,7 +35,7 @@ private:
     int square_;
     uint8_t forbidden_;
     int16_t man_;
-    int endManCol_, endManRow_;
+    SolverSettingsScope settings_;
 };
 
 }  // namespace
@@ -47,21 +43,21 @@ private:
 int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips) {
     SolverState& st = Solver();
     SolverSettings& set = Settings();
-    // Step 1: no goal room, or the macro is off: one search of the whole level.
+    // No goal room, or the macro is off: one search of the whole level.
     if (set.useGoalRoomMacro == 0 || st.gateSquare == 0) {
         st.phase = 0;
         int r = search(answer);
         if (r == RESULT_OK) ReplayPrePushes(answer);
         return r;
     }
-    // Step 2: the two phase answers.
+    // The two phase answers.
     BoardArray room;
     BoardArray boxArea;
     const int outside = st.gateSquare - st.dirStep[st.gateDir];
     const int inside = st.gateSquare + st.dirStep[st.gateDir];
     const bool runRoom = !honourSkips || set.skipPhase1 == 0;
     const bool runBoxArea = !honourSkips || set.skipPhase2 == 0;
-    // Step 3: phase 1, the goal room filled through the gate.
+    // Phase 1, the goal room filled through the gate.
     if (runRoom) {
         int r;
         {
@@ -80,7 +76,7 @@ int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips) 
         }
         if (r != RESULT_OK) return r;
     }
-    // Step 4: phase 2, the boxes delivered onto the gate.
+    // Phase 2, the boxes delivered onto the gate.
     if (runBoxArea) {
         int r;
         {
@@ -100,7 +96,7 @@ int RunGoalRoomPhases(PhaseSearch search, BoardArray& answer, bool honourSkips) 
         }
         if (r != RESULT_OK) return r;
     }
-    // Step 5: the answer.
+    // The answer.
     answer.RemoveAll();
     if (runRoom && runBoxArea) {
         MergePhaseAnswers(room, boxArea, answer);
@@ -123,15 +119,15 @@ int SolveMethod4(const GBoard& problem, BoardArray& answer) {
     ResetSolveSearchStats();
     MemoryBudget::Instance().ResetPeak();
     try {
-        // Step 1: the problem, set up and analysed.
+        // The problem, set up and analysed.
         st.problemBoard = &problem;
         st.phase = 0;
         int r = SolverSetup(problem);
         if (r != RESULT_OK) return r;
         StaticAnalysis();
-        // Step 2: the start position alone may prove the level unsolvable.
+        // The start position alone may prove the level unsolvable.
         if (!InitialCheck()) return RESULT_NO_SOLUTION;
-        // Step 3: the search, on the whole level or phase by phase. The answer is built
+        // The search, on the whole level or phase by phase. The answer is built
         // aside so that it stays unchanged on every result but success.
         BoardArray result;
         r = RunPlainSearch(result);

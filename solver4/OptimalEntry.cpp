@@ -13,7 +13,8 @@ namespace hm {
 
 namespace {
 
-// Steps 1 to 4 of every entry point; 0 when the search may start.
+// What every entry point does before its search: set-up, static analysis and the
+// initial check of the start position; 0 when the search may start.
 int Prepare(const GBoard& problem) {
     ResetOptimalSearchStats();
     MemoryBudget::Instance().ResetPeak();

@@ -95,13 +95,13 @@ void ClassScore(SearchState* t, bool forward) {
     const auto& classes = forward ? st.goalClasses : st.boxClasses;
     const auto* weight = forward ? st.goalClassWeight : st.boxClassWeight;
     const int boxCount = Layout().boxCount;
-    // Step 1: mark the boxes of t (1 = box, 2 = box counted in a full class).
+    // Mark the boxes of t (1 = box, 2 = box counted in a full class).
     for (int i = 0; i < boxCount; ++i) {
         int q = GetBox(t, i);
         if (q == 0) break;
         g_scoreMarks[q] = 1;
     }
-    // Step 2: full classes from the last to the first, up to the first with a hole.
+    // Full classes from the last to the first, up to the first with a hole.
     int64_t score = 0;
     int current = -1;
     int empty = 0;
@@ -119,7 +119,7 @@ void ClassScore(SearchState* t, bool forward) {
             break;
         }
     }
-    // Step 3: candidates for the holes of the current class.
+    // Candidates for the holes of the current class.
     if (current >= 0) {
         const auto c = static_cast<size_t>(current);
         int n = 0;
@@ -130,7 +130,7 @@ void ClassScore(SearchState* t, bool forward) {
             else if (g_scoreMarks[q] == 1)
                 g_candidates[n++] = weight[q][c];
         }
-        // Step 4: the e best in full, the others a tenth each.
+        // The e best in full, the others a tenth each.
         int full = std::min(empty, n);
         std::nth_element(g_candidates, g_candidates + full, g_candidates + n, std::greater<int>());
         for (int i = 0; i < n; ++i) score += i < full ? g_candidates[i] : g_candidates[i] / 10;
@@ -171,7 +171,7 @@ ExpandResult ExpandOneBox(SearchState* s, const ReachRows& reach, int b, bool fo
     const int phase = st.phase;
     ExpandResult result;
 
-    // Step 1: lift the box; entry 0 is where it stands.
+    // Lift the box; entry 0 is where it stands.
     assert(g_freeRows.Matches(obstacles));
     obstacles[b] = OBSTACLE_FREE;
     g_freeRows.Free(b);
@@ -186,7 +186,7 @@ ExpandResult ExpandOneBox(SearchState* s, const ReachRows& reach, int b, bool fo
         if (q != b) g_others[others++] = q;
     }
 
-    // Step 2: every entry in list order, every side the man can reach.
+    // Every entry in list order, every side the man can reach.
     for (int e = 0; e < count; ++e) {
         const int from = moves[e].square;
         if (from < 0) continue;
@@ -266,7 +266,7 @@ ExpandResult ExpandOneBox(SearchState* s, const ReachRows& reach, int b, bool fo
         }
     }
 
-    // Step 3: the box back on its square.
+    // The box back on its square.
     obstacles[b] = OBSTACLE_BOX;
     g_freeRows.Block(b);
     result.count = count;
@@ -310,7 +310,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
     const SolverSettings& set = Settings();
     const int phase = st.phase;
 
-    // Step 2: the root, the start position of the phase.
+    // The root, the start position of the phase.
     if (phase == 1)
         WallsOnlyObstacles();
     else
@@ -323,7 +323,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
     f = 1;
     b = 0;
 
-    // Step 3: the goal states, one per area of the man (or the area of the required
+    // The goal states, one per area of the man (or the area of the required
     // final man square).
     WallsOnlyObstacles();
     FloodFill(st.manSquare, st.reachMap, st.obstacleMap);
@@ -357,7 +357,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
         ++b;
     }
 
-    // Step 4: main loop. The obstacleMap goes from one loaded state to the next by
+    // Main loop. The obstacleMap goes from one loaded state to the next by
     // taking the previous state's boxes off (and the box put on the gate): the tests
     // leave the map as they found it, and this costs a few squares where a full load
     // rewrites every square of the level.
@@ -365,20 +365,20 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
     const SearchState* loaded = nullptr;
     bool gateLoaded = false;
     for (;;) {
-        // Step 4.1: the state limit.
+        // The state limit.
         if (static_cast<int64_t>(set.maxStates) < f + b) return RESULT_LIMIT_REACHED;
-        // Step 4.2: the side.
+        // The side.
         bool forward;
         if (set.sideMode == 0)
             forward = f <= b;
         else
             forward = set.sideMode == 1;
         OpenSet& open = sets.open[forward ? 1 : 0];
-        // Step 4.3: its best state.
+        // Its best state.
         if (open.Count() == 0) return RESULT_NO_SOLUTION;
-        // Step 4.4: progress, stop request.
+        // Progress, stop request.
         if (ProgressStep(SearchKind::PLAIN, f + b, 0)) return RESULT_INTERRUPTED;
-        // Step 4.5: take it out and load it.
+        // Take it out and load it.
         SearchState* s = open.TakeLargest();
         s->flags &= ~OPEN;
         const int boxCount = Layout().boxCount;
@@ -398,9 +398,9 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
         loaded = s;
         gateLoaded = false;
         RowFlood(s->man, g_freeRows, g_stateReach);
-        // Step 4.6: every box of s.
+        // Every box of s.
         for (int k = 0; k < boxCount; ++k) {
-            // Step 4.6.1: the box, or a new box at the gate.
+            // The box, or a new box at the gate.
             int box = GetBox(s, k);
             bool last = false;
             if (box == 0) {
@@ -411,14 +411,14 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
                 gateLoaded = true;
                 last = true;
             }
-            // Step 4.6.2: every position of this box.
+            // Every position of this box.
             ExpandResult expanded =
                 ExpandOneBox(s, g_stateReach, box, forward, g_moves, sets.visited);
             if (expanded.meetForward != nullptr) {
                 BuildAnswerFromMeeting(expanded.meetForward, expanded.meetBackward, answer);
                 return RESULT_OK;
             }
-            // Step 4.6.3: deadlock tests (forward side), score, open.
+            // Deadlock tests (forward side), score, open.
             for (int e = expanded.count - 1; e >= 1; --e) {
                 BoxMove& m = g_moves[e];
                 SearchState* t = m.state;
@@ -451,7 +451,7 @@ int RunSearch(PlainSets& sets, BoardArray& answer, int64_t& f, int64_t& b) {
 }  // namespace
 
 int PlainSearch(BoardArray& answer) {
-    // Step 1: pool and sets; both are released on every way out.
+    // Pool and sets; both are released on every way out.
     StatePoolScope pool;
     PlainSets sets;
     int64_t f = 0;

@@ -149,15 +149,15 @@ int RowFlood(int start, const FreeRows& free, ReachRows& reach) {
     SolverState& st = Solver();
     uint64_t* word = reach.word + 1;  // word[-1] and word[H] stay clear
     const uint64_t* open = free.word + 1;
-    // Step 1: clear the rows the previous flood reached.
+    // Clear the rows the previous flood reached.
     for (int r = reach.first; r <= reach.last; ++r) word[r] = 0;
-    // Step 2: the start's row (the start itself is not tested, like FloodFill).
+    // The start's row (the start itself is not tested, like FloodFill).
     const int startRow = st.rowOf[start];
     const uint64_t seed = uint64_t{1} << st.colOf[start];
     word[startRow] = RowSpread(seed, open[startRow] | seed);
-    // Step 3: the other rows.
+    // The other rows.
     const uint64_t rows = SpreadRows(word, open, startRow);
-    // Step 4: the reached rows; the canonical square is the lowest bit of the first.
+    // The reached rows; the canonical square is the lowest bit of the first.
     reach.first = std::countr_zero(rows);
     reach.last = std::bit_width(rows) - 1;
     st.canonMan = reach.first * st.W + std::countr_zero(word[reach.first]);
@@ -168,18 +168,18 @@ int RowFloodBeyond(const ReachRows& known, int start, const FreeRows& free, Reac
     SolverState& st = Solver();
     uint64_t* word = reach.word + 1;
     const uint64_t* open = free.word + 1;
-    // Step 1: the previous reach cleared, the known one copied.
+    // The previous reach cleared, the known one copied.
     for (int r = reach.first; r <= reach.last; ++r) word[r] = 0;
     for (int r = known.first; r <= known.last; ++r) word[r] = known.word[r + 1];
-    // Step 2: the start's row; spreading the known squares along it adds nothing, as
+    // The start's row; spreading the known squares along it adds nothing, as
     // their free neighbours are known or the start.
     const int startRow = st.rowOf[start];
     const uint64_t seed = uint64_t{1} << st.colOf[start];
     word[startRow] = RowSpread(word[startRow] | seed, open[startRow] | seed);
-    // Step 3: the other rows; a known square never passes anything new to its
+    // The other rows; a known square never passes anything new to its
     // neighbours, so only the squares reached from the start spread.
     const uint64_t rows = SpreadRows(word, open, startRow);
-    // Step 4: the reached rows are the known ones and the flooded ones.
+    // The reached rows are the known ones and the flooded ones.
     reach.first = std::min(known.first, std::countr_zero(rows));
     reach.last = std::max(known.last, static_cast<int>(std::bit_width(rows)) - 1);
     st.canonMan = reach.first * st.W + std::countr_zero(word[reach.first]);

@@ -271,7 +271,8 @@ private:
 };
 
 // A visited table (also the corral cache): insert-or-find by key, open addressing with
-// linear probing on the state's own hash. Grows by doubling (counted memory).
+// linear probing on the state's own hash. Grows by doubling (counted memory). It owns
+// its slots, so it is neither copied nor moved.
 class StateTable {
 public:
     StateTable() = default;
@@ -308,10 +309,14 @@ private:
     int shift_ = 64;  // 64 - log2(capacity_)
 };
 
-// FIFO queue of states (a ring buffer that grows by doubling).
+// FIFO queue of states (a ring buffer that grows by doubling). It owns its ring, so it
+// is neither copied nor moved: a copy would free the ring twice.
 class StateQueue {
 public:
+    StateQueue() = default;
     ~StateQueue();
+    StateQueue(const StateQueue&) = delete;
+    StateQueue& operator=(const StateQueue&) = delete;
     void Append(SearchState* s);
     SearchState* Take();
     size_t Count() const { return count_; }

@@ -18,7 +18,7 @@ bool Live(const SolverState& st, int s) {
 void ComputeSlides() {
     SolverState& st = Solver();
     const int* step = st.dirStep;
-    // Step 1: no slides anywhere.
+    // No slides anywhere.
     for (int s = 0; s < SQUARES; ++s)
         for (int d = 0; d < 4; ++d) {
             st.info[s].pushSlide[d] = 0;
@@ -42,7 +42,7 @@ void ComputeSlides() {
                            (st.wallMap[fwd + p] != 0 && st.wallMap[fwd - p] != 0);
                 };
 
-                // Step 2: a pushed box cannot leave sideways.
+                // A pushed box cannot leave sideways.
                 if (Live(st, back) && Live(st, fwd)) {
                     bool noSideways =
                         st.wallMap[s + p] != 0 || st.wallMap[s - p] != 0 ||
@@ -50,7 +50,7 @@ void ComputeSlides() {
                     if (noSideways && pinned()) info.pushSlide[d] = 1;
                 }
 
-                // Step 3: a pulled box cannot leave sideways; the pulling man needs the
+                // A pulled box cannot leave sideways; the pulling man needs the
                 // square beyond fwd. Each side square is tested before the one beyond.
                 if (Live(st, back) && Live(st, fwd) && st.wallMap[fwd + step[d]] == 0) {
                     bool sideways = false;
@@ -63,7 +63,7 @@ void ComputeSlides() {
             }
         }
 
-    // Step 4: the gate square never slides.
+    // The gate square never slides.
     if (st.gateSquare != 0)
         for (int d = 0; d < 4; ++d) {
             st.info[st.gateSquare].pushSlide[d] = 0;

@@ -63,7 +63,7 @@ bool CheckEnclosure(SolverState& st) {
 
 int SolverSetup(const GBoard& problem) {
     SolverState& st = Solver();
-    // Step 1: dimensions and direction steps.
+    // Dimensions and direction steps.
     st.W = BoardWidth;
     st.H = BoardHeight;
     st.N = st.W * st.H;
@@ -76,7 +76,7 @@ int SolverSetup(const GBoard& problem) {
         st.colOf[s] = static_cast<uint8_t>(s % st.W);
     }
 
-    // Step 2: clean maps.
+    // Clean maps.
     for (int s = 0; s < SQUARES; ++s) {
         st.startBoxMap[s] = 0;
         st.goalMap[s] = 0;
@@ -85,7 +85,7 @@ int SolverSetup(const GBoard& problem) {
     st.boxCount = 0;
     if (st.H <= 0) return RESULT_NO_GOAL;
 
-    // Step 3: classify every square.
+    // Classify every square.
     int goals = 0;
     int men = 0;
     for (int y = 0; y < st.H; ++y)
@@ -129,13 +129,13 @@ int SolverSetup(const GBoard& problem) {
             }
         }
 
-    // Step 4: checks in their fixed order.
+    // Checks in their fixed order.
     if (goals == 0) return RESULT_NO_GOAL;
     if (goals != st.boxCount) return RESULT_BOX_GOAL_MISMATCH;
     if (men != 1) return RESULT_BAD_PEOPLE_COUNT;
     if (!CheckEnclosure(st)) return RESULT_NOT_ENCLOSED;
 
-    // Step 5.
+    // The corral test looks at no more than half the boxes.
     int half = st.boxCount / 2;
     st.corralBoxLimitNow = half < Settings().corralBoxLimit ? half : Settings().corralBoxLimit;
     return RESULT_OK;

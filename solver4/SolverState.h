@@ -43,6 +43,8 @@ struct SolverSettings {
     int endManCol = -1;      // required final man square, -1 = any
     int endManRow = -1;
     int maxVolumeTime = 10;  // seconds per volume-set computation
+
+    bool operator==(const SolverSettings&) const = default;
 };
 
 // What the static analysis knows of one square.
@@ -127,6 +129,21 @@ inline SolverSettings& Settings() {
 }
 // Back to the defaults (a fresh program start; for tests).
 void ResetSolverSettings();
+
+// Keeps the solver's settings for the length of a run: whoever changes them for one run
+// (a state limit, a required final man square, a skipped phase) makes one of these
+// first, and every setting is back as it was when the scope ends, by any way out. The
+// settings the user chose then stay what the next run starts from.
+class SolverSettingsScope {
+public:
+    SolverSettingsScope() : saved_(Settings()) {}
+    ~SolverSettingsScope() { Settings() = saved_; }
+    SolverSettingsScope(const SolverSettingsScope&) = delete;
+    SolverSettingsScope& operator=(const SolverSettingsScope&) = delete;
+
+private:
+    SolverSettings saved_;
+};
 
 // Validates the problem and builds the maps: 0, or 87, 86, 85, 84 in that order of
 // checking (no goal, box and goal counts differ, not exactly one man, not enclosed).

@@ -15,34 +15,34 @@ namespace hm {
 // "Static analysis end.".
 void StaticAnalysis();
 
-// Step 1: walls up dead-end squares (no goal, no box, not the required final man square)
+// Walls up dead-end squares (no goal, no box, not the required final man square)
 // pass after pass until nothing changes. A man in a dead end steps out; a man in a dead
 // end with a box in front and room behind it pushes the box (each push appended to
 // prePushes as 4 * square pushed onto + direction, the first push first). Writes wallMap,
 // startBoxMap, manSquare, obstacleMap, prePushes.
 void FillDeadEnds();
 
-// Step 2: boxForbidden = 0 exactly on the squares from which a single box (walls only)
+// BoxForbidden = 0 exactly on the squares from which a single box (walls only)
 // can be pushed onto some goal and which some start box can reach; 1 elsewhere (walls
 // included).
 void MarkForbidden();
 
-// Step 3: manLinks of every interior square: [i][j] = 1 when, with a box on the square
+// ManLinks of every interior square: [i][j] = 1 when, with a box on the square
 // and walls only elsewhere, the man on the neighbour i can walk to the neighbour j.
 // Border squares keep all 0. Uses obstacleMap and reachMap as scratch.
 void ComputeManLinks();
 
-// Step 4: startManReach (the man's start region, boxes block), the goal-room gate
+// StartManReach (the man's start region, boxes block), the goal-room gate
 // (gateSquare, gateDir; 0 = none): the lowest square of a one-wide corridor whose far
 // side holds every goal and no start box; distToGate and distFromGate (DIST_INFINITE
 // without a gate). Uses obstacleMap and reachMap as scratch.
 void FindGate();
 
-// Step 5: pushSlide and pullSlide (tunnel squares where the macro moves a box on);
+// PushSlide and pullSlide (tunnel squares where the macro moves a box on);
 // none on the gate square.
 void ComputeSlides();
 
-// Step 6: both volume-set families, each under its own clock of maxVolumeTime seconds;
+// Both volume-set families, each under its own clock of maxVolumeTime seconds;
 // a family that runs out of time stays empty and a progress line says so.
 void BuildVolumeSets();
 
@@ -50,11 +50,11 @@ void BuildVolumeSets();
 // the family first; false when it ran out of time (the family is then empty).
 bool BuildVolumeSetFamily(bool forward);
 
-// Step 7: goalClasses and boxClasses (layers of targets, class 0 opened first) with
+// GoalClasses and boxClasses (layers of targets, class 0 opened first) with
 // classIndex; wallMap is the same afterwards.
 void BuildClasses();
 
-// Step 8: goalClassWeight and boxClassWeight: per non-wall square one weight per class,
+// GoalClassWeight and boxClassWeight: per non-wall square one weight per class,
 // (e - d + 1)^2 for push distance d (e the largest finite distance to that class), 0
 // when out of reach. Needs BuildClasses; wallMap is the same afterwards.
 void BuildClassWeights();

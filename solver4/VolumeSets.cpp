@@ -59,16 +59,16 @@ bool BuildVolumeSetFamily(bool forward) {
     std::vector<VolumeSet>& family = forward ? st.forwardVolumeSets : st.backwardVolumeSets;
     auto& setsOfSquare = forward ? st.forwardSetsOfSquare : st.backwardSetsOfSquare;
 
-    // Step 1: release the previous family.
+    // Release the previous family.
     family.clear();
     for (auto& list : setsOfSquare) list.clear();
 
-    // Step 2: the clock. The limit in milliseconds does not fit 32 bits for large
+    // The clock. The limit in milliseconds does not fit 32 bits for large
     // settings, so both sides are 64-bit.
     const uint32_t start = Framework().GetTickCount();
     const int64_t limitMs = static_cast<int64_t>(Settings().maxVolumeTime) * 1000;
 
-    // Step 3: one set of every live square, holding every box.
+    // One set of every live square, holding every box.
     std::vector<WorkSet> v;
     {
         WorkSet all{st.boxCount, st.boxCount, {}};
@@ -88,23 +88,23 @@ bool BuildVolumeSetFamily(bool forward) {
     Squares u;
     u.reserve(st.N);
 
-    // Step 4: split the sets by every source in ascending order.
+    // Split the sets by every source in ascending order.
     for (int src = 0; src < st.N; ++src) {
         if ((forward ? st.goalMap[src] : st.startBoxMap[src]) == 0) continue;
-        // Step 4.1: out of time (tested before each source's work).
+        // Out of time (tested before each source's work).
         if (ElapsedMs(start) > limitMs) return false;
-        // Step 4.2: push distances onto the goal, or from the start box.
+        // Push distances onto the goal, or from the start box.
         if (forward)
             BoxDistances(dist.data(), nullptr, src);
         else
             BoxDistances(nullptr, dist.data(), src);
-        // Step 4.3: T = live squares out of reach.
+        // T = live squares out of reach.
         for (int s = 0; s < st.N; ++s)
             unreached[s] =
                 dist[s] == DIST_INFINITE && st.wallMap[s] == 0 && st.info[s].boxForbidden == 0;
-        // Step 4.4.
+        // Every set's new capacity starts at its current one.
         for (auto& w : v) w.pending = w.capacity;
-        // Step 4.5: each set existing before this source loses one box on its part in T.
+        // Each set existing before this source loses one box on its part in T.
         const size_t n = v.size();
         for (size_t i = 0; i < n; ++i) {
             // One source can double V, so a long split is timed too.
@@ -126,23 +126,23 @@ bool BuildVolumeSetFamily(bool forward) {
                 v.push_back(WorkSet{newCap, newCap, u});
             }
         }
-        // Step 4.6.
+        // The lowered capacities take effect together, after this source.
         for (auto& w : v) w.capacity = w.pending;
     }
     where.clear();
 
-    // Step 5: by size, then capacity; equal records keep their creation order.
+    // By size, then capacity; equal records keep their creation order.
     std::stable_sort(v.begin(), v.end(), [](const WorkSet& a, const WorkSet& b) {
         if (a.squares.size() != b.squares.size()) return a.squares.size() < b.squares.size();
         return a.capacity < b.capacity;
     });
 
-    // Step 6: drop sets that can never be overfilled.
+    // Drop sets that can never be overfilled.
     std::erase_if(v, [&](const WorkSet& w) {
         return w.capacity == st.boxCount || w.capacity == static_cast<int>(w.squares.size());
     });
 
-    // Step 7: subset pruning. b is dropped when a subset a gives a bound no weaker.
+    // Subset pruning. b is dropped when a subset a gives a bound no weaker.
     // Both prunings compare every pair of sets, so the clock runs on through them: a
     // large V would otherwise hold the analysis far past the limit. Here a dropped set
     // is only marked, and V closed up once at the end: the sets keep their order, so
@@ -169,7 +169,7 @@ bool BuildVolumeSetFamily(bool forward) {
         }
     v.erase(v.begin() + static_cast<std::ptrdiff_t>(kept), v.end());
 
-    // Step 8: union pruning. A set that is the union of two others is dropped when its
+    // Union pruning. A set that is the union of two others is dropped when its
     // capacity is no tighter than their sum.
     Squares unionSet;
     unionSet.reserve(st.N);
@@ -191,12 +191,12 @@ bool BuildVolumeSetFamily(bool forward) {
         }
     }
 
-    // Step 9: the family and the per-square lists of set indices.
+    // The family and the per-square lists of set indices.
     family.reserve(v.size());
     for (auto& w : v) family.push_back(VolumeSet{w.capacity, std::move(w.squares)});
     for (size_t k = 0; k < family.size(); ++k)
         for (int16_t s : family[k].squares) setsOfSquare[s].push_back(static_cast<int>(k));
-    // Step 10: completed.
+    // Completed.
     return true;
 }
 

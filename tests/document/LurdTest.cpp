@@ -194,6 +194,13 @@ TEST(RunLength, ExpandsAndRefusesMalformedText) {
         else
             EXPECT_FALSE(error.empty()) << c.text;
     }
+    // Empty groups add nothing, however often repeated: a short text of many of them at
+    // the largest count expands at once instead of repeating nothing for minutes.
+    std::string many;
+    for (int i = 0; i < 300; ++i) many += "16777216()";
+    std::string out, error;
+    ASSERT_TRUE(ExpandRunLength(many + "2(16777216())r", out, error)) << error;
+    EXPECT_EQ(out, "r");
 }
 
 TEST(ResultMessages, EveryCodeInBothLanguages) {

@@ -158,19 +158,30 @@ TEST_F(SolveCommandTest, InterruptedAndOutOfMemorySolvesLeaveTheDocumentAndTheNe
 TEST_F(SolveCommandTest, PeopleDestinationIsHonouredOnlyWhereTheSolverCanUseIt) {
     // The box goes left onto the goal; the man must stand on (3, 1) after the last push.
     OpenXsb("#######\n# .$ @#\n#     #\n#######");
+    // The required final man square the search was given, read while it runs (each
+    // search pumps at its first state).
+    int seenCol = -2;
+    fw.progress.cancelOnPump = [&seenCol](int) {
+        seenCol = Settings().endManCol;
+        return false;
+    };
     doc->peopleDestX = 3;
     doc->peopleDestY = 1;
+    ResetProgressBuckets();
     doc->Execute(ID_METHOD4_BEST_PUSH_MOVE);
     ASSERT_FALSE(doc->editMode);
     EXPECT_EQ(doc->answer.Last().manX, 3);
-    EXPECT_EQ(Settings().endManCol, 3);
+    EXPECT_EQ(seenCol, 3);
+    // The square was for that run only: the settings are as before it.
+    EXPECT_TRUE(Settings() == SolverSettings{});
 
-    // A destination whose square has since become a goal is not passed on.
+    // A destination on a goal is not passed on.
     doc->Execute(ID_EDIT_MODE);
-    doc->board.At(3, 1) |= CELL_GOAL;
+    doc->peopleDestX = 2;
     EXPECT_FALSE(doc->PeopleDestinationUsable());
+    ResetProgressBuckets();
     doc->Execute(ID_METHOD4);
-    EXPECT_EQ(Settings().endManCol, -1);
+    EXPECT_EQ(seenCol, -1);
 }
 
 TEST_F(SolveCommandTest, OptimizeShortensAWastefulAnswerAndKeepsItOnlyOnYes) {

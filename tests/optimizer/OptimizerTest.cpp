@@ -117,16 +117,20 @@ TEST_F(OptimizerTest, NothingToDoLeavesTheAnswerAndOpensNoProgressWindow) {
     EXPECT_TRUE(fw.closedRuns.empty());
 }
 
-TEST_F(OptimizerTest, QuickerAndBetterModesShortenEveryWindowAndKeepTheStateLimit) {
+TEST_F(OptimizerTest, QuickerAndBetterModesShortenEveryWindowAndKeepTheSolverSettings) {
     for (bool full : {false, true}) {
         fw.closedRuns.clear();
         GBoard start = Level(TWO_ROWS);
         BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+        // The windows set their own state limit and required final man squares.
         Settings().maxStates = 12345;
+        Settings().endManCol = 7;
+        Settings().endManRow = 3;
+        const SolverSettings before = Settings();
         OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, full, 0};
         BoardArray working;
         OptimizeAnswer(request, answer, working);
-        EXPECT_EQ(Settings().maxStates, 12345) << "the state limit is restored";
+        EXPECT_TRUE(Settings() == before) << "the solver settings are restored";
         LurdText result = CheckedResult(start, working);
         EXPECT_EQ(result.pushes, 6) << full;
         // In Quicker mode the box the first window never pushes was a wall there; it is

@@ -312,6 +312,88 @@ TEST_F(DeadlockTest, CorralThatOpensIsNotADeadlockAndIsCached) {
     EXPECT_TRUE(ObstaclesUnchanged());
 }
 
+// The room below the gap two rows deep: a box pushed in seals it again.
+constexpr const char* kShallowRoom =
+    "########\n"
+    "#**@ ..#\n"
+    "#  $   #\n"
+    "##$ ####\n"
+    "#    ###\n"
+    "#    ###\n"
+    "########\n";
+
+// A corral test meets, inside its search, a position another corral test proved
+// solvable: the corral is no deadlock, and its own position is learnt as solvable.
+TEST_F(DeadlockTest, CorralReachingAKnownSolvablePositionIsNotADeadlock) {
+    LoadWithForbidden(kShallowRoom);
+    StatePoolScope pool;
+    StateTable cache;
+    const int from = Sq(3, 2);
+    const BoxMove move = Push(from, DIR_DOWN);
+    SaveObstacles();
+    // A first test caches every position of the closed corral (the gap's own and those
+    // after pushes into the room) as not solvable.
+    ASSERT_TRUE(CorralTest(from, move, cache));
+    ASSERT_GT(cache.Count(), 1u);
+    // Forget the corral's own position (the one without a parent) and let every later
+    // one be known solvable.
+    SearchState* own = nullptr;
+    cache.ForEach([&own](SearchState* s) {
+        if (s->parent == nullptr) own = s;
+    });
+    ASSERT_NE(own, nullptr);
+    ASSERT_EQ(cache.RemoveState(own), own);
+    cache.ForEach([](SearchState* s) { s->flags |= CORRAL_SOLVABLE; });
+    const size_t known = cache.Count();
+
+    EXPECT_FALSE(CorralTest(from, move, cache));
+    EXPECT_TRUE(ObstaclesUnchanged());
+    EXPECT_EQ(cache.Count(), known + 1);
+    const SearchState* learnt = cache.Find(own);
+    ASSERT_NE(learnt, nullptr);
+    EXPECT_NE(learnt->flags & CORRAL_SOLVABLE, 0u);
+    EXPECT_FALSE(CorralTest(from, move, cache));  // now straight from the cache
+}
+
+// A wide room closed by the box pushed into its door. Its loose boxes can take more
+// arrangements than one corral search may visit, and it never opens: the box in the
+// floor's niche cannot move, so the square below it stays out of the man's reach.
+constexpr const char* kWideSealedRoom =
+    "################\n"
+    "#     #        #\n"
+    "#     #        #\n"
+    "#   @$   $ $   #\n"
+    "#     #        #\n"
+    "#.....#  $     #\n"
+    "#     #        #\n"
+    "#     #        #\n"
+    "##########$#####\n"
+    "########## #####\n"
+    "################\n";
+
+TEST_F(DeadlockTest, CorralWithTooManyPositionsIsNotJudged) {
+    LoadWithForbidden(kWideSealedRoom);
+    Solver().corralBoxLimitNow = 6;
+    StatePoolScope pool;
+    StateTable cache;
+    const int from = Sq(5, 3);
+    const BoxMove move = Push(from, DIR_RIGHT);
+    ASSERT_EQ(move.reach[DIR_RIGHT], 0);
+    // All five boxes bound the corral, within the limit: the search itself gives up.
+    SolverState& st = Solver();
+    st.obstacleMap[from] = OBSTACLE_FREE;
+    st.obstacleMap[move.square] = OBSTACLE_BOX;
+    int16_t boxes[SQUARES];
+    EXPECT_EQ(FindCorralBoxes(Sq(7, 3), move.state, boxes), 5);
+    st.obstacleMap[move.square] = OBSTACLE_FREE;
+    st.obstacleMap[from] = OBSTACLE_BOX;
+    SaveObstacles();
+
+    EXPECT_FALSE(CorralTest(from, move, cache));
+    EXPECT_EQ(cache.Count(), 0u);  // no verdict is kept
+    EXPECT_TRUE(ObstaclesUnchanged());
+}
+
 // The state pool running out at every point of a corral test (before its reduced
 // position's record, between trial pushes, with a trial push applied): the position is
 // left exactly as it was.

@@ -67,7 +67,7 @@ TEST_F(FloodTest, RowFloodReachesWhatFloodFillReaches) {
         free.Build(st.obstacleMap);
         std::uniform_int_distribution<int> inside(0, st.N - 1);
         for (int round = 0; round < 20; ++round) {
-            // Step 1: a box moves from one inside square to another.
+            // A box moves from one inside square to another.
             const int from = inside(random);
             const int to = inside(random);
             if (st.obstacleMap[from] == OBSTACLE_BOX && st.obstacleMap[to] == OBSTACLE_FREE) {
@@ -77,7 +77,7 @@ TEST_F(FloodTest, RowFloodReachesWhatFloodFillReaches) {
                 free.Block(to);
             }
             ASSERT_TRUE(free.Matches(st.obstacleMap));
-            // Step 2: both floods from a start away from the outer border.
+            // Both floods from a start away from the outer border.
             int start = inside(random);
             if (st.rowOf[start] == 0 || st.rowOf[start] == st.H - 1 || st.colOf[start] == 0 ||
                 st.colOf[start] == st.W - 1)
@@ -114,7 +114,7 @@ TEST_F(FloodTest, RowFloodBeyondAKnownReachReachesWhatFloodFillReaches) {
         std::uniform_int_distribution<int> inside(0, st.N - 1);
         for (int round = 0; round < 10; ++round) {
             RowFlood(st.manSquare, free, known);
-            // Step 1: a box beside the area, and perhaps a free square outside it.
+            // A box beside the area, and perhaps a free square outside it.
             int box = -1;
             for (int tries = 0; tries < 50 && box < 0; ++tries) {
                 const int q = inside(random);
@@ -125,14 +125,14 @@ TEST_F(FloodTest, RowFloodBeyondAKnownReachReachesWhatFloodFillReaches) {
             if (box < 0) break;
             int blocked = inside(random);
             if (st.obstacleMap[blocked] != OBSTACLE_FREE || known.Reached(blocked)) blocked = -1;
-            // Step 2: the box leaves its square; a box goes onto the free square.
+            // The box leaves its square; a box goes onto the free square.
             st.obstacleMap[box] = OBSTACLE_FREE;
             free.Free(box);
             if (blocked >= 0) {
                 st.obstacleMap[blocked] = OBSTACLE_BOX;
                 free.Block(blocked);
             }
-            // Step 3: both floods from the square the box left.
+            // Both floods from the square the box left.
             uint8_t marks[SQUARES];
             const int canon = FloodFill(box, marks, st.obstacleMap);
             const int count = st.floodCount;

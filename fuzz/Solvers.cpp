@@ -1,0 +1,102 @@
+// The solvers on any level at small state limits, with varied settings. Every answer
+// is turned into LURD text and replayed from the level's start: it must solve the level.
+// A solved level's answer then goes through the optimizer, whose result must replay
+// too, and which must leave the solver's settings as it found them.
+
+#include <cstring>
+#include <sstream>
+
+#include "FuzzInput.h"
+#include "board/Xsb.h"
+#include "document/Lurd.h"
+#include "optimizer/Optimizer.h"
+#include "solver4/Method4.h"
+#include "solver4/ResultCodes.h"
+
+namespace {
+
+using namespace hm;
+
+using Entry = int (*)(const GBoard&, BoardArray&);
+constexpr Entry ENTRIES[] = {SolveMethod4, SolveBestPush, SolveBestPushBestMove,
+                             SolveBestMoveBestPush};
+
+void CheckReplays(const GBoard& problem, const BoardArray& answer, const char* what) {
+    const LurdText text = BuildLurd(answer, problem.manX, problem.manY);
+    fuzz::Check(text.AllStraightPushes(), std::string(what) + ": a step is not one push");
+    BoardArray replayed;
+    const ReplayResult result = ReplayLurd(replayed, problem, text.text);
+    fuzz::Check(result.code == LURD_OK, std::string(what) + ": the answer does not solve");
+    fuzz::Check(result.pushes == text.pushes, std::string(what) + ": push count differs");
+}
+
+}  // namespace
+
+// Bytes: method and switches, state limit, settings, the required final man square,
+// then the level in XSB text.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    HeadlessServices services;
+    fuzz::FreshProcessState(services);
+    fuzz::Bytes input(data, size);
+    const uint8_t choice = input.Byte();
+    const int limit = 1 + input.Byte() * 40;  // up to about ten thousand states
+    const uint8_t switches = input.Byte();
+    const uint8_t endMan = input.Byte();
+    const uint8_t optimize = input.Byte();
+
+    SolverSettings& settings = Settings();
+    settings.maxStates = limit;
+    settings.maxVolumeTime = 1;
+    settings.useFreezeTest = switches & 1;
+    settings.useCorralTest = (switches >> 1) & 1;
+    settings.useTunnelMacro = (switches >> 2) & 1;
+    settings.useGoalRoomMacro = (switches >> 3) & 1;
+    settings.sideMode = ((switches >> 4) & 3) % 3;
+    const bool skipping = (switches & 0xC0) != 0;
+    settings.skipPhase1 = (switches >> 6) & 1;
+    settings.skipPhase2 = settings.skipPhase1 == 0 ? (switches >> 7) & 1 : 0;
+
+    GBoard problem;
+    std::istringstream in(input.Rest());
+    if (ReadXsb(in, problem) != XSB_OK) {
+        SetFramework(nullptr);
+        return 0;
+    }
+    TakeManFromCells(problem);
+    if (endMan != 0) {
+        settings.endManCol = (endMan & 0x0F) % BoardWidth;
+        settings.endManRow = (endMan >> 4) % BoardHeight;
+    }
+
+    const int method = choice % 4;
+    BoardArray answer;
+    const int code = ENTRIES[method](problem, answer);
+    fuzz::Check(code == RESULT_OK || code == RESULT_NO_SOLUTION || code == RESULT_LIMIT_REACHED ||
+                    code == RESULT_OUT_OF_MEMORY || (code >= 84 && code <= 87),
+                "unknown result code " + std::to_string(code));
+    fuzz::Check(code == RESULT_OK || answer.IsEmpty(), "a failed solve changed the answer");
+    // A plain answer with a goal-room phase switched off covers only that phase.
+    const bool partial = method == 0 && skipping && Solver().gateSquare != 0;
+    if (code == RESULT_OK && !partial) {
+        CheckReplays(problem, answer, "solver");
+
+        OptimizeRequest request;
+        request.manX = problem.manX;
+        request.manY = problem.manY;
+        request.mode = optimize % 3;
+        request.numBoxes = 1 + (optimize >> 2) % 4;
+        request.full = (optimize & 0x80) != 0;
+        request.maxNodes = limit;
+        const SolverSettings before = Settings();
+        BoardArray working;
+        OptimizeAnswer(request, answer, working);
+        const SolverSettings& after = Settings();
+        fuzz::Check(after.maxStates == before.maxStates && after.endManCol == before.endManCol &&
+                        after.endManRow == before.endManRow,
+                    "the optimizer left the solver settings changed");
+        CheckReplays(problem, working, "optimizer");
+    }
+    ReleaseStatePool();
+    SetFramework(nullptr);
+    return 0;
+}
