@@ -14,6 +14,7 @@
 
 #include "board/Board.h"
 #include "board/BoardArray.h"
+#include "document/AnswerMoves.h"
 
 namespace hm {
 
@@ -57,8 +58,12 @@ public:
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
-    // The board the view draws: `board` in edit mode, the answer state `step` otherwise.
+    // The board the view draws: `board` in edit mode, otherwise the answer state `step`,
+    // or the position some moves after it while an answer is played move by move.
     const GBoard& ShownBoard() const;
+    // The man's own square in the shown board (in answer mode his whole region carries
+    // CELL_MAN); -1 when it is not known.
+    ManSquare ShownMan() const;
     bool HasPeopleDestination() const { return peopleDestX >= 0; }
 
     // ---- Edit operations (the view's mouse clicks) ----
@@ -99,6 +104,14 @@ public:
     void OnPrevious();
     void OnNext();
     void OnLast();
+    // Move-by-move playback of answers made of straight single pushes (Moves() is empty
+    // for any other answer): the moves made up to the shown position, and showing the
+    // position after a number of moves (clamped to the answer; `step` follows).
+    const AnswerMoves& Moves() const { return moves_; }
+    int ShownMoves() const;
+    void ShowMoves(int moves);
+    void OnNextMove();
+    void OnPreviousMove();
     void OnLoadAnswer();
     void OnSaveAnswer();
     void OnLoadLurd();
@@ -132,8 +145,10 @@ public:
     void Serialize(CArchive& archive);
 
     // Installs an answer (at least one state, of the current level size): answer mode
-    // at step 0, redrawn. For the solve commands and the answer loaders; pass the array
-    // with std::move to install it without copying.
+    // at step 0, redrawn. For the solve commands, the answer loaders and the optimizer;
+    // pass the array with std::move to install it without copying. The first state
+    // takes the man's own square of `board` when it lies in his region there, so that
+    // the answer's text and its file keep the level's start square.
     void InstallAnswer(BoardArray newAnswer);
 
     // The names proposed for files derived from this document: path name + extension.
@@ -145,9 +160,21 @@ private:
     // Runs a command action, turning memory exhaustion and file errors into messages.
     void Guarded(const std::function<void()>& action);
 
+    // Replays LURD text (plain or run-length) from `board` and installs it, or says why
+    // not; the load-LURD command and LURD text files.
+    void LoadLurdText(const std::string& text);
+    // Whether the shown position lies some moves beyond the answer state `step`.
+    bool BetweenStates() const;
+
     std::string title_;
     std::string pathName_;
     bool modified_ = false;
+
+    AnswerMoves moves_;
+    int32_t extraMoves_ = 0;  // moves played beyond the answer state `extraStep_`
+    int32_t extraStep_ = -1;
+    GBoard movedBoard_;  // the position after them, man-region form
+    ManSquare movedMan_;
 };
 
 }  // namespace hm

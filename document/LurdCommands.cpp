@@ -22,14 +22,28 @@ std::string NotAPushMessage(int step) {
                   step);
 }
 
+bool LooksLikeLurdText(const std::string& bytes) {
+    if (bytes.empty()) return false;
+    for (unsigned char c : bytes)
+        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
+            return false;
+        else if (c >= 0x7F)
+            return false;
+    return true;
+}
+
 void CTolvaneDoc::OnLoadLurd() {
     // Step 1: the text.
     LurdInputDialogData data;
     if (!Framework().RunLurdInputDialog(data)) return;
+    LoadLurdText(data.text);
+}
 
-    // Step 2: replay it from the level's start position into a new answer.
+void CTolvaneDoc::LoadLurdText(const std::string& text) {
+    // Step 2: replay it (plain or run-length) from the level's start position into a
+    // new answer.
     BoardArray replayed;
-    ReplayResult result = ReplayLurd(replayed, board, data.text);
+    ReplayResult result = ReplayLurdInput(replayed, board, text);
 
     // Steps 3 to 6: install, or say why not.
     switch (result.code) {
@@ -38,7 +52,7 @@ void CTolvaneDoc::OnLoadLurd() {
         case LURD_BAD_CHAR:
             Framework().MessageBox(
                 Format(Pick("Error happened at No.%dth char: %c", "载入失败于第%d个字符：%c"),
-                       result.position + 1, data.text[static_cast<size_t>(result.position)]));
+                       result.position + 1, text[static_cast<size_t>(result.position)]));
             return;
         case LURD_UNSOLVED:
             Framework().MessageBox(

@@ -6,6 +6,7 @@
 #include "document/Lurd.h"
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
+#include "document/SolveLimits.h"
 #include "framework/Language.h"
 #include "framework/Services.h"
 #include "solver4/Method4.h"
@@ -57,8 +58,10 @@ bool CTolvaneDoc::PeopleDestinationUsable() const {
 }
 
 void CTolvaneDoc::OnSolve(int commandId) {
-    // Steps 1 to 3: the progress window, a start board, the people destination.
+    // Steps 1 to 3: the progress window with the solve's limits, a start board, the
+    // people destination.
     SolveProgress progress;
+    SolveLimits limits(Settings().maxSolveMemoryMb, Settings().maxSolveTime);
     GBoard start;
     start.CopyFrom(board);
     bool useDestination = PeopleDestinationUsable();
@@ -70,7 +73,12 @@ void CTolvaneDoc::OnSolve(int commandId) {
     int code = EntryFor(commandId)(start, solution);
 
     // Steps 5 and 6.
+    limits.End();
     progress.Close();
+    if (code == RESULT_INTERRUPTED && limits.TimedOut()) {
+        Framework().MessageBox(TimeLimitMessage(Settings().maxSolveTime));
+        return;
+    }
     if (code != RESULT_OK) {
         ShowResultMessage(code);
         return;

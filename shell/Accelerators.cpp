@@ -50,6 +50,13 @@ const Accelerator TABLE[] = {
     {Qt::Key_F9, CTRL, 0, ID_METHOD4_BEST_PUSH_MOVE},
     {0, NONE, '+', ID_VIEW_ZOOM_IN},
     {0, NONE, '-', ID_VIEW_ZOOM_OUT},
+    // Playback and zoom beyond the original table.
+    {Qt::Key_Left, NONE, 0, ID_PREVIOUS_MOVE},
+    {Qt::Key_Right, NONE, 0, ID_NEXT_MOVE},
+    {Qt::Key_Space, NONE, 0, ID_PLAY_PAUSE},
+    {0, NONE, ']', ID_PLAY_FASTER},
+    {0, NONE, '[', ID_PLAY_SLOWER},
+    {Qt::Key_0, CTRL, 0, ID_VIEW_ZOOM_FIT},
 };
 
 bool IsDigitKey(int key) {

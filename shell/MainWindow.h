@@ -2,9 +2,11 @@
 // The main window: menus and toolbar built from the document's command table (captions
 // in the current language, enabling and radio marks from the document's rules), the
 // keyboard shortcuts, the board view, the status bar with command prompts, the
-// recent-file list and the window title from the document's title.
+// recent-file list and the window title from the document's title. It also plays
+// answers back as an animation, move by move at a chosen speed.
 
 #include <QMainWindow>
+#include <QTimer>
 #include <map>
 
 #include "shell/RecentFiles.h"
@@ -34,6 +36,12 @@ public:
     // a failure is reported by the document and leaves it as it was.
     bool OpenDocumentFile(const QString& path);
 
+    // The animation of the answer: whether it runs, and its speed in moves per second
+    // (one of PLAY_SPEEDS; answers that play state by state take one state per tick).
+    bool IsPlaying() const { return playTimer_.isActive(); }
+    int PlaySpeed() const;
+    static constexpr int PLAY_SPEEDS[] = {1, 2, 4, 8, 15, 30, 60, 120};
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +52,10 @@ private:
     void BuildToolbar();
     void RefreshCommandStates();
     void RefreshRecentFiles();
+    bool CanPlay() const;
+    void TogglePlay();
+    void PlayTick();
+    void ChangeSpeed(int by);
 
     CTolvaneDoc& doc_;
     QtServices& services_;
@@ -52,6 +64,8 @@ private:
     QToolBar* toolbar_ = nullptr;
     std::map<int, QAction*> actions_;
     QList<QAction*> recentActions_;
+    QTimer playTimer_;
+    int speedIndex_ = 3;  // into PLAY_SPEEDS
 };
 
 }  // namespace hm
