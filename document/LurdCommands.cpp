@@ -24,11 +24,10 @@ std::string NotAPushMessage(int step) {
 
 bool LooksLikeLurdText(const std::string& bytes) {
     if (bytes.empty()) return false;
-    for (unsigned char c : bytes)
-        if (c < 0x20 && c != '\t' && c != '\r' && c != '\n')
-            return false;
-        else if (c >= 0x7F)
-            return false;
+    for (unsigned char c : bytes) {
+        const bool blank = c == '\t' || c == '\r' || c == '\n';
+        if ((c < 0x20 && !blank) || c >= 0x7F) return false;
+    }
     return true;
 }
 

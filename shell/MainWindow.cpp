@@ -266,7 +266,9 @@ void MainWindow::TogglePlay() {
 
 void MainWindow::PlayTick() {
     // One move, or one state for an answer that plays state by state; the animation
-    // stops at the end and whenever the document leaves playback.
+    // stops at the end and whenever the document leaves playback, and waits while a long
+    // run (an optimization) has the window disabled.
+    if (!isEnabled()) return;
     const int id = doc_.Moves().Empty() ? ID_NEXT : ID_NEXT_MOVE;
     if (!doc_.IsEnabled(id)) {
         playTimer_.stop();
