@@ -18,8 +18,10 @@ CTolvaneDoc::CTolvaneDoc() {
 }
 
 const GBoard& CTolvaneDoc::ShownBoard() const {
-    if (editMode || step < 0 || step >= answer.GetSize()) return board;
-    return BetweenStates() ? movedBoard_ : answer.GetAt(step);
+    if (!editMode && step >= 0 && step < answer.GetSize())
+        return BetweenStates() ? movedBoard_ : answer.GetAt(step);
+    if (playing) return play.Position();
+    return board;
 }
 
 void CTolvaneDoc::Redraw() {
@@ -38,6 +40,7 @@ void CTolvaneDoc::OnNewDocument() {
     modified_ = false;
     tool = TOOL_WALL;
     editMode = true;
+    playing = false;
     board.InitBorder();
     peopleDestX = peopleDestY = -1;
     ResetHistory();
@@ -54,6 +57,7 @@ void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
     }
     step = 0;
     editMode = false;
+    playing = false;
     extraMoves_ = 0;
     try {
         moves_.Build(answer, first.manX, first.manY);
@@ -77,6 +81,7 @@ void CTolvaneDoc::Serialize(CArchive& archive) {
     peopleDestY = read.peopleDestY;
     board.CopyFrom(read.board);
     editMode = true;
+    playing = false;
     ResetHistory();
 }
 
