@@ -14,15 +14,15 @@ bool ReadAnswerText(const std::string& path, std::string& lurd, std::string& err
     std::string bytes;
     if (!ReadFileBytes(path, bytes, error)) return false;
     if (!LooksLikeAnswerFile(bytes)) {
-        if (!IsRunLength(bytes)) {
-            lurd = bytes;
-            return true;
-        }
-        std::string why;
-        if (!ExpandRunLength(bytes, lurd, why)) {
+        // The text as it stands, once it is known to expand: replays go through
+        // ReplayLurdInput, which reports refused steps at their place in this text.
+        std::string letters, why;
+        size_t at = 0;
+        if (!ExpandLurdInput(bytes, letters, at, why)) {
             error = "'" + path + "': " + why;
             return false;
         }
+        lurd = std::move(bytes);
         return true;
     }
     try {

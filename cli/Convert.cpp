@@ -66,7 +66,7 @@ int LurdToAnswer(const std::string& in, const std::string& levelPath, const std:
     std::string lurd;
     if (!ReadAnswerText(in, lurd, error)) return Fail(error);
     BoardArray answer;
-    ReplayResult result = ReplayLurd(answer, levels.front().board, lurd);
+    ReplayResult result = ReplayLurdInput(answer, levels.front().board, lurd);
     if (result.code == LURD_BAD_CHAR)
         return Fail("'" + in + "': step refused at character " +
                     std::to_string(result.position + 1));

@@ -67,7 +67,7 @@ int Optimize(const Args& args) {
 
     // The answer must solve the level before it can be shortened.
     BoardArray answer;
-    ReplayResult replay = ReplayLurd(answer, loaded.board, lurd);
+    ReplayResult replay = ReplayLurdInput(answer, loaded.board, lurd);
     if (replay.code != LURD_OK) {
         std::cerr << "haulmark-cli optimize: the answer does not solve the level (replay code "
                   << replay.code << ")\n";

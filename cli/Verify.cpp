@@ -39,7 +39,7 @@ int VerifyMain(int argc, char** argv, int first) {
         std::cerr << "haulmark-cli verify: " << error << '\n';
     } else {
         BoardArray answer;
-        ReplayResult result = ReplayLurd(answer, levels.front().board, lurd);
+        ReplayResult result = ReplayLurdInput(answer, levels.front().board, lurd);
         std::cout << "code=" << result.code << " pushes=" << result.pushes
                   << " moves=" << result.moves << ' ';
         switch (result.code) {

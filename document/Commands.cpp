@@ -7,6 +7,7 @@
 #include "document/Document.h"
 #include "document/Files.h"
 #include "document/ResultMessages.h"
+#include "document/SolveLimits.h"
 #include "framework/Archive.h"
 #include "framework/Language.h"
 #include "framework/Options.h"
@@ -64,6 +65,12 @@ bool CanGoBack(const Doc& d) {
 }
 bool CanGoOn(const Doc& d) {
     return !d.editMode && d.step < d.answer.GetSize() - 1;
+}
+bool CanMoveBack(const Doc& d) {
+    return !d.editMode && !d.Moves().Empty() && d.ShownMoves() > 0;
+}
+bool CanMoveOn(const Doc& d) {
+    return !d.editMode && !d.Moves().Empty() && d.ShownMoves() < d.Moves().Moves();
 }
 bool Method1Allowed(const Doc& d) {
     return InEdit(d) && g_bMethod1Enabled;
@@ -171,6 +178,10 @@ const CommandInfo TABLE[] = {
      [](Doc& d) { d.OnPrevious(); }},
     {ID_NEXT, "&Next\tPgDown", "下一步\tPgDown", CanGoOn, nullptr, [](Doc& d) { d.OnNext(); }},
     {ID_LAST, "&Last\tEnd", "最后\tEnd", CanGoOn, nullptr, [](Doc& d) { d.OnLast(); }},
+    {ID_PREVIOUS_MOVE, "Previous &move\tLeft", "上一个移动\tLeft", CanMoveBack, nullptr,
+     [](Doc& d) { d.OnPreviousMove(); }},
+    {ID_NEXT_MOVE, "Next m&ove\tRight", "下一个移动\tRight", CanMoveOn, nullptr,
+     [](Doc& d) { d.OnNextMove(); }},
     // Help
     {ID_APP_ABOUT, "&About...", "关于 Haulmark(&A)...", Always, nullptr,
      [](Doc&) { Framework().RunAboutDialog(); }},
@@ -244,6 +255,9 @@ void CTolvaneDoc::OnMethod4Options() {
     data.timeLimit = settings.maxVolumeTime;
     data.skipPhase1 = settings.skipPhase1 != 0;
     data.skipPhase2 = settings.skipPhase2 != 0;
+    data.memoryLimit =
+        settings.maxSolveMemoryMb > 0 ? settings.maxSolveMemoryMb : DefaultSolveMemoryMb();
+    data.solveTimeLimit = settings.maxSolveTime;
     if (!Framework().RunMethod4OptionsDialog(data)) return;
     if (data.skipPhase1 && data.skipPhase2) {
         Framework().MessageBox(Pick("Can not disable phase 1 & phase 2 at the same time.",
@@ -253,6 +267,10 @@ void CTolvaneDoc::OnMethod4Options() {
     settings.maxVolumeTime = data.timeLimit;
     settings.skipPhase1 = data.skipPhase1 ? 1 : 0;
     settings.skipPhase2 = data.skipPhase2 ? 1 : 0;
+    // The solve limits last until the program ends, as the skip-phase choices do; the
+    // default budget stays the default (0) so that it follows the machine.
+    settings.maxSolveMemoryMb = data.memoryLimit == DefaultSolveMemoryMb() ? 0 : data.memoryLimit;
+    settings.maxSolveTime = data.solveTimeLimit;
     PersistedOptions().solver4MaxVolumeTime = data.timeLimit;
 }
 

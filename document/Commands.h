@@ -44,6 +44,8 @@ constexpr int ID_FIRST = 32776;
 constexpr int ID_PREVIOUS = 32775;
 constexpr int ID_NEXT = 32773;
 constexpr int ID_LAST = 32774;
+constexpr int ID_NEXT_MOVE = 32941;
+constexpr int ID_PREVIOUS_MOVE = 32942;
 constexpr int ID_APP_ABOUT = 57664;
 // Commands of playing and sharing levels: the clipboard, play mode, and moving through
 // the levels of a collection.

@@ -18,7 +18,8 @@ CTolvaneDoc::CTolvaneDoc() {
 }
 
 const GBoard& CTolvaneDoc::ShownBoard() const {
-    if (!editMode && step >= 0 && step < answer.GetSize()) return answer.GetAt(step);
+    if (!editMode && step >= 0 && step < answer.GetSize())
+        return BetweenStates() ? movedBoard_ : answer.GetAt(step);
     if (playing) return play.Position();
     return board;
 }
@@ -47,9 +48,22 @@ void CTolvaneDoc::OnNewDocument() {
 
 void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
     answer = std::move(newAnswer);
+    // The solvers put the man on a square of their choosing within his region; the
+    // answer keeps the level's own start square instead.
+    GBoard& first = answer.GetAt(0);
+    if (board.HasMan() && (first.At(board.manX, board.manY) & 0x30) == CELL_MAN) {
+        first.manX = board.manX;
+        first.manY = board.manY;
+    }
     step = 0;
     editMode = false;
     playing = false;
+    extraMoves_ = 0;
+    try {
+        moves_.Build(answer, first.manX, first.manY);
+    } catch (const std::bad_alloc&) {
+        moves_.Clear();  // the answer still plays state by state
+    }
     Redraw();
 }
 

@@ -17,6 +17,7 @@
 #include "board/Board.h"
 #include "board/BoardArray.h"
 #include "board/LevelCollection.h"
+#include "document/AnswerMoves.h"
 #include "document/PlaySession.h"
 
 namespace hm {
@@ -77,8 +78,12 @@ public:
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
     // The board the view draws: `board` in edit mode (the game's position in play mode),
-    // the answer state `step` otherwise.
+    // otherwise the answer state `step`, or the position some moves after it while an
+    // answer is played move by move.
     const GBoard& ShownBoard() const;
+    // The man's own square in the shown board (in answer mode his whole region carries
+    // CELL_MAN); -1 when it is not known.
+    ManSquare ShownMan() const;
     bool HasPeopleDestination() const { return peopleDestX >= 0; }
 
     // ---- Edit operations (the view's mouse clicks) ----
@@ -119,6 +124,14 @@ public:
     void OnPrevious();
     void OnNext();
     void OnLast();
+    // Move-by-move playback of answers made of straight single pushes (Moves() is empty
+    // for any other answer): the moves made up to the shown position, and showing the
+    // position after a number of moves (clamped to the answer; `step` follows).
+    const AnswerMoves& Moves() const { return moves_; }
+    int ShownMoves() const;
+    void ShowMoves(int moves);
+    void OnNextMove();
+    void OnPreviousMove();
     void OnLoadAnswer();
     void OnSaveAnswer();
     void OnLoadLurd();
@@ -195,8 +208,10 @@ public:
     void Serialize(CArchive& archive);
 
     // Installs an answer (at least one state, of the current level size): answer mode
-    // at step 0, redrawn. For the solve commands and the answer loaders; pass the array
-    // with std::move to install it without copying.
+    // at step 0, redrawn. For the solve commands, the answer loaders and the optimizer;
+    // pass the array with std::move to install it without copying. The first state
+    // takes the man's own square of `board` when it lies in his region there, so that
+    // the answer's text and its file keep the level's start square.
     void InstallAnswer(BoardArray newAnswer);
 
     // The names proposed for files derived from this document: path name + extension.
@@ -219,6 +234,12 @@ private:
     // false when it did not complete.
     bool Guarded(const std::function<void()>& action);
 
+    // Replays LURD text (plain or run-length) from `board` and installs it, or says why
+    // not; the load-LURD command and LURD text files.
+    void LoadLurdText(const std::string& text);
+    // Whether the shown position lies some moves beyond the answer state `step`.
+    bool BetweenStates() const;
+
     std::string title_;
     std::string pathName_;
     bool solveRunning_ = false;
@@ -226,6 +247,12 @@ private:
     bool modified_ = false;
     std::string lastOpenedPath_;
     int openedFileCount_ = 0;
+
+    AnswerMoves moves_;
+    int32_t extraMoves_ = 0;  // moves played beyond the answer state `extraStep_`
+    int32_t extraStep_ = -1;
+    GBoard movedBoard_;  // the position after them, man-region form
+    ManSquare movedMan_;
 };
 
 }  // namespace hm

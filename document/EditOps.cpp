@@ -231,17 +231,22 @@ void CTolvaneDoc::OnRedo() {
 void CTolvaneDoc::OnEditMode() {
     editMode = true;
 }
+// Stepping state by state leaves any move-by-move position between two states.
 void CTolvaneDoc::OnFirst() {
     step = 0;
+    extraMoves_ = 0;
 }
 void CTolvaneDoc::OnPrevious() {
     if (step > 0) --step;
+    extraMoves_ = 0;
 }
 void CTolvaneDoc::OnNext() {
     if (step + 1 < answer.GetSize()) ++step;
+    extraMoves_ = 0;
 }
 void CTolvaneDoc::OnLast() {
     step = answer.GetSize() - 1;
+    extraMoves_ = 0;
 }
 
 void CTolvaneDoc::OnSetSize() {

@@ -13,6 +13,7 @@
 #include "document/AtomicFile.h"
 #include "document/Document.h"
 #include "document/Files.h"
+#include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
 #include "framework/Archive.h"
 #include "framework/Language.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr const char* XSB_FILTER = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*||";
 constexpr const char* ANSWER_FILTER = "Box Solve Files (*.Slv)|*.Slv||";
+// Loading also offers the LURD text files the export command writes.
+constexpr const char* ANSWER_LOAD_FILTER =
+    "Box Solve Files (*.Slv)|*.Slv|LRUD Answer Files (*.txt)|*.txt||";
 constexpr const char* DOCUMENT_FILTER = "All Files (*.*)|*.*||";
 
 // The open chooser of Open, which tells every kind of file apart by its content.
@@ -230,12 +234,17 @@ void CTolvaneDoc::OnLoadAnswer() {
     FileDialogRequest request;
     request.defaultExt = "Slv";
     request.initialName = DerivedFileName(".Slv");
-    request.filter = ANSWER_FILTER;
+    request.filter = ANSWER_LOAD_FILTER;
     // The whole file into temporary storage (refusals throw and reach the
     // command's message; nothing of the document has changed by then).
     std::string bytes;
     auto choice = ChooseAndRead(request, bytes);
     if (!choice) return;
+    // A LURD text file is replayed from the level as a typed text would be.
+    if (!LooksLikeAnswerFile(bytes) && LooksLikeLurdText(bytes)) {
+        LoadLurdText(bytes);
+        return;
+    }
     InstallAnswerFile(bytes, choice->title);
 }
 
@@ -258,16 +267,12 @@ void CTolvaneDoc::InstallAnswerFile(const std::string& bytes, const std::string&
     board.CopyFrom(start);
     peopleDestX = data.peopleDestX;
     peopleDestY = data.peopleDestY;
-    answer = std::move(data.answer);
-    step = 0;
-    editMode = false;
-    playing = false;
     ResetHistory();
     title_ = title;
     // The document's file is not the answer file: a later Save must ask for a name.
     pathName_.clear();
     modified_ = false;
-    Redraw();
+    InstallAnswer(std::move(data.answer));
 }
 
 }  // namespace hm

@@ -2,6 +2,7 @@
 
 #include "solver4/SolverState.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -227,14 +228,14 @@ public:
     bool Run(std::string& out, std::string& error) {
         std::string result;
         if (!Sequence(result, 0, error)) return false;
-        if (pos_ < text_.size()) {  // only a stray ')' stops a top-level sequence
-            error =
-                "unbalanced parentheses: ')' without '(' at character " + std::to_string(pos_ + 1);
-            return false;
-        }
+        if (pos_ < text_.size())  // only a stray ')' stops a top-level sequence
+            return Fail(error, "unbalanced parentheses: ')' without '('", pos_);
         out = std::move(result);
         return true;
     }
+
+    // Where the last failure was found (index from 0 into the text).
+    size_t ErrorPosition() const { return errorAt_; }
 
 private:
     static constexpr int MAX_DEPTH = 100;
@@ -291,18 +292,126 @@ private:
     }
 
     bool Fail(std::string& error, const std::string& what, size_t at) {
-        error = what + " at character " + std::to_string(at + 1);
+        errorAt_ = std::min(at, text_.empty() ? 0 : text_.size() - 1);
+        error = what + " at character " + std::to_string(errorAt_ + 1);
         return false;
     }
 
     std::string_view text_;
     size_t pos_ = 0;
+    size_t errorAt_ = 0;
+};
+
+// Walks well-formed run-length text without expanding it, to find which character of
+// the text produced a letter of the expansion.
+class RunLengthLocator {
+public:
+    explicit RunLengthLocator(std::string_view text) : text_(text) {}
+
+    // The position of the text's character that gives letter `index` of the expansion.
+    size_t Locate(size_t index) {
+        size_t pos = 0;
+        return LocateIn(pos, index);
+    }
+
+private:
+    // Reads the count in front of an item at `pos` (1 without one) and moves past it.
+    uint64_t Count(size_t& pos) const {
+        uint64_t count = 0;
+        bool digits = false;
+        while (pos < text_.size() && text_[pos] >= '0' && text_[pos] <= '9') {
+            count = count * 10 + static_cast<uint64_t>(text_[pos] - '0');
+            digits = true;
+            ++pos;
+        }
+        return digits ? count : 1;
+    }
+
+    // The letters one repetition of the sequence starting at `pos` expands to; `pos`
+    // ends on its closing parenthesis or the end of the text.
+    uint64_t Length(size_t& pos) const {
+        uint64_t total = 0;
+        while (pos < text_.size() && text_[pos] != ')') {
+            if (IsBlank(text_[pos])) {
+                ++pos;
+                continue;
+            }
+            const uint64_t count = Count(pos);
+            uint64_t length = 1;
+            if (text_[pos] == '(') {
+                ++pos;
+                length = Length(pos);
+            }
+            ++pos;  // the letter or the ')'
+            total += count * length;
+        }
+        return total;
+    }
+
+    size_t LocateIn(size_t& pos, uint64_t index) const {
+        while (pos < text_.size() && text_[pos] != ')') {
+            if (IsBlank(text_[pos])) {
+                ++pos;
+                continue;
+            }
+            const uint64_t count = Count(pos);
+            if (text_[pos] != '(') {
+                if (index < count) return pos;
+                index -= count;
+                ++pos;
+                continue;
+            }
+            size_t inner = pos + 1;
+            size_t end = inner;
+            const uint64_t length = Length(end);
+            if (index < count * length) return LocateIn(inner, index % length);
+            index -= count * length;
+            pos = end + 1;
+        }
+        return text_.empty() ? 0 : text_.size() - 1;  // beyond the expansion
+    }
+
+    std::string_view text_;
 };
 
 }  // namespace
 
 bool ExpandRunLength(std::string_view text, std::string& out, std::string& error) {
     return RunLengthExpander(text).Run(out, error);
+}
+
+bool ExpandLurdInput(std::string_view text, std::string& letters, size_t& errorPosition,
+                     std::string& error) {
+    if (!IsRunLength(text)) {
+        letters.assign(text);
+        return true;
+    }
+    RunLengthExpander expander(text);
+    if (expander.Run(letters, error)) return true;
+    errorPosition = expander.ErrorPosition();
+    return false;
+}
+
+ReplayResult ReplayLurdInput(BoardArray& answer, const GBoard& start, std::string_view text) {
+    std::string letters, error;
+    size_t errorAt = 0;
+    if (!ExpandLurdInput(text, letters, errorAt, error)) {
+        answer.RemoveAll();
+        ReplayResult result;
+        result.code = LURD_BAD_CHAR;
+        result.position = static_cast<int>(errorAt);
+        return result;
+    }
+    ReplayResult result = ReplayLurd(answer, start, letters);
+    if (result.code == LURD_BAD_CHAR)
+        result.position =
+            static_cast<int>(LurdInputPosition(text, static_cast<size_t>(result.position)));
+    return result;
+}
+
+size_t LurdInputPosition(std::string_view text, size_t letterIndex) {
+    if (!IsRunLength(text)) return letterIndex;
+    return RunLengthLocator(text).Locate(letterIndex);
 }
 
 }  // namespace hm

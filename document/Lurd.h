@@ -80,4 +80,22 @@ bool ExpandRunLength(std::string_view text, std::string& out, std::string& error
 // True when the text uses the run-length form (holds a digit or a parenthesis).
 bool IsRunLength(std::string_view text);
 
+// The one reader of LURD text as a user types it or a file holds it, for the
+// application and the command line alike: plain text comes back as it stands (the
+// replay skips its blanks), run-length text expanded. False for malformed run-length
+// text, with the position (from 0) of the offending character in the text and the
+// reason in English.
+bool ExpandLurdInput(std::string_view text, std::string& letters, size_t& errorPosition,
+                     std::string& error);
+
+// ReplayLurd of LURD input, plain or run-length (ExpandLurdInput). Malformed run-length
+// text and a refused step both give LURD_BAD_CHAR with the position of the offending
+// character in the text as given; moves and pushes count the steps made.
+ReplayResult ReplayLurdInput(BoardArray& answer, const GBoard& start, std::string_view text);
+
+// The position in the text of the character that gave letter `letterIndex` of what
+// ExpandLurdInput made of it (well-formed text only): for plain text the same index,
+// for run-length text the letter (or group letter) it was repeated from.
+size_t LurdInputPosition(std::string_view text, size_t letterIndex);
+
 }  // namespace hm

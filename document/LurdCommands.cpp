@@ -22,14 +22,26 @@ std::string NotAPushMessage(int step) {
                   step);
 }
 
+bool LooksLikeLurdText(const std::string& bytes) {
+    if (bytes.empty()) return false;
+    for (unsigned char c : bytes) {
+        const bool blank = c == '\t' || c == '\r' || c == '\n';
+        if ((c < 0x20 && !blank) || c >= 0x7F) return false;
+    }
+    return true;
+}
+
 void CTolvaneDoc::OnLoadLurd() {
     // The text.
     LurdInputDialogData data;
     if (!Framework().RunLurdInputDialog(data)) return;
+    LoadLurdText(data.text);
+}
 
-    // Replay it from the level's start position into a new answer.
+void CTolvaneDoc::LoadLurdText(const std::string& text) {
+    // Replay it (plain or run-length) from the level's start position into a new answer.
     BoardArray replayed;
-    ReplayResult result = ReplayLurd(replayed, board, data.text);
+    ReplayResult result = ReplayLurdInput(replayed, board, text);
 
     // Install, or say why not.
     switch (result.code) {
@@ -38,7 +50,7 @@ void CTolvaneDoc::OnLoadLurd() {
         case LURD_BAD_CHAR:
             Framework().MessageBox(
                 Format(Pick("Error happened at No.%dth char: %c", "载入失败于第%d个字符：%c"),
-                       result.position + 1, data.text[static_cast<size_t>(result.position)]));
+                       result.position + 1, text[static_cast<size_t>(result.position)]));
             return;
         case LURD_UNSOLVED:
             Framework().MessageBox(

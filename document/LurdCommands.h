@@ -10,6 +10,10 @@ namespace hm {
 // text in a dialog.
 constexpr size_t LURD_DIALOG_LIMIT = 10240;
 
+// True when a file's bytes are text that may be LURD: not empty, printable ASCII, tabs
+// and line ends only.
+bool LooksLikeLurdText(const std::string& bytes);
+
 // Replaces the clipboard's contents with the text.
 void CopyTextToClipboard(const std::string& text);
 

@@ -57,9 +57,7 @@ void CTolvaneDoc::OnOptimizeAnswer() {
                     "优化前: %d推动，%d移动。\n优化后: %d推动，%d移动。\n要用新解答替换旧解答吗?"),
                before.pushes, before.moves, after.pushes, after.moves));
     if (!keep) return;
-    answer = std::move(working);
-    step = 0;
-    Redraw();
+    InstallAnswer(std::move(working));
 }
 
 }  // namespace hm

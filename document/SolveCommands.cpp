@@ -11,6 +11,7 @@
 #include "document/Lurd.h"
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
+#include "document/SolveLimits.h"
 #include "framework/Language.h"
 #include "framework/Progress.h"
 #include "framework/Services.h"
@@ -64,8 +65,9 @@ bool CTolvaneDoc::PeopleDestinationUsable() const {
 }
 
 void CTolvaneDoc::OnSolve(int commandId) {
-    // The progress window, a start board, the people destination.
+    // The progress window with the solve's limits, a start board, the people destination.
     SolveProgress progress;
+    SolveLimits limits(Settings().maxSolveMemoryMb, Settings().maxSolveTime);
     GBoard start;
     start.CopyFrom(board);
     bool useDestination = PeopleDestinationUsable();
@@ -78,7 +80,12 @@ void CTolvaneDoc::OnSolve(int commandId) {
     int code = EntryFor(commandId)(start, solution);
 
     // The progress window closes before any message; a failure only says why.
+    limits.End();
     progress.Close();
+    if (code == RESULT_INTERRUPTED && limits.TimedOut()) {
+        Framework().MessageBox(TimeLimitMessage(Settings().maxSolveTime));
+        return;
+    }
     if (code != RESULT_OK) {
         ShowResultMessage(code);
         return;

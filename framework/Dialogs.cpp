@@ -23,7 +23,9 @@ std::optional<std::string> Validate(const OptimizeDialogData& data) {
 }
 
 std::optional<std::string> Validate(const Method4OptionsDialogData& data) {
-    return CheckRange(data.timeLimit, 0, 2147483647);
+    if (auto message = CheckRange(data.timeLimit, 0, 2147483647)) return message;
+    if (auto message = CheckRange(data.memoryLimit, 1, 2147483647)) return message;
+    return CheckRange(data.solveTimeLimit, 0, 2147483647);
 }
 
 }  // namespace hm

@@ -39,6 +39,8 @@ struct Method4OptionsDialogData {
     int timeLimit = 10;  // seconds, 0 to 2147483647
     bool skipPhase1 = false;
     bool skipPhase2 = false;
+    int memoryLimit = 1024;  // megabytes a solve may use, 1 to 2147483647
+    int solveTimeLimit = 0;  // seconds a solve may run, 0 (none) to 2147483647
 };
 
 // A range check as the dialogs apply it on OK: nothing when the value is allowed,

@@ -88,6 +88,7 @@ bool HeadlessServices::RunLurdInputDialog(LurdInputDialogData& data) {
     if (!lurdInputDialog) return false;
     LurdInputDialogData edited = data;
     if (!lurdInputDialog(edited)) return false;
+    // The field holds no more than its limit: what did not fit never arrived.
     if (edited.text.size() > LurdInputDialogData::MAX_TEXT)
         edited.text.resize(LurdInputDialogData::MAX_TEXT);
     data = edited;

@@ -21,6 +21,8 @@ std::string ProgressLog::Text() const {
     return text;
 }
 
+void ProgressSink::ReportWork(int64_t, int64_t, int64_t) {}
+
 namespace {
 ProgressSink* g_pProgressSink = nullptr;
 }
@@ -38,6 +40,10 @@ void ProgressAddLine(const std::string& line) {
 
 void ProgressPump() {
     if (g_pProgressSink != nullptr) g_pProgressSink->PumpMessages();
+}
+
+void ProgressReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed) {
+    if (g_pProgressSink != nullptr) g_pProgressSink->ReportWork(states, bytesInUse, bytesAllowed);
 }
 
 bool ProgressCancelRequested() {

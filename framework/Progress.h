@@ -5,6 +5,7 @@
 // through the free functions below, which do nothing when no run is active.
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace hm {
@@ -30,6 +31,10 @@ public:
     virtual void PumpMessages() = 0;
     // Returns the cancel request and clears it: a request is consumed by one check.
     virtual bool ReadAndClearCancel() = 0;
+    // The work of the running search, reported with its progress lines: states examined
+    // so far, and the bytes of memory its structures use out of the bytes allowed. A
+    // window may show it; the default ignores it.
+    virtual void ReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed);
 };
 
 // The sink of the active run, or null (process-wide; set by the framework when a
@@ -39,6 +44,7 @@ void SetCurrentProgress(ProgressSink* sink);
 
 void ProgressAddLine(const std::string& line);
 void ProgressPump();
+void ProgressReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed);
 // Read-and-clear of the cancel request; false when no run is active.
 bool ProgressCancelRequested();
 

@@ -4,7 +4,9 @@
 HM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages the build, the tests and the application need on Debian 12.
-HM_PACKAGES=(g++ cmake ninja-build libgtest-dev qt6-base-dev fonts-wqy-microhei xauth xvfb)
+# qt6-translations-l10n gives Qt's own dialogs and buttons in Chinese.
+HM_PACKAGES=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-translations-l10n
+             fonts-wqy-microhei xauth xvfb)
 # The fuzz targets (scripts/fuzz, and their short run in scripts/test): clang and its
 # libFuzzer and sanitizer runtimes.
 HM_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
@@ -36,10 +38,19 @@ hm_install_missing() {
     "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" || return 1
 }
 
-# hm_build <build dir> [extra cmake arguments...]
+# hm_build <build dir> [extra cmake arguments...]: configures and builds everything.
 hm_build() {
     local dir="$1"
     shift
     cmake -S "$HM_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null || return 1
     cmake --build "$dir" --parallel "$(nproc)" || return 1
+}
+
+# hm_build_targets <build dir> <target>...: configures, then builds only the targets
+# named (and what they need), not the tests.
+hm_build_targets() {
+    local dir="$1"
+    shift
+    cmake -S "$HM_ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || return 1
+    cmake --build "$dir" --parallel "$(nproc)" --target "$@" || return 1
 }

@@ -3,10 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "board/Board.h"
 #include "document/Document.h"
 #include "framework/Language.h"
+#include "framework/Services.h"
 
 namespace hm {
 
@@ -18,6 +20,7 @@ const QColor BACKGROUND(0, 128, 128);
 const QColor STATUS_TEXT(255, 255, 0);
 const QColor FLOOR_FILL(255, 255, 255);
 const QColor MAN_FILL(0, 255, 0);
+const QColor MAN_MARK(0, 110, 0);
 const QColor BOX_FILL(255, 255, 0);
 const QColor GOAL_FILL(255, 0, 0);
 const QColor GRID_FRAME(200, 200, 200);
@@ -92,7 +95,57 @@ bool BoardView::IsFreeForPush(int col, int row) const {
 QString BoardView::StatusLine() const {
     if (doc_.editMode && doc_.playing) return QString::fromStdString(doc_.PlayStatusLine());
     if (doc_.editMode) return QString::fromUtf8(ToolDisplayName(doc_.tool));
-    return QStringLiteral("%1 / %2").arg(doc_.step).arg(doc_.answer.GetSize() - 1);
+    QString line = QStringLiteral("%1 / %2").arg(doc_.step).arg(doc_.answer.GetSize() - 1);
+    const AnswerMoves& moves = doc_.Moves();
+    if (moves.Empty()) return line;
+    const int made = doc_.ShownMoves();
+    return line + QString::fromUtf8(Pick("    Moves: %1 / %2    Pushes: %3 / %4",
+                                         "    移动: %1 / %2    推动: %3 / %4"))
+                      .arg(made)
+                      .arg(moves.Moves())
+                      .arg(moves.PushesAfter(made))
+                      .arg(moves.Pushes());
+}
+
+int BoardView::FittingCellSize() const {
+    const QSize room = maximumViewportSize();
+    const int byWidth = room.width() / std::max(1, BoardWidth);
+    const int byHeight = (room.height() - BOARD_TOP) / std::max(1, BoardHeight);
+    return std::clamp(std::min(byWidth, byHeight), CELL_SIZE_MIN, CELL_SIZE_MAX);
+}
+
+void BoardView::ZoomAbout(int size, QPoint anchor) {
+    size = std::clamp(size, CELL_SIZE_MIN, CELL_SIZE_MAX);
+    const int old = g_nCellSize;
+    if (size == old) return;
+    // The spot of the level under the anchor, in old pixels from the board's corner.
+    const double x = anchor.x() + horizontalScrollBar()->value();
+    const double y = anchor.y() + verticalScrollBar()->value() - BOARD_TOP;
+    g_nCellSize = size;
+    UpdateScrollBars();
+    const double scale = static_cast<double>(size) / old;
+    horizontalScrollBar()->setValue(static_cast<int>(x * scale - anchor.x() + 0.5));
+    verticalScrollBar()->setValue(static_cast<int>(y * scale + BOARD_TOP - anchor.y() + 0.5));
+    // The zoom commands' enabling and every view follow the new size.
+    Framework().RedrawAllViews();
+    viewport()->update();
+}
+
+void BoardView::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    // One notch (120) changes the square by about an eighth, at least one pixel.
+    wheelAngle_ += event->angleDelta().y();
+    const int notches = wheelAngle_ / 120;
+    if (notches == 0) return;
+    wheelAngle_ -= notches * 120;
+    int size = g_nCellSize;
+    for (int i = 0; i < std::abs(notches); ++i)
+        size += (notches > 0 ? 1 : -1) * std::max(1, size / 8);
+    ZoomAbout(size, event->position().toPoint());
 }
 
 void BoardView::paintEvent(QPaintEvent*) {
@@ -100,20 +153,25 @@ void BoardView::paintEvent(QPaintEvent*) {
     painter.fillRect(viewport()->rect(), BACKGROUND);
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
 
+    // The status line on the default opaque (white) text background.
+    const QString status = StatusLine();
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(status), metrics.height()), Qt::white);
     painter.setPen(STATUS_TEXT);
     painter.drawText(
         QRect(0, 0, std::max(BoardWidth * g_nCellSize, viewport()->width()), BOARD_TOP),
-        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, StatusLine());
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, status);
 
     const GBoard& shown = doc_.ShownBoard();
-    // In playback, the squares whose box moved since the previous state: for one push,
-    // the box's old and new square.
+    // In playback, the squares whose box moved in the last push run reached: for one
+    // push, the box's old and new square.
     int highlightA = -1, highlightB = -1;
     if (!doc_.editMode && doc_.step > 0 && doc_.step < doc_.answer.GetSize()) {
         const GBoard& previous = doc_.answer.GetAt(doc_.step - 1);
+        const GBoard& reached = doc_.answer.GetAt(doc_.step);
         for (int row = 0; row < BoardHeight; ++row)
             for (int col = 0; col < BoardWidth; ++col) {
-                if (!BoxChanged(previous.At(col, row), shown.At(col, row))) continue;
+                if (!BoxChanged(previous.At(col, row), reached.At(col, row))) continue;
                 const int index = row * BoardWidth + col;
                 if (highlightA < 0)
                     highlightA = index;
@@ -122,8 +180,11 @@ void BoardView::paintEvent(QPaintEvent*) {
             }
     }
 
+    // The man's own square inside his green region (in edit mode he has no other).
+    const ManSquare man = doc_.editMode ? ManSquare{} : doc_.ShownMan();
     const int s = g_nCellSize;
     const int h = s / 2, q = s / 4;
+    const int inset = std::max(1, s / 6);
     for (int row = 0; row < BoardHeight; ++row) {
         for (int col = 0; col < BoardWidth; ++col) {
             const QRect square(col * s, BOARD_TOP + row * s, s, s);
@@ -144,6 +205,11 @@ void BoardView::paintEvent(QPaintEvent*) {
                     break;
                 default:
                     break;
+            }
+            if (col == man.x && row == man.y && s > 2) {
+                painter.setPen(Qt::black);
+                painter.setBrush(MAN_MARK);
+                painter.drawEllipse(square.adjusted(inset, inset, -inset - 1, -inset - 1));
             }
             if ((cell & CELL_GOAL) != 0 && q > 0) {
                 painter.setPen(Qt::black);

@@ -1,7 +1,9 @@
 #pragma once
 // The view of the document's board: a scrolling grid of coloured squares below a
 // one-line status band, and mouse editing (left click paints with the current tool,
-// right click toggles a goal). It keeps no data but the zoom factor.
+// right click toggles a goal). In playback the man's whole region is green and his own
+// square carries a dark disc. Ctrl + mouse wheel zooms about the pointer. It keeps no
+// data but the zoom factor.
 
 #include <QAbstractScrollArea>
 
@@ -26,8 +28,15 @@ public:
     void DocumentChanged();
     // The centre of a square in viewport coordinates (for pointing at squares).
     QPoint SquareCenter(int col, int row) const;
-    // The status line above the board: the current tool in edit mode, the step otherwise.
+    // The status line above the board: the current tool in edit mode, the step otherwise
+    // (with the moves and pushes made so far of the answer's total when it plays move by
+    // move).
     QString StatusLine() const;
+    // The square size at which the whole level fits the window (1 to 100).
+    int FittingCellSize() const;
+    // Zooms to square size `size` (clamped to 1 to 100) keeping the point `anchor` of
+    // the viewport over the same spot of the level.
+    void ZoomAbout(int size, QPoint anchor);
 
 signals:
     // The pointer's square, for the status bar.
@@ -40,6 +49,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     // The square under a viewport point, when it lies on the board.
@@ -48,6 +58,7 @@ private:
     void UpdateScrollBars();
 
     CTolvaneDoc& doc_;
+    int wheelAngle_ = 0;  // wheel turn not yet used for zooming, in eighths of a degree
 };
 
 }  // namespace hm

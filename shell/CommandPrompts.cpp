@@ -60,6 +60,15 @@ constexpr Prompt PROMPTS[] = {
     {57665, "Quit the application; prompts to save game\nExit", "退出应用程序；提示保存文档\n退出"},
     {59392, "Show or hide the toolbar", "显示或隐藏工具栏\n显隐工具栏"},
     {59393, "Show or hide the status bar", "显示或隐藏状态栏\n显隐状态栏"},
+    // Playback and zoom beyond the original commands.
+    {32941, "Show the next move of the solution\nNext move(Right)", "前进一个移动\n下一个移动"},
+    {32942, "Show the previous move of the solution\nPrevious move(Left)",
+     "后退一个移动\n上一个移动"},
+    {32943, "Fit the level in the window\nZoom to fit", "缩放关卡以适合窗口\n适合窗口"},
+    {32944, "Play the solution move by move, or pause it\nPlay / Pause(Space)",
+     "逐个移动播放解答，或暂停\n播放/暂停"},
+    {32945, "Play the solution faster", "加快播放速度"},
+    {32946, "Play the solution slower", "减慢播放速度"},
 };
 
 std::string Entry(int id) {

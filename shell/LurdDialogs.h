@@ -9,16 +9,34 @@
 
 namespace hm {
 
+// The answer field: at most LurdInputDialogData::MAX_TEXT characters (typing stops
+// there and a longer paste is cut at the limit, as it arrives), Tab moves the focus,
+// Enter presses the dialog's default button and Ctrl+Enter starts a new line.
+class LurdTextField : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit LurdTextField(QWidget* parent);
+    qsizetype Length() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void KeepWithinLimit();
+
+    int changeEnd_ = 0;  // where the last change ended
+    bool trimming_ = false;
+};
+
 class LurdInputDialog : public CheckedDialog {
     Q_OBJECT
 public:
     explicit LurdInputDialog(QWidget* parent);
-    QPlainTextEdit* TextField() const { return edit_; }
-    // The text as entered, cut at the field's limit of LurdInputDialogData::MAX_TEXT.
+    LurdTextField* TextField() const { return edit_; }
     std::string Text() const;
 
 private:
-    QPlainTextEdit* edit_;
+    LurdTextField* edit_;
 };
 
 class LurdViewDialog : public CheckedDialog {

@@ -9,6 +9,7 @@
 #include "framework/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/QtServices.h"
+#include "shell/QtTranslations.h"
 #include "solver4/SolverState.h"
 
 namespace {
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName("Haulmark");
     QApplication::setApplicationName("Haulmark");
+    // Qt's own dialogs and buttons follow the program's language.
+    hm::InstallQtTranslations(&app);
 
     hm::QtServices services;
     FrameworkInstall install(services);

@@ -68,6 +68,7 @@ MainWindow::MainWindow(CTolvaneDoc& doc, QtServices& services)
     statusBar()->showMessage(QString::fromUtf8(Pick("Ready", "就绪")));
     resize(720, 560);
     view_->setFocus();
+    connect(&playTimer_, &QTimer::timeout, this, &MainWindow::PlayTick);
     Refresh();
 }
 
@@ -80,7 +81,7 @@ QAction* MainWindow::NewCommandAction(int id) {
     action->setToolTip(tooltip.isEmpty() ? PlainCaption(id) : tooltip);
     const CommandInfo* command = FindCommand(id);
     if ((command != nullptr && command->checked != nullptr) || id == ID_VIEW_TOOLBAR ||
-        id == ID_VIEW_STATUS_BAR)
+        id == ID_VIEW_STATUS_BAR || id == ID_PLAY_PAUSE)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     actions_[id] = action;
@@ -110,7 +111,7 @@ void MainWindow::BuildMenus() {
             } else {
                 QAction* action = NewCommandAction(id);
                 if (action->isCheckable() && id != ID_VIEW_TOOLBAR && id != ID_VIEW_STATUS_BAR &&
-                    id != ID_PLAY_MODE)
+                    id != ID_PLAY_MODE && id != ID_PLAY_PAUSE)
                     tools->addAction(action);
                 menu->addAction(action);
             }
@@ -147,6 +148,13 @@ bool MainWindow::IsCommandEnabled(int id) const {
             return g_nCellSize < CELL_SIZE_MAX;
         case ID_VIEW_ZOOM_OUT:
             return g_nCellSize > CELL_SIZE_MIN;
+        case ID_PLAY_PAUSE:
+            return IsPlaying() || CanPlay();
+        case ID_PLAY_FASTER:
+            return speedIndex_ + 1 < static_cast<int>(std::size(PLAY_SPEEDS));
+        case ID_PLAY_SLOWER:
+            return speedIndex_ > 0;
+        case ID_VIEW_ZOOM_FIT:
         case ID_APP_EXIT:
         case ID_VIEW_TOOLBAR:
         case ID_VIEW_STATUS_BAR:
@@ -197,6 +205,18 @@ void MainWindow::RunCommand(int id) {
                 --g_nCellSize;
                 services_.RedrawAllViews();
                 break;
+            case ID_VIEW_ZOOM_FIT:
+                view_->ZoomAbout(view_->FittingCellSize(), QPoint(0, 0));
+                break;
+            case ID_PLAY_PAUSE:
+                TogglePlay();
+                break;
+            case ID_PLAY_FASTER:
+                ChangeSpeed(1);
+                break;
+            case ID_PLAY_SLOWER:
+                ChangeSpeed(-1);
+                break;
             default:
                 break;
         }
@@ -232,6 +252,8 @@ void MainWindow::RefreshCommandStates() {
             action->setChecked(!toolbar_->isHidden());
         else if (id == ID_VIEW_STATUS_BAR)
             action->setChecked(!statusBar()->isHidden());
+        else if (id == ID_PLAY_PAUSE)
+            action->setChecked(IsPlaying());
         else if (action->isCheckable())
             action->setChecked(doc_.IsChecked(id));
     }
@@ -249,6 +271,50 @@ void MainWindow::RefreshRecentFiles() {
         entry->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         entry->setData(entries[i]);
     }
+}
+
+int MainWindow::PlaySpeed() const {
+    return PLAY_SPEEDS[speedIndex_];
+}
+
+bool MainWindow::CanPlay() const {
+    return !doc_.editMode && doc_.answer.GetSize() > 1;
+}
+
+void MainWindow::TogglePlay() {
+    if (IsPlaying()) {
+        playTimer_.stop();
+        return;
+    }
+    // Played to the end already: play it again from the start.
+    if (!doc_.IsEnabled(ID_NEXT_MOVE) && !doc_.IsEnabled(ID_NEXT)) doc_.Execute(ID_FIRST);
+    playTimer_.start(1000 / PlaySpeed());
+}
+
+void MainWindow::PlayTick() {
+    // One move, or one state for an answer that plays state by state; the animation
+    // stops at the end and whenever the document leaves playback, and waits while a long
+    // run (an optimization) has the window disabled.
+    if (!isEnabled()) return;
+    const int id = doc_.Moves().Empty() ? ID_NEXT : ID_NEXT_MOVE;
+    if (!doc_.IsEnabled(id)) {
+        playTimer_.stop();
+        Refresh();
+        return;
+    }
+    RunCommand(id);
+    if (!doc_.IsEnabled(id)) {
+        playTimer_.stop();
+        Refresh();
+    }
+}
+
+void MainWindow::ChangeSpeed(int by) {
+    speedIndex_ = std::clamp(speedIndex_ + by, 0, static_cast<int>(std::size(PLAY_SPEEDS)) - 1);
+    if (IsPlaying()) playTimer_.setInterval(1000 / PlaySpeed());
+    statusBar()->showMessage(
+        QString::fromUtf8(Pick("Playback speed: %1 moves per second", "播放速度: 每秒%1个移动"))
+            .arg(PlaySpeed()));
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {

@@ -4,10 +4,12 @@
 // keyboard shortcuts, the board view, the status bar with command prompts, the
 // recent-file list, the window title from the document's title (with the usual mark of
 // unsaved changes), the level list of a collection, the arrow keys of play mode, and
-// files dropped onto the window.
+// files dropped onto the window. It also plays answers back as an animation, move by
+// move at a chosen speed.
 
 #include <QMainWindow>
 #include <QMimeData>
+#include <QTimer>
 #include <map>
 
 #include "shell/RecentFiles.h"
@@ -43,6 +45,12 @@ public:
     // names none.
     bool OpenDroppedFile(const QMimeData& data);
 
+    // The animation of the answer: whether it runs, and its speed in moves per second
+    // (one of PLAY_SPEEDS; answers that play state by state take one state per tick).
+    bool IsPlaying() const { return playTimer_.isActive(); }
+    int PlaySpeed() const;
+    static constexpr int PLAY_SPEEDS[] = {1, 2, 4, 8, 15, 30, 60, 120};
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +63,10 @@ private:
     void BuildToolbar();
     void RefreshCommandStates();
     void RefreshRecentFiles();
+    bool CanPlay() const;
+    void TogglePlay();
+    void PlayTick();
+    void ChangeSpeed(int by);
 
     CTolvaneDoc& doc_;
     QtServices& services_;
@@ -65,6 +77,8 @@ private:
     std::map<int, QAction*> actions_;
     bool closeAfterRun_ = false;  // a close came while a solve was running
     QList<QAction*> recentActions_;
+    QTimer playTimer_;
+    int speedIndex_ = 3;  // into PLAY_SPEEDS
 };
 
 }  // namespace hm

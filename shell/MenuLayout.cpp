@@ -29,8 +29,9 @@ const std::vector<PopupLayout>& Popups() {
          {ID_LOAD_ANSWER, ID_SAVE_ANSWER, SEP, ID_LOAD_LURD, ID_EXPORT_LURD, SEP, ID_OPTIMIZE}},
         {"&View",
          "查看(&V)",
-         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, SEP, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT, SEP,
-          ID_FIRST, ID_PREVIOUS, ID_NEXT, ID_LAST}},
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, SEP, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,
+          ID_VIEW_ZOOM_FIT, SEP, ID_FIRST, ID_PREVIOUS, ID_NEXT, ID_LAST, SEP, ID_PREVIOUS_MOVE,
+          ID_NEXT_MOVE, ID_PLAY_PAUSE, ID_PLAY_FASTER, ID_PLAY_SLOWER}},
         {"&Help", "帮助(&H)", {ID_APP_ABOUT}},
     };
     return popups;
@@ -49,14 +50,19 @@ constexpr WindowCommand WINDOW_COMMANDS[] = {
     {ID_VIEW_STATUS_BAR, "&Status bar", "状态栏(&S)"},
     {ID_VIEW_ZOOM_IN, "Zoom in\t+", "放大\t+"},
     {ID_VIEW_ZOOM_OUT, "Zoom out\t-", "缩小\t-"},
+    {ID_VIEW_ZOOM_FIT, "Zoom to &fit\tCtrl+0", "缩放到适合窗口\tCtrl+0"},
+    {ID_PLAY_PAUSE, "&Play / Pause\tSpace", "播放/暂停\tSpace"},
+    {ID_PLAY_FASTER, "Play f&aster\t]", "加快播放\t]"},
+    {ID_PLAY_SLOWER, "Play s&lower\t[", "减慢播放\t["},
 };
 
 constexpr int TOOLBAR[] = {
-    ID_FILE_NEW,  ID_FILE_OPEN,  ID_OPEN_XSB,    ID_FILE_SAVE, SEP,
-    ID_EDIT_UNDO, ID_EDIT_REDO,  ID_EDIT_MODE,   SEP,          ID_TOOL_WALL,
-    ID_TOOL_BOX,  ID_TOOL_FLOOR, ID_TOOL_PEOPLE, SEP,          ID_TOOL_TRY_PLAY,
-    ID_PLAY_MODE, SEP,           ID_METHOD4,     SEP,          ID_FIRST,
-    ID_PREVIOUS,  ID_NEXT,       ID_LAST,        ID_OPTIMIZE,
+    ID_FILE_NEW,   ID_FILE_OPEN,  ID_OPEN_XSB,    ID_FILE_SAVE, SEP,
+    ID_EDIT_UNDO,  ID_EDIT_REDO,  ID_EDIT_MODE,   SEP,          ID_TOOL_WALL,
+    ID_TOOL_BOX,   ID_TOOL_FLOOR, ID_TOOL_PEOPLE, SEP,          ID_TOOL_TRY_PLAY,
+    ID_PLAY_MODE,  SEP,           ID_METHOD4,     SEP,          ID_FIRST,
+    ID_PREVIOUS,   ID_NEXT,       ID_LAST,        ID_OPTIMIZE,  SEP,
+    ID_PLAY_PAUSE,
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // The menu bar as the user sees it: the popups in order, each a list of command ids with
 // separators, and the captions of the commands that the window itself handles (exit,
-// recent files, toolbar and status bar, zoom). The document's commands take their
-// captions from the document's command table; this file only places them.
+// recent files, toolbar and status bar, zoom, animated playback). The document's commands take
+// their captions from the document's command table; this file only places them.
 
 #include <span>
 #include <vector>
@@ -18,6 +18,11 @@ constexpr int ID_VIEW_TOOLBAR = 59392;
 constexpr int ID_VIEW_STATUS_BAR = 59393;
 constexpr int ID_VIEW_ZOOM_IN = 32825;
 constexpr int ID_VIEW_ZOOM_OUT = 32826;
+// Playback and zoom commands of the window beyond the original ones.
+constexpr int ID_VIEW_ZOOM_FIT = 32943;
+constexpr int ID_PLAY_PAUSE = 32944;
+constexpr int ID_PLAY_FASTER = 32945;
+constexpr int ID_PLAY_SLOWER = 32946;
 // Keyboard-only commands that nothing handles (kept so that their keys stay taken).
 constexpr int ID_EDIT_CUT = 57635;
 constexpr int ID_NEXT_PANE = 57680;

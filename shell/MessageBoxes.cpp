@@ -22,15 +22,16 @@ void Prepare(QMessageBox& box, const QString& text, QMessageBox::Icon icon) {
 }  // namespace
 
 void ShowOkBox(QWidget* parent, const QString& text) {
+    // The program's own messages show no icon; the framework's save prompt warns.
     QMessageBox box(parent);
-    Prepare(box, text, QMessageBox::Information);
+    Prepare(box, text, QMessageBox::NoIcon);
     box.addButton(Text("OK", "确定"), QMessageBox::AcceptRole);
     box.exec();
 }
 
 bool ShowYesNoBox(QWidget* parent, const QString& text) {
     QMessageBox box(parent);
-    Prepare(box, text, QMessageBox::Question);
+    Prepare(box, text, QMessageBox::NoIcon);
     QPushButton* yes = box.addButton(Text("&Yes", "是(&Y)"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(Text("&No", "否(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);

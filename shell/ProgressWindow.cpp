@@ -6,7 +6,24 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "framework/Language.h"
+
 namespace hm {
+
+namespace {
+
+QString Text(const char* english, const char* chinese) {
+    return QString::fromUtf8(Pick(english, chinese));
+}
+
+QString Megabytes(int64_t bytes) {
+    return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
+}
+
+// The speed is measured over at least this long, so that it does not jump about.
+constexpr qint64 SPEED_WINDOW_MS = 1000;
+
+}  // namespace
 
 ProgressWindow::ProgressWindow(const QString& title) : QDialog(nullptr) {
     setWindowTitle(title);
@@ -15,19 +32,65 @@ ProgressWindow::ProgressWindow(const QString& title) : QDialog(nullptr) {
     display_->setTextFormat(Qt::PlainText);
     display_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     display_->setMinimumSize(420, 15 * display_->fontMetrics().lineSpacing() + 8);
-    cancelButton_ = new QPushButton(QStringLiteral("&Cancel"), this);
+    work_ = new QLabel(this);
+    work_->setTextFormat(Qt::PlainText);
+    work_->setFrameShape(QFrame::StyledPanel);
+    cancelButton_ = new QPushButton(Text("&Cancel", "取消(&C)"), this);
     // Not a default button: Enter must not reach it.
     cancelButton_->setAutoDefault(false);
     cancelButton_->setDefault(false);
     connect(cancelButton_, &QPushButton::clicked, this, &ProgressWindow::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(display_, 1);
+    layout->addWidget(work_);
     layout->addWidget(cancelButton_, 0, Qt::AlignHCenter);
+    clock_.start();
+    ShowWork();
 }
 
 void ProgressWindow::AddLine(const std::string& line) {
     log_.AddLine(line);
     display_->setText(QString::fromStdString(log_.Text()));
+    ShowWork();
+}
+
+void ProgressWindow::ReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed) {
+    const qint64 now = clock_.elapsed();
+    if (states < states_ || states_ < 0) {
+        baseStates_ = states;
+        baseMs_ = now;
+    } else if (now - baseMs_ >= SPEED_WINDOW_MS) {
+        statesPerSecond_ =
+            static_cast<double>(states - baseStates_) * 1000.0 / static_cast<double>(now - baseMs_);
+        baseStates_ = states;
+        baseMs_ = now;
+    }
+    states_ = states;
+    bytesInUse_ = bytesInUse;
+    bytesAllowed_ = bytesAllowed;
+    ShowWork();
+}
+
+void ProgressWindow::ShowWork() {
+    const qint64 seconds = clock_.elapsed() / 1000;
+    const QString elapsed = QStringLiteral("%1:%2:%3")
+                                .arg(seconds / 3600)
+                                .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    QString text = Text("Elapsed time: %1", "已用时间: %1").arg(elapsed);
+    if (states_ >= 0) {
+        text += '\n' + Text("States examined: %1", "已检查状态: %1").arg(states_);
+        if (statesPerSecond_ >= 0)
+            text += Text(" (%1 per second)", " (每秒%1个)")
+                        .arg(static_cast<qint64>(statesPerSecond_ + 0.5));
+        text += '\n' + Text("Memory in use: %1 MB of %2 MB", "已用内存: %1 MB / %2 MB")
+                           .arg(Megabytes(bytesInUse_), Megabytes(bytesAllowed_));
+    }
+    work_->setText(text);
+}
+
+QString ProgressWindow::WorkText() const {
+    return work_->text();
 }
 
 void ProgressWindow::PumpMessages() {

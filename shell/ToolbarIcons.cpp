@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "document/Commands.h"
+#include "shell/MenuLayout.h"
 
 namespace hm {
 
@@ -76,6 +77,8 @@ QIcon ToolbarIcon(int commandId) {
             return Glyph(QStringLiteral("\u25B6|"));
         case ID_OPTIMIZE:
             return Glyph(QStringLiteral("Op"));
+        case ID_PLAY_PAUSE:
+            return Glyph(QStringLiteral("\u25B6\u2016"));
         default:
             return Glyph(QStringLiteral("?"));
     }

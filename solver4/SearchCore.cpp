@@ -24,7 +24,10 @@ MemoryBudget& MemoryBudget::Instance() {
 }
 
 int64_t MemoryBudget::Limit() const {
-    if (limit_ > 0) return limit_;
+    return limit_ > 0 ? limit_ : DefaultLimit();
+}
+
+int64_t MemoryBudget::DefaultLimit() {
     long pages = ::sysconf(_SC_PHYS_PAGES);
     long pageSize = ::sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return int64_t{1} << 32;
@@ -386,6 +389,8 @@ bool ProgressStep(SearchKind kind, int64_t count, int shownCost) {
     int64_t& last = g_lastBucket[static_cast<int>(kind)];
     if (bucket == last) return false;
     last = bucket;
+    const MemoryBudget& budget = MemoryBudget::Instance();
+    ProgressReportWork(count, budget.Used(), budget.Limit());
     ProgressPump();
     if (ProgressCancelRequested()) return true;
     long long shown = count;

@@ -102,9 +102,12 @@ int EntryWidthFor(int width, int height);
 class MemoryBudget {
 public:
     static MemoryBudget& Instance();
-    // Bytes allowed; 0 = three quarters of physical memory.
+    // Bytes allowed; 0 = the default limit.
     void SetLimit(int64_t bytes) { limit_ = bytes; }
     int64_t Limit() const;
+    int64_t ChosenLimit() const { return limit_; }  // as set: 0 for the default
+    // Three quarters of physical memory.
+    static int64_t DefaultLimit();
     int64_t Used() const { return used_; }
     int64_t Peak() const { return peak_; }
     void ResetPeak() { peak_ = used_; }

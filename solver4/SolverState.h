@@ -43,6 +43,10 @@ struct SolverSettings {
     int endManCol = -1;      // required final man square, -1 = any
     int endManRow = -1;
     int maxVolumeTime = 10;  // seconds per volume-set computation
+    // Limits of a solve command: megabytes of memory (0 = the memory budget's default)
+    // and seconds (0 = none), after which the solve stops as cancelled.
+    int maxSolveMemoryMb = 0;
+    int maxSolveTime = 0;
 
     bool operator==(const SolverSettings&) const = default;
 };

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/RunLengthCases.h"
+
 namespace {
 
 struct CliRun {
@@ -99,6 +101,26 @@ TEST_F(CliTest, VerifyExitStatusForUnsolvedRefusedAndMalformedAnswers) {
     EXPECT_EQ(
         Cli("verify " + Data("microban1-001.xsb") + " " + Path("short.txt") + " --level 2").status,
         2);
+}
+
+TEST_F(CliTest, VerifyReadsPlainAndRunLengthTextAsTheApplicationDoes) {
+    for (const hm::test::RunLengthCase& c : hm::test::RUN_LENGTH_CASES) {
+        Write("answer.txt", c.text);
+        CliRun run = Cli("verify " + Data("microban1-001.xsb") + " " + Path("answer.txt"));
+        if (c.malformed) {
+            EXPECT_EQ(run.status, 2) << c.text;
+            EXPECT_EQ(run.out, "") << c.text;
+            continue;
+        }
+        std::string outcome = c.code == 0   ? "solved"
+                              : c.code == 2 ? "unsolved"
+                                            : "refused at character " + std::to_string(c.position);
+        EXPECT_EQ(run.out, "code=" + std::to_string(c.code) +
+                               " pushes=" + std::to_string(c.pushes) +
+                               " moves=" + std::to_string(c.moves) + " " + outcome + "\n")
+            << c.text;
+        EXPECT_EQ(run.status, c.code == 0 ? 0 : 1) << c.text;
+    }
 }
 
 TEST_F(CliTest, ConvertRoundTripsLevelsAndAnswers) {

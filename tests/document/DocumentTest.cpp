@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "TestLevels.h"
+#include "document/SolveLimits.h"
 
 namespace hm {
 namespace {
@@ -241,23 +242,36 @@ TEST_F(DocumentTest, EnablingAndRadioRules) {
 
 TEST_F(DocumentTest, Method4OptionsRefuseBothPhasesOffAndKeepTheRest) {
     // Both phases off is refused; everything stays as it was.
-    fw.method4OptionsDialog = [](Method4OptionsDialogData& data) {
+    // The dialog opens with the memory budget's default and no solve time limit.
+    Method4OptionsDialogData shown;
+    fw.method4OptionsDialog = [&shown](Method4OptionsDialogData& data) {
+        shown = data;
         data.timeLimit = 30;
+        data.memoryLimit = 64;
+        data.solveTimeLimit = 5;
         data.skipPhase1 = data.skipPhase2 = true;
         return true;
     };
     doc->Execute(ID_METHOD4_OPTIONS);
+    EXPECT_EQ(shown.memoryLimit, DefaultSolveMemoryMb());
+    EXPECT_EQ(shown.solveTimeLimit, 0);
     EXPECT_EQ(fw.messages.back(), "Can not disable phase 1 & phase 2 at the same time.");
     EXPECT_EQ(PersistedOptions().solver4MaxVolumeTime, 10);
     EXPECT_EQ(Settings().maxVolumeTime, 10);
+    EXPECT_EQ(Settings().maxSolveMemoryMb, 0);
+    EXPECT_EQ(Settings().maxSolveTime, 0);
     fw.method4OptionsDialog = [](Method4OptionsDialogData& data) {
         data.timeLimit = 30;
+        data.memoryLimit = 64;
+        data.solveTimeLimit = 5;
         return true;
     };
     doc->Execute(ID_METHOD4_OPTIONS);
     EXPECT_EQ(PersistedOptions().solver4MaxVolumeTime, 30);
     EXPECT_EQ(Settings().maxVolumeTime, 30);
     EXPECT_EQ(Settings().skipPhase1, 0);
+    EXPECT_EQ(Settings().maxSolveMemoryMb, 64);
+    EXPECT_EQ(Settings().maxSolveTime, 5);
 }
 
 TEST_F(DocumentTest, SetSizeTakesThreeToSixtyAndKeepsTheLevelOtherwise) {

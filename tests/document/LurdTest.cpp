@@ -4,6 +4,7 @@
 #include "document/Lurd.h"
 #include "document/ResultMessages.h"
 #include "solver4/ResultCodes.h"
+#include "tests/RunLengthCases.h"
 
 namespace hm {
 namespace {
@@ -201,6 +202,40 @@ TEST(RunLength, ExpandsAndRefusesMalformedText) {
     std::string out, error;
     ASSERT_TRUE(ExpandRunLength(many + "2(16777216())r", out, error)) << error;
     EXPECT_EQ(out, "r");
+}
+
+class LurdLoadTest : public test::DocumentFixture {};
+
+TEST_F(LurdLoadTest, PlainAndRunLengthTextLoadAsTheCommandLineReadsThem) {
+    OpenXsb(ReadFile("microban1-001.xsb"));
+    for (const test::RunLengthCase& c : test::RUN_LENGTH_CASES) {
+        doc->Execute(ID_EDIT_MODE);
+        fw.messages.clear();
+        LoadLurd(c.text);
+        const std::string text = c.text;
+        if (c.malformed || c.code == LURD_BAD_CHAR) {
+            const char shown = text[static_cast<size_t>(c.position - 1)];
+            EXPECT_EQ(fw.messages, std::vector<std::string>{Format(
+                                       "Error happened at No.%dth char: %c", c.position, shown)})
+                << text;
+            EXPECT_TRUE(doc->editMode) << text;
+            continue;
+        }
+        EXPECT_EQ(fw.messages.size(), c.code == LURD_UNSOLVED ? 1u : 0u) << text;
+        ASSERT_FALSE(doc->editMode) << text;
+        EXPECT_EQ(doc->Moves().Moves(), c.moves) << text;
+        EXPECT_EQ(doc->Moves().Pushes(), c.pushes) << text;
+    }
+
+    // A LURD text file loads through "Load answer" the same way.
+    test::WriteBytes(dir / "answer.txt", "dlu3rdlullddruluruuldrddrruldluu");
+    fw.openChoices.push_back(FileChoice{Path("answer.txt"), "answer"});
+    doc->Execute(ID_EDIT_MODE);
+    fw.messages.clear();
+    ASSERT_TRUE(doc->Execute(ID_LOAD_ANSWER));
+    EXPECT_TRUE(fw.messages.empty());
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->Moves().Text(), "dlUrrrdLullddrUluRuulDrddrruLdlUU");
 }
 
 TEST(ResultMessages, EveryCodeInBothLanguages) {

@@ -155,6 +155,34 @@ TEST_F(SolveCommandTest, InterruptedAndOutOfMemorySolvesLeaveTheDocumentAndTheNe
     EXPECT_EQ(ReplayClipboard().code, LURD_OK);
 }
 
+TEST_F(SolveCommandTest, TheTimeLimitStopsAHardSolveWithItsOwnMessage) {
+    // Microban 153 takes the fewest-pushes search many minutes. The clock is the test's:
+    // it moves on a minute whenever the solve lets the window breathe.
+    OpenXsb(test::ReadBytes(std::string(HM_TEST_DATA) + "/microban1-153.xsb"));
+    uint32_t now = 0;
+    fw.tickSource = [&now] { return now; };
+    fw.progress.cancelOnPump = [&now](int) {
+        now += 60000;
+        return false;
+    };
+    Settings().maxSolveTime = 90;
+    const int64_t budget = MemoryBudget::Instance().ChosenLimit();
+    fw.messages.clear();
+    doc->Execute(ID_METHOD4_BEST_PUSH);
+    EXPECT_EQ(fw.messages, std::vector<std::string>{
+                               "Solving stopped: the time limit of 90 seconds was reached."});
+    EXPECT_TRUE(doc->editMode);
+    EXPECT_EQ(fw.clipboard, "");
+    EXPECT_EQ(CurrentProgress(), nullptr);
+    EXPECT_EQ(MemoryBudget::Instance().ChosenLimit(), budget);
+
+    // Cancelled by the user before the limit: the usual message.
+    Settings().maxSolveTime = 3600;
+    fw.progress.cancelOnPump = [](int) { return true; };
+    doc->Execute(ID_METHOD4_BEST_PUSH);
+    EXPECT_EQ(fw.messages.back(), "Solving interrupted.");
+}
+
 TEST_F(SolveCommandTest, PeopleDestinationIsHonouredOnlyWhereTheSolverCanUseIt) {
     // The box goes left onto the goal; the man must stand on (3, 1) after the last push.
     OpenXsb("#######\n# .$ @#\n#     #\n#######");

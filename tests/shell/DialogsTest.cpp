@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "framework/Language.h"
+#include "shell/LurdDialogs.h"
 #include "shell/Method4OptionsDialog.h"
 #include "shell/OptimizeDialog.h"
 #include "shell/SizeDialog.h"
@@ -16,6 +17,7 @@ private slots:
     void sizeDialog_data();
     void sizeDialog();
     void optimizeAndMethod4Refusals();
+    void lurdInputKeysAndLimit();
 };
 
 void DialogsTest::sizeDialog_data() {
@@ -103,6 +105,39 @@ void DialogsTest::optimizeAndMethod4Refusals() {
     QCOMPARE(options.result(), int(QDialog::Accepted));
     QCOMPARE(options.Data().timeLimit, 0);
     QVERIFY(!options.Data().skipPhase1 && options.Data().skipPhase2);
+}
+
+void DialogsTest::lurdInputKeysAndLimit() {
+    LurdInputDialog dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    LurdTextField* field = dialog.TextField();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+
+    // Tab moves on instead of typing a tab; Ctrl+Enter starts a line.
+    QTest::keyClicks(field, "rRu");
+    QTest::keyClick(field, Qt::Key_Return, Qt::ControlModifier);
+    QTest::keyClicks(field, "L");
+    QTest::keyClick(field, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != field);
+    QCOMPARE(dialog.Text(), std::string("rRu\nL"));
+
+    // No more than 1,048,576 characters go in, whether pasted or typed.
+    field->setFocus();
+    const qsizetype limit = qsizetype(LurdInputDialogData::MAX_TEXT);
+    const QString line = QString(63, 'r') + '\n';
+    field->insertPlainText(line.repeated(limit / 64 + 1));
+    QCOMPARE(field->Length(), limit);
+    QTest::keyClicks(field, "dd");
+    QCOMPARE(field->Length(), limit);
+    QVERIFY(field->toPlainText().startsWith("rRu\nL"));
+
+    // Enter presses OK with the text as it stands.
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.Text().size(), size_t(LurdInputDialogData::MAX_TEXT));
 }
 
 QTEST_MAIN(DialogsTest)

@@ -138,13 +138,40 @@ void MenusTest::captions_data() {
     const QStringList answerZh = {"载入解法(&L)...",         "保存解法(&S)...",     "-",
                                   "载入LrUd格式解法(&T)...", "转为LrUD格式(&C)...", "-",
                                   "优化解法(&O)...\tF4"};
-    const QStringList viewEn = {"&Toolbar",     "&Status bar",     "-",
-                                "Zoom in\t+",   "Zoom out\t-",     "-",
-                                "&First\tHome", "&Previous\tPgUp", "&Next\tPgDown",
-                                "&Last\tEnd"};
-    const QStringList viewZh = {"工具栏(&T)",     "状态栏(&S)", "-",          "放大\t+",
-                                "缩小\t-",        "-",          "最初\tHome", "前一步\tPgUp",
-                                "下一步\tPgDown", "最后\tEnd"};
+    const QStringList viewEn = {"&Toolbar",
+                                "&Status bar",
+                                "-",
+                                "Zoom in\t+",
+                                "Zoom out\t-",
+                                "Zoom to &fit\tCtrl+0",
+                                "-",
+                                "&First\tHome",
+                                "&Previous\tPgUp",
+                                "&Next\tPgDown",
+                                "&Last\tEnd",
+                                "-",
+                                "Previous &move\tLeft",
+                                "Next m&ove\tRight",
+                                "&Play / Pause\tSpace",
+                                "Play f&aster\t]",
+                                "Play s&lower\t["};
+    const QStringList viewZh = {"工具栏(&T)",
+                                "状态栏(&S)",
+                                "-",
+                                "放大\t+",
+                                "缩小\t-",
+                                "缩放到适合窗口\tCtrl+0",
+                                "-",
+                                "最初\tHome",
+                                "前一步\tPgUp",
+                                "下一步\tPgDown",
+                                "最后\tEnd",
+                                "-",
+                                "上一个移动\tLeft",
+                                "下一个移动\tRight",
+                                "播放/暂停\tSpace",
+                                "加快播放\t]",
+                                "减慢播放\t["};
     QTest::newRow("en File") << false << "&File" << fileEn;
     QTest::newRow("en Edit") << false << "&Edit" << editEn;
     QTest::newRow("en Solve") << false << "&Solve" << solveEn;

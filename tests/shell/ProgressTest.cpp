@@ -35,6 +35,12 @@ void ProgressTest::logKeepsTheLastFifteenLines() {
     QVERIFY(services.Progress()->LogText().endsWith("20\n\nOptimizing 1-5 of 9.\n"));
     for (int i = 0; i < 15; ++i) ProgressAddLine("");
     QCOMPARE(services.Progress()->LogText(), QString());
+
+    // Below the log: the time, and what the search last reported.
+    QVERIFY(services.Progress()->WorkText().startsWith("Elapsed time: 0:00:0"));
+    ProgressReportWork(4987, 3 << 20, 12 << 20);
+    QVERIFY(services.Progress()->WorkText().contains("States examined: 4987"));
+    QVERIFY(services.Progress()->WorkText().contains("Memory in use: 3.0 MB of 12.0 MB"));
     services.CloseProgress();
     QVERIFY(CurrentProgress() == nullptr);
     QVERIFY(services.Progress() == nullptr);

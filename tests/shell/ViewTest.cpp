@@ -5,7 +5,11 @@
 #include <QStatusBar>
 #include <QtTest>
 
+#include <sstream>
+
 #include "ShellFixture.h"
+#include "board/Xsb.h"
+#include "document/Lurd.h"
 
 using namespace hm;
 
@@ -15,6 +19,7 @@ private slots:
     void leftClickPaintsAndRightClickTogglesAGoal();
     void clicksOffTheLevelOrInAnswerModeChangeNothing();
     void pointerSquareAndToolLine();
+    void animationPlaysToTheLastStateAndStops();
 };
 
 void ViewTest::leftClickPaintsAndRightClickTogglesAGoal() {
@@ -88,6 +93,41 @@ void ViewTest::pointerSquareAndToolLine() {
     QCOMPARE(view->StatusLine(), QStringLiteral("Current edit tool: Destinatin of people"));
     AppLanguage().m_bChinese = true;
     QCOMPARE(view->StatusLine(), QString::fromUtf8("当前工具: 目标人位"));
+}
+
+void ViewTest::animationPlaysToTheLastStateAndStops() {
+    ShellFixture shell;
+    shell.window->show();
+    CTolvaneDoc& doc = *shell.doc;
+    std::istringstream level("########\n#      #\n#@ $   #\n#    . #\n########");
+    QCOMPARE(ReadXsb(level, doc.board), XSB_OK);
+    TakeManFromCells(doc.board);
+    BoardArray answer;
+    QCOMPARE(ReplayLurd(answer, doc.board, "rRRurD").code, LURD_OK);
+    doc.InstallAnswer(answer);
+    QCOMPARE(shell.window->View()->StatusLine(),
+             QStringLiteral("0 / 3    Moves: 0 / 6    Pushes: 0 / 3"));
+
+    for (int i = 0; i < 8; ++i) shell.window->RunCommand(ID_PLAY_FASTER);
+    QCOMPARE(shell.window->PlaySpeed(),
+             MainWindow::PLAY_SPEEDS[std::size(MainWindow::PLAY_SPEEDS) - 1]);
+    shell.window->RunCommand(ID_PLAY_PAUSE);
+    QVERIFY(shell.window->IsPlaying());
+    QVERIFY(shell.window->Action(ID_PLAY_PAUSE)->isChecked());
+    QTRY_VERIFY(!shell.window->IsPlaying());
+    QCOMPARE(doc.step, 3);
+    QCOMPARE(doc.ShownMoves(), 6);
+    QVERIFY(!shell.window->Action(ID_PLAY_PAUSE)->isChecked());
+    QCOMPARE(shell.window->View()->StatusLine(),
+             QStringLiteral("3 / 3    Moves: 6 / 6    Pushes: 3 / 3"));
+
+    // Played again from the end, it starts over; Pause stops it where it is.
+    shell.window->RunCommand(ID_PLAY_SLOWER);
+    shell.window->RunCommand(ID_PLAY_PAUSE);
+    QCOMPARE(doc.ShownMoves(), 0);
+    shell.window->RunCommand(ID_PLAY_PAUSE);
+    QVERIFY(!shell.window->IsPlaying());
+    QVERIFY(doc.ShownMoves() < 6);
 }
 
 QTEST_MAIN(ViewTest)
