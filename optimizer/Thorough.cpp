@@ -97,6 +97,7 @@ void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source
         windows.beginStep = begin;
         windows.full = false;
         bool stopped = false;
+        int direction = 0;  // +1 while the windows grow, -1 while they shrink
         for (;;) {
             ProgressPump();
             if (deadline.ReadAndClearCancel()) {
@@ -124,18 +125,28 @@ void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source
             best = now;
             if (gained) continue;
 
-            // Nothing gained with these windows: the same size with every box movable,
-            // then one box more. A window that holds every box pushed from the begin step
-            // is one search of the whole rest of the answer; there is nothing larger to
-            // try. Nor is there when most windows already exceed the state limit.
-            const bool wholeRest = windows.numBoxes >= BoxesPushed(working, begin);
-            if (!windows.full && windows.numBoxes < boxesOnBoard) {
+            // Nothing gained with these windows. When they mostly fit the state limit,
+            // the same size goes again with every box movable (Better after Quicker),
+            // then the windows grow by one box until one spans every box pushed from the
+            // begin step. When most windows outgrew the limit at the size the round began
+            // with, they shrink instead, down to two boxes, while they still outgrow it;
+            // the next round retries the large ones with a larger limit.
+            const bool tooLarge = walk.unfinished * 2 > walk.searched;
+            if (!tooLarge && !windows.full && windows.numBoxes < boxesOnBoard) {
                 windows.full = true;
                 continue;
             }
-            if (wholeRest || walk.unfinished * 2 > walk.searched) break;
-            ++windows.numBoxes;
             windows.full = false;
+            if (direction == 0) direction = tooLarge ? -1 : 1;
+            if (direction > 0 && !tooLarge && windows.numBoxes < BoxesPushed(working, begin)) {
+                ++windows.numBoxes;
+                continue;
+            }
+            if (direction < 0 && tooLarge && windows.numBoxes > 2) {
+                --windows.numBoxes;
+                continue;
+            }
+            break;
         }
         if (stopped) break;
     }
