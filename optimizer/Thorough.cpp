@@ -15,10 +15,10 @@ namespace hm {
 
 namespace {
 
-// The state limits of the rounds of passes when the user set none: a round with small
-// searches first, so that quick gains come early, then rounds that retry the windows that
-// ran out of states with a larger limit.
-constexpr int ROUND_STATES[] = {20000, 200000, 1000000};
+// The state limits of the rounds of passes when the user set none: a round of moderate
+// searches first, so that the windows that fit them gain early, then a round that
+// retries the windows that ran out of states with a ten times larger limit.
+constexpr int ROUND_STATES[] = {200000, 2000000};
 
 // Stands in for the run's progress window while the passes run: lines and pumps go
 // through to it, and the searches' cancel checks also stop them when the time budget is
