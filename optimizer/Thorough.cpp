@@ -128,16 +128,16 @@ void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source
             // Nothing gained with these windows. When they mostly fit the state limit,
             // the same size goes again with every box movable (Better after Quicker),
             // then the windows grow by one box until one spans every box pushed from the
-            // begin step. When most windows outgrew the limit at the size the round began
-            // with, they shrink instead, down to two boxes, while they still outgrow it;
-            // the next round retries the large ones with a larger limit.
+            // begin step. When most Quicker windows outgrew the limit at the size the
+            // round began with, they shrink instead, down to two boxes, while they still
+            // outgrow it; the next round retries the large ones with a larger limit.
             const bool tooLarge = walk.unfinished * 2 > walk.searched;
+            if (direction == 0 && !windows.full) direction = tooLarge ? -1 : 1;
             if (!tooLarge && !windows.full && windows.numBoxes < boxesOnBoard) {
                 windows.full = true;
                 continue;
             }
             windows.full = false;
-            if (direction == 0) direction = tooLarge ? -1 : 1;
             if (direction > 0 && !tooLarge && windows.numBoxes < BoxesPushed(working, begin)) {
                 ++windows.numBoxes;
                 continue;
