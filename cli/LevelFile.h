@@ -1,8 +1,7 @@
 #pragma once
-// Level files for the command line: a single XSB level, or a collection of levels
-// separated by blank lines, with comment lines (starting with ';') and title or
-// metadata lines ("Title:", "Author:") around them. Each level's text is handed to
-// ReadXsb unchanged.
+// Level files for the command line: a single XSB level or a collection of levels, split
+// by the collection reader the application uses (board/LevelCollection.h). Each level's
+// text is handed to ReadXsb unchanged.
 
 #include <string>
 #include <vector>
@@ -10,15 +9,6 @@
 #include "board/Board.h"
 
 namespace hm::cli {
-
-struct LevelText {
-    int number = 0;     // from 1, in file order
-    std::string title;  // the "Title:" line after or before the level, if any
-    std::string text;   // the level's rows, joined by line feeds, no final line end
-};
-
-// Splits the bytes of a file into its levels (an empty list when none is found).
-std::vector<LevelText> SplitLevels(const std::string& content);
 
 // Reads a whole file; false with `error` set when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& content, std::string& error);

@@ -29,17 +29,35 @@ bool Always(const Doc&) {
 bool Never(const Doc&) {
     return false;
 }
+// Editing the level: edit mode, not playing it.
 bool InEdit(const Doc& d) {
+    return d.editMode && !d.playing;
+}
+bool InEditOrPlay(const Doc& d) {
     return d.editMode;
 }
 bool InAnswer(const Doc& d) {
     return !d.editMode;
 }
 bool CanUndo(const Doc& d) {
+    if (d.playing) return d.play.CanUndo();
     return d.editMode && d.historyIndex > 0;
 }
 bool CanRedo(const Doc& d) {
+    if (d.playing) return d.play.CanRedo();
     return d.editMode && d.historyIndex < d.history.GetSize() - 1;
+}
+bool CanPlay(const Doc& d) {
+    return d.playing || (d.editMode && d.board.HasMan());
+}
+bool IsPlaying(const Doc& d) {
+    return d.playing;
+}
+bool HasNextLevel(const Doc& d) {
+    return d.collection.current + 1 < static_cast<int>(d.collection.levels.size());
+}
+bool HasPreviousLevel(const Doc& d) {
+    return d.collection.current > 0 && !d.collection.levels.empty();
 }
 bool CanGoBack(const Doc& d) {
     return !d.editMode && d.step >= 1;
@@ -48,7 +66,23 @@ bool CanGoOn(const Doc& d) {
     return !d.editMode && d.step < d.answer.GetSize() - 1;
 }
 bool Method1Allowed(const Doc& d) {
-    return d.editMode && g_bMethod1Enabled;
+    return InEdit(d) && g_bMethod1Enabled;
+}
+
+// The commands that leave a game in play mode going; every other command ends it first
+// (the level itself was never changed by the game).
+bool KeepsPlay(int id) {
+    switch (id) {
+        case ID_PLAY_MODE:
+        case ID_EDIT_UNDO:
+        case ID_EDIT_REDO:
+        case ID_EDIT_COPY:
+        case ID_METHOD4_OPTIONS:
+        case ID_APP_ABOUT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Radio rules of the tools.
@@ -69,6 +103,10 @@ const CommandInfo TABLE[] = {
      [](Doc& d) { d.OnFileOpen(); }},
     {ID_OPEN_XSB, "Open from &text (xsb) file...", "打开文本格式文件...", Always, nullptr,
      [](Doc& d) { d.OnOpenXsb(); }},
+    {ID_PREVIOUS_LEVEL, "Previo&us level\tCtrl+PgUp", "上一关(&U)\tCtrl+PgUp", HasPreviousLevel,
+     nullptr, [](Doc& d) { d.OnPreviousLevel(); }},
+    {ID_NEXT_LEVEL, "Next &level\tCtrl+PgDown", "下一关(&L)\tCtrl+PgDown", HasNextLevel, nullptr,
+     [](Doc& d) { d.OnNextLevel(); }},
     {ID_FILE_SAVE, "&Save\tCtrl+S", "保存(&S)\tCtrl+S", InEdit, nullptr,
      [](Doc& d) { d.OnFileSave(); }},
     {ID_FILE_SAVE_AS, "S&ave as...", "另存为(&A)...", InEdit, nullptr,
@@ -80,6 +118,10 @@ const CommandInfo TABLE[] = {
      [](Doc& d) { d.OnUndo(); }},
     {ID_EDIT_REDO, "&Redo\tCtrl+Y, \\", "重做(&R)\tCtrl+Y, \\", CanRedo, nullptr,
      [](Doc& d) { d.OnRedo(); }},
+    {ID_EDIT_COPY, "&Copy\tCtrl+C", "复制(&C)\tCtrl+C", InEditOrPlay, nullptr,
+     [](Doc& d) { d.OnCopy(); }},
+    {ID_EDIT_PASTE, "P&aste\tCtrl+V", "粘贴(&A)\tCtrl+V", InEdit, nullptr,
+     [](Doc& d) { d.OnPaste(); }},
     {ID_TOOL_WALL, "&Wall\t0", "墙(&W)\t0", InEdit, ToolIs<TOOL_WALL>, SelectTool<TOOL_WALL>},
     {ID_TOOL_FLOOR, "&Floor\t1", "地板(&N)\t1", InEdit, ToolIs<TOOL_FLOOR>, SelectTool<TOOL_FLOOR>},
     {ID_TOOL_BOX, "&Box\t2", "箱子(&B)\t2", InEdit, ToolIs<TOOL_BOX>, SelectTool<TOOL_BOX>},
@@ -91,6 +133,8 @@ const CommandInfo TABLE[] = {
      ToolIs<TOOL_DEST_OF_PEOPLE>, SelectTool<TOOL_DEST_OF_PEOPLE>},
     {ID_TOOL_TRY_PLAY, "&Try play", "试玩", InEdit, ToolIs<TOOL_TRY_PLAY>,
      SelectTool<TOOL_TRY_PLAY>},
+    {ID_PLAY_MODE, "Pla&y mode\tCtrl+P", "游戏模式(&Y)\tCtrl+P", CanPlay, IsPlaying,
+     [](Doc& d) { d.OnPlayMode(); }},
     {ID_EDIT_MODE, "&Edit mode", "编辑模式(&E)", InAnswer, nullptr, [](Doc& d) { d.OnEditMode(); }},
     {ID_SET_SIZE, "&Set size", "设大小(&S)", InEdit, nullptr, [](Doc& d) { d.OnSetSize(); }},
     // Solve: the solvers supply their work through command hooks.
@@ -166,14 +210,16 @@ bool CTolvaneDoc::Execute(int id) {
     const CommandInfo* command = FindCommand(id);
     if (command == nullptr || !command->enabled(*this)) return false;
     if (command->action == nullptr) return true;
+    if (playing && !KeepsPlay(id)) playing = false;
     Guarded([&] { command->action(*this); });
     Redraw();
     return true;
 }
 
-void CTolvaneDoc::Guarded(const std::function<void()>& action) {
+bool CTolvaneDoc::Guarded(const std::function<void()>& action) {
     try {
         action();
+        return true;
     } catch (const std::bad_alloc&) {
         ShowResultMessage(RESULT_OUT_OF_MEMORY);
     } catch (const ArchiveError& error) {
@@ -185,6 +231,7 @@ void CTolvaneDoc::Guarded(const std::function<void()>& action) {
     } catch (const std::filesystem::filesystem_error&) {
         Framework().MessageBox(Pick("A file could not be read or written.", "文件读写失败。"));
     }
+    return false;
 }
 
 void CTolvaneDoc::OnMethod4Options() {

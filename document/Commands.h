@@ -44,6 +44,13 @@ constexpr int ID_PREVIOUS = 32775;
 constexpr int ID_NEXT = 32773;
 constexpr int ID_LAST = 32774;
 constexpr int ID_APP_ABOUT = 57664;
+// Commands of playing and sharing levels: the clipboard, play mode, and moving through
+// the levels of a collection.
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_PLAY_MODE = 33101;
+constexpr int ID_NEXT_LEVEL = 33102;
+constexpr int ID_PREVIOUS_LEVEL = 33103;
 
 // The Method1 feature flag: off, so its command stays disabled (process-wide; tests
 // reset it).

@@ -19,6 +19,7 @@ CTolvaneDoc::CTolvaneDoc() {
 
 const GBoard& CTolvaneDoc::ShownBoard() const {
     if (!editMode && step >= 0 && step < answer.GetSize()) return answer.GetAt(step);
+    if (playing) return play.Position();
     return board;
 }
 
@@ -38,6 +39,7 @@ void CTolvaneDoc::OnNewDocument() {
     modified_ = false;
     tool = TOOL_WALL;
     editMode = true;
+    playing = false;
     board.InitBorder();
     peopleDestX = peopleDestY = -1;
     ResetHistory();
@@ -47,6 +49,7 @@ void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
     answer = std::move(newAnswer);
     step = 0;
     editMode = false;
+    playing = false;
     Redraw();
 }
 
@@ -64,6 +67,7 @@ void CTolvaneDoc::Serialize(CArchive& archive) {
     peopleDestY = read.peopleDestY;
     board.CopyFrom(read.board);
     editMode = true;
+    playing = false;
     ResetHistory();
 }
 

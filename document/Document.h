@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/BoardArray.h"
+#include "board/LevelCollection.h"
+#include "document/PlaySession.h"
 
 namespace hm {
 
@@ -50,6 +53,21 @@ public:
     int32_t peopleDestX = -1;
     int32_t peopleDestY = -1;
 
+    // Play mode: a game on a copy of `board` (edit mode stays on underneath, so leaving
+    // play shows the level exactly as it was, with its history).
+    bool playing = false;
+    PlaySession play;
+
+    // The levels of the last level collection opened, and which of them is the
+    // document's level (-1: none of them). `generation` counts every change of the
+    // list, so that a window showing it knows when to fill it again.
+    struct Collection {
+        std::vector<CollectionLevel> levels;
+        std::string fileTitle;
+        int current = -1;
+        int generation = 0;
+    } collection;
+
     // The framework's document state.
     const std::string& GetTitle() const { return title_; }
     const std::string& GetPathName() const { return pathName_; }
@@ -57,7 +75,8 @@ public:
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
-    // The board the view draws: `board` in edit mode, the answer state `step` otherwise.
+    // The board the view draws: `board` in edit mode (the game's position in play mode),
+    // the answer state `step` otherwise.
     const GBoard& ShownBoard() const;
     bool HasPeopleDestination() const { return peopleDestX >= 0; }
 
@@ -111,6 +130,41 @@ public:
     // square that is neither a wall nor a goal.
     bool PeopleDestinationUsable() const;
 
+    // ---- Play mode ----
+    // Enters play mode on the level (it must have a man) or leaves it.
+    void OnPlayMode();
+    // One step of the man by a direction letter (l, r, u, d), from the arrow keys; a
+    // click on the board (ApplyTool) walks or pushes. Both redraw and report a solved
+    // level with its counts.
+    void PlayStep(char letter);
+    void PlayClick(int x, int y);
+    // The status line of play mode: moves and pushes so far.
+    std::string PlayStatusLine() const;
+
+    // ---- Clipboard ----
+    // Copy: the level as XSB text in edit mode, the moves as LURD text in play mode.
+    void OnCopy();
+    // Paste: the level (or the first level of a collection) from XSB text on the
+    // clipboard, installed as a level opened from text; bad text is refused with the
+    // reader's message and the document stays as it was.
+    void OnPaste();
+
+    // ---- Opening any file ----
+    // Opens a native document, an answer file (as Load answer does) or level text (a
+    // single level or a collection), told apart by content. The caller has offered to
+    // save changes. False with a message when the file cannot be read or is refused;
+    // the document is then unchanged.
+    bool OpenAnyFile(const std::string& path);
+    // Makes level `index` (from 0) of the collection the document's level, after the
+    // save-changes prompt; false when cancelled or refused (with the reader's message).
+    bool OpenCollectionLevel(int index);
+    void OnNextLevel();
+    void OnPreviousLevel();
+    // The last file OpenAnyFile opened and the number of files it has opened, so that
+    // the window can keep its recent-file list.
+    const std::string& LastOpenedPath() const { return lastOpenedPath_; }
+    int OpenedFileCount() const { return openedFileCount_; }
+
     // ---- Framework steps ----
     // The new-document step: empty path, not modified, Wall tool, edit mode, a walled
     // empty level of the current size, no people destination, history of one board.
@@ -140,14 +194,27 @@ public:
     std::string DerivedFileName(const char* extension) const { return pathName_ + extension; }
 
 private:
+    // Installs a level read from text as "Open from text (xsb) file" does: edit mode, a
+    // fresh history, no people destination, no path, not modified.
+    void InstallTextLevel(const GBoard& read, int width, int height, const std::string& title);
+    bool OpenNativeBytes(const std::string& path, const std::string& bytes);
+    // Installs an answer file's bytes as Load answer does; throws on a refused file.
+    void InstallAnswerFile(const std::string& bytes, const std::string& title);
+    bool OpenLevelText(const std::string& bytes, const std::string& fileTitle);
+    std::string CollectionLevelTitle(int index) const;
+    // Tells the player when the last step solved the level.
+    void AfterPlayStep(bool solvedBefore);
     void Redraw();
     void ResetHistory();
-    // Runs a command action, turning memory exhaustion and file errors into messages.
-    void Guarded(const std::function<void()>& action);
+    // Runs a command action, turning memory exhaustion and file errors into messages;
+    // false when it did not complete.
+    bool Guarded(const std::function<void()>& action);
 
     std::string title_;
     std::string pathName_;
     bool modified_ = false;
+    std::string lastOpenedPath_;
+    int openedFileCount_ = 0;
 };
 
 }  // namespace hm

@@ -70,6 +70,11 @@ bool IsFree(uint8_t cell) {
 
 void CTolvaneDoc::ApplyTool(int x, int y, bool rightButtonHeld) {
     if (!editMode || !IsInsideLevel(x, y)) return;
+    if (playing) {
+        // In play mode a click plays the game on its copy; the level stays untouched.
+        PlayClick(x, y);
+        return;
+    }
     // Step 1: the snapshot (the people destination is not part of it but is restored
     // too when the edit cannot be recorded).
     GBoard snapshot;
@@ -165,7 +170,7 @@ bool CTolvaneDoc::TryPlayPush(int x, int y) {
 }
 
 void CTolvaneDoc::ToggleGoal(int x, int y) {
-    if (!editMode || !IsInsideLevel(x, y) || tool == TOOL_TRY_PLAY) return;
+    if (!editMode || playing || !IsInsideLevel(x, y) || tool == TOOL_TRY_PLAY) return;
     uint8_t cell = board.At(x, y);
     if (IsWall(cell)) return;
     GBoard snapshot;
@@ -202,12 +207,22 @@ void CTolvaneDoc::CommitEdit(const GBoard& snapshot) {
 }
 
 void CTolvaneDoc::OnUndo() {
+    if (playing) {
+        play.Undo();  // one step of the game; the level's history is left alone
+        return;
+    }
     if (historyIndex <= 0) return;
     --historyIndex;
     board.CopyFrom(history.GetAt(historyIndex));
 }
 
 void CTolvaneDoc::OnRedo() {
+    if (playing) {
+        const bool solvedBefore = play.IsSolved();
+        play.Redo();
+        AfterPlayStep(solvedBefore);
+        return;
+    }
     if (historyIndex + 1 >= history.GetSize()) return;
     ++historyIndex;
     board.CopyFrom(history.GetAt(historyIndex));

@@ -27,6 +27,15 @@ constexpr const char* XSB_FILTER = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*|
 constexpr const char* ANSWER_FILTER = "Box Solve Files (*.Slv)|*.Slv||";
 constexpr const char* DOCUMENT_FILTER = "All Files (*.*)|*.*||";
 
+// The open chooser of Open, which tells every kind of file apart by its content.
+const char* OpenAnyFilter() {
+    return Pick(
+        "Documents, answers and levels (*.*)|*.*|Level text (*.xsb;*.sok;*.txt)|"
+        "*.xsb;*.sok;*.txt|Answer files (*.Slv)|*.Slv|Documents (*.*)|*.*||",
+        "文档、解法和关卡 (*.*)|*.*|关卡文本 (*.xsb;*.sok;*.txt)|*.xsb;*.sok;*.txt|"
+        "解法文件 (*.Slv)|*.Slv|文档 (*.*)|*.*||");
+}
+
 // The message for a file that could not be read into memory.
 void ShowReadFailed(InputRead read) {
     if (read == InputRead::TOO_LARGE)
@@ -92,10 +101,10 @@ void CTolvaneDoc::OnFileNew() {
 void CTolvaneDoc::OnFileOpen() {
     if (!SaveModified()) return;
     FileDialogRequest request;
-    request.filter = DOCUMENT_FILTER;
+    request.filter = OpenAnyFilter();
     auto choice = Framework().OpenFileDialog(request);
     if (!choice) return;
-    OnOpenDocument(choice->path);
+    OpenAnyFile(choice->path);
 }
 
 bool CTolvaneDoc::OnOpenDocument(const std::string& path) {
@@ -104,6 +113,10 @@ bool CTolvaneDoc::OnOpenDocument(const std::string& path) {
         ShowReadFailed(read);
         return false;
     }
+    return OpenNativeBytes(path, bytes);
+}
+
+bool CTolvaneDoc::OpenNativeBytes(const std::string& path, const std::string& bytes) {
     try {
         std::istringstream in(bytes);
         CArchive archive(in);
@@ -178,16 +191,24 @@ void CTolvaneDoc::OnOpenXsb() {
         return;
     }
 
-    // Step 5: edit mode, the board in editing form with the last man in row order.
+    // Install it: edit mode, the board in editing form, a fresh history.
+    InstallTextLevel(read, BoardWidth, BoardHeight, choice->title);
+}
+
+void CTolvaneDoc::InstallTextLevel(const GBoard& read, int width, int height,
+                                   const std::string& title) {
+    BoardWidth = width;
+    BoardHeight = height;
     editMode = true;
+    playing = false;
     board.CopyFrom(read);
     TakeManFromCells(board);
-    // Step 6: a fresh history. Level text carries no people destination and is not a
-    // document file, so both are cleared.
+    // Level text carries no people destination and is not a document file, so both
+    // are cleared.
     ResetHistory();
     peopleDestX = peopleDestY = -1;
     pathName_.clear();
-    title_ = choice->title;
+    title_ = title;
     modified_ = false;
     Redraw();
 }
@@ -215,6 +236,10 @@ void CTolvaneDoc::OnLoadAnswer() {
     std::string bytes;
     auto choice = ChooseAndRead(request, bytes);
     if (!choice) return;
+    InstallAnswerFile(bytes, choice->title);
+}
+
+void CTolvaneDoc::InstallAnswerFile(const std::string& bytes, const std::string& title) {
     std::istringstream in(bytes);
     AnswerFileData data = ReadAnswerFile(in);
 
@@ -235,8 +260,9 @@ void CTolvaneDoc::OnLoadAnswer() {
     answer = std::move(data.answer);
     step = 0;
     editMode = false;
+    playing = false;
     ResetHistory();
-    title_ = choice->title;
+    title_ = title;
     // The document's file is not the answer file: a later Save must ask for a name.
     pathName_.clear();
     modified_ = false;

@@ -114,6 +114,10 @@ void HeadlessServices::SetClipboardText(const std::string& text) {
     clipboard = text;
 }
 
+std::string HeadlessServices::GetClipboardText() {
+    return clipboard;
+}
+
 int HeadlessServices::GetProfileInt(const std::string& section, const std::string& name,
                                     int defaultValue) {
     auto it = settings.find(section + "/" + name);

@@ -12,6 +12,10 @@ uint32_t Services::GetTickCount() {
     return static_cast<uint32_t>(ms);
 }
 
+std::string Services::GetClipboardText() {
+    return {};
+}
+
 namespace {
 Services* g_pServices = nullptr;
 }

@@ -54,6 +54,9 @@ public:
     virtual void RunAboutDialog() = 0;
 
     virtual void SetClipboardText(const std::string& text) = 0;
+    // The clipboard's plain text (UTF-8); empty when it holds no text (nothing, or data
+    // of another kind such as an image). The base has no clipboard.
+    virtual std::string GetClipboardText();
 
     // The per-user settings store: integers by section and name.
     virtual int GetProfileInt(const std::string& section, const std::string& name,

@@ -50,6 +50,10 @@ const Accelerator TABLE[] = {
     {Qt::Key_F9, CTRL, 0, ID_METHOD4_BEST_PUSH_MOVE},
     {0, NONE, '+', ID_VIEW_ZOOM_IN},
     {0, NONE, '-', ID_VIEW_ZOOM_OUT},
+    // Playing and moving through a collection (keys no other command uses).
+    {Qt::Key_P, CTRL, 0, ID_PLAY_MODE},
+    {Qt::Key_PageUp, CTRL, 0, ID_PREVIOUS_LEVEL},
+    {Qt::Key_PageDown, CTRL, 0, ID_NEXT_LEVEL},
 };
 
 bool IsDigitKey(int key) {
@@ -74,6 +78,24 @@ int AcceleratorCommand(const QKeyEvent& event) {
         return entry.command;
     }
     return 0;
+}
+
+char ArrowLetter(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held != Qt::NoModifier) return 0;
+    switch (event.key()) {
+        case Qt::Key_Left:
+            return 'l';
+        case Qt::Key_Right:
+            return 'r';
+        case Qt::Key_Up:
+            return 'u';
+        case Qt::Key_Down:
+            return 'd';
+        default:
+            return 0;
+    }
 }
 
 }  // namespace hm

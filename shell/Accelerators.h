@@ -9,8 +9,12 @@
 namespace hm {
 
 // The command a key press selects, or 0 when no entry matches. Some entries select
-// commands that nothing handles (copy, cut, paste, next and previous pane): such a key
-// is taken but does nothing, as F6 is, which therefore never starts Method1.
+// commands that nothing handles (cut, next and previous pane): such a key is taken but
+// does nothing, as F6 is, which therefore never starts Method1.
 int AcceleratorCommand(const QKeyEvent& event);
+
+// The direction letter (l, r, u, d) of an arrow key pressed without modifiers, or 0:
+// the arrow keys walk the man in play mode.
+char ArrowLetter(const QKeyEvent& event);
 
 }  // namespace hm

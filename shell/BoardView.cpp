@@ -90,6 +90,7 @@ bool BoardView::IsFreeForPush(int col, int row) const {
 }
 
 QString BoardView::StatusLine() const {
+    if (doc_.editMode && doc_.playing) return QString::fromStdString(doc_.PlayStatusLine());
     if (doc_.editMode) return QString::fromUtf8(ToolDisplayName(doc_.tool));
     return QStringLiteral("%1 / %2").arg(doc_.step).arg(doc_.answer.GetSize() - 1);
 }

@@ -13,6 +13,13 @@ struct Prompt {
 };
 
 constexpr Prompt PROMPTS[] = {
+    {33101, "Play the level with the arrow keys and the mouse, on a copy of it\nPlay mode",
+     "用方向键和鼠标在关卡的副本上游戏\n游戏模式"},
+    {33102, "Open the next level of the collection", "打开关卡集中的下一关"},
+    {33103, "Open the previous level of the collection", "打开关卡集中的上一关"},
+    {57634, "Copy the level as text (xsb), or the moves of play mode as LrUd text",
+     "将关卡复制为文本(xsb)，游戏模式下复制移动(LrUd)"},
+    {57637, "Read a level from text (xsb) on the clipboard", "从剪贴板中的文本(xsb)读取关卡"},
     {32772, "Toggle edit mode\nEdit mode", "退出解答显示模式, 回到编辑模式\n编辑模式"},
     {32773, "Show next state of the solution\nNext(PageDown)", "前进一步\n前进"},
     {32774, "Show last status of the solution\nLast(End)", "进到最后状态\n最后"},

@@ -2,8 +2,11 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -14,6 +17,7 @@
 #include "shell/Accelerators.h"
 #include "shell/BoardView.h"
 #include "shell/CommandPrompts.h"
+#include "shell/LevelListDock.h"
 #include "shell/MenuLayout.h"
 #include "shell/QtServices.h"
 #include "shell/ToolbarIcons.h"
@@ -45,6 +49,14 @@ MainWindow::MainWindow(CTolvaneDoc& doc, QtServices& services)
     setWindowIcon(ApplicationIcon());
     view_ = new BoardView(doc_, this);
     setCentralWidget(view_);
+    levelList_ = new LevelListDock(doc_, this);
+    addDockWidget(Qt::LeftDockWidgetArea, levelList_);
+    connect(levelList_, &LevelListDock::LevelChosen, this, [this](int index) {
+        doc_.OpenCollectionLevel(index);
+        Refresh();
+        view_->setFocus();  // the arrow keys play the level again, not the list
+    });
+    setAcceptDrops(true);
     BuildMenus();
     BuildToolbar();
     connect(view_, &BoardView::PointerMessage, this,
@@ -97,7 +109,8 @@ void MainWindow::BuildMenus() {
                 }
             } else {
                 QAction* action = NewCommandAction(id);
-                if (action->isCheckable() && id != ID_VIEW_TOOLBAR && id != ID_VIEW_STATUS_BAR)
+                if (action->isCheckable() && id != ID_VIEW_TOOLBAR && id != ID_VIEW_STATUS_BAR &&
+                    id != ID_PLAY_MODE)
                     tools->addAction(action);
                 menu->addAction(action);
             }
@@ -150,10 +163,15 @@ void MainWindow::RunCommand(int id) {
     }
     if (FindCommand(id) != nullptr) {
         const std::string pathBefore = doc_.GetPathName();
+        const int openedBefore = doc_.OpenedFileCount();
         doc_.Execute(id);
-        // A document opened or saved under a new name joins the recent-file list.
+        // A file opened, or a document saved under a new name, joins the recent-file
+        // list.
         const std::string& path = doc_.GetPathName();
-        if (!path.empty() && (path != pathBefore || id == ID_FILE_OPEN))
+        if (doc_.OpenedFileCount() != openedBefore)
+            recent_.Add(
+                QFileInfo(QString::fromStdString(doc_.LastOpenedPath())).absoluteFilePath());
+        else if (!path.empty() && path != pathBefore)
             recent_.Add(QString::fromStdString(path));
     } else {
         switch (id) {
@@ -183,7 +201,7 @@ void MainWindow::RunCommand(int id) {
 
 bool MainWindow::OpenDocumentFile(const QString& path) {
     if (!doc_.SaveModified()) return false;
-    const bool opened = doc_.OnOpenDocument(path.toStdString());
+    const bool opened = doc_.OpenAnyFile(path.toStdString());
     if (opened)
         recent_.Add(QFileInfo(path).absoluteFilePath());
     else
@@ -195,8 +213,11 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
 void MainWindow::Refresh() {
     RefreshCommandStates();
     RefreshRecentFiles();
-    setWindowTitle(QString::fromStdString(doc_.GetTitle()) + QStringLiteral(" - Haulmark"));
+    // "[*]" is where Qt shows the mark of unsaved changes.
+    setWindowTitle(QString::fromStdString(doc_.GetTitle()) + QStringLiteral("[*] - Haulmark"));
+    setWindowModified(doc_.IsModified());
     view_->DocumentChanged();
+    levelList_->DocumentChanged();
 }
 
 void MainWindow::RefreshCommandStates() {
@@ -226,6 +247,12 @@ void MainWindow::RefreshRecentFiles() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    if (const char letter = ArrowLetter(*event); letter != 0 && doc_.playing && doc_.editMode) {
+        event->accept();
+        doc_.PlayStep(letter);
+        Refresh();
+        return;
+    }
     const int id = AcceleratorCommand(*event);
     if (id == 0) {
         QMainWindow::keyPressEvent(event);
@@ -233,6 +260,27 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     RunCommand(id);
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            return;
+        }
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    if (OpenDroppedFile(*event->mimeData())) event->acceptProposedAction();
+}
+
+bool MainWindow::OpenDroppedFile(const QMimeData& data) {
+    for (const QUrl& url : data.urls()) {
+        if (!url.isLocalFile()) continue;
+        OpenDocumentFile(url.toLocalFile());
+        return true;  // one document at a time: the first file dropped
+    }
+    return false;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -2,9 +2,12 @@
 // The main window: menus and toolbar built from the document's command table (captions
 // in the current language, enabling and radio marks from the document's rules), the
 // keyboard shortcuts, the board view, the status bar with command prompts, the
-// recent-file list and the window title from the document's title.
+// recent-file list, the window title from the document's title (with the usual mark of
+// unsaved changes), the level list of a collection, the arrow keys of play mode, and
+// files dropped onto the window.
 
 #include <QMainWindow>
+#include <QMimeData>
 #include <map>
 
 #include "shell/RecentFiles.h"
@@ -13,6 +16,7 @@ namespace hm {
 
 class BoardView;
 class CTolvaneDoc;
+class LevelListDock;
 class QtServices;
 
 class MainWindow : public QMainWindow {
@@ -27,16 +31,23 @@ public:
     // The action of a command id (menu item and toolbar button share it), or null.
     QAction* Action(int id) const;
     BoardView* View() const { return view_; }
+    LevelListDock* LevelList() const { return levelList_; }
 
     // Re-reads everything the document decides: enabling, radio marks, title, view.
     void Refresh();
-    // Opens a document file named on the command line or picked from the recent list;
-    // a failure is reported by the document and leaves it as it was.
+    // Opens a file named on the command line, picked from the recent list or dropped
+    // onto the window: a document, an answer file or level text, told apart by content.
+    // A failure is reported by the document and leaves it as it was.
     bool OpenDocumentFile(const QString& path);
+    // Opens the first local file of what was dropped onto the window; false when it
+    // names none.
+    bool OpenDroppedFile(const QMimeData& data);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QAction* NewCommandAction(int id);
@@ -49,6 +60,7 @@ private:
     QtServices& services_;
     RecentFiles recent_;
     BoardView* view_;
+    LevelListDock* levelList_;
     QToolBar* toolbar_ = nullptr;
     std::map<int, QAction*> actions_;
     QList<QAction*> recentActions_;

@@ -7,6 +7,8 @@
 #include <span>
 #include <vector>
 
+#include "document/Commands.h"
+
 namespace hm {
 
 // Commands of the window itself (ids as the original resources numbered them).
@@ -17,9 +19,7 @@ constexpr int ID_VIEW_STATUS_BAR = 59393;
 constexpr int ID_VIEW_ZOOM_IN = 32825;
 constexpr int ID_VIEW_ZOOM_OUT = 32826;
 // Keyboard-only commands that nothing handles (kept so that their keys stay taken).
-constexpr int ID_EDIT_COPY = 57634;
 constexpr int ID_EDIT_CUT = 57635;
-constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_NEXT_PANE = 57680;
 constexpr int ID_PREV_PANE = 57681;
 

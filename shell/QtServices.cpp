@@ -116,6 +116,10 @@ void QtServices::SetClipboardText(const std::string& text) {
     QApplication::clipboard()->setText(Q(text));
 }
 
+std::string QtServices::GetClipboardText() {
+    return QApplication::clipboard()->text().toStdString();
+}
+
 int QtServices::GetProfileInt(const std::string& section, const std::string& name,
                               int defaultValue) {
     const QVariant stored = OpenSettings()->value(Q(section + "/" + name));

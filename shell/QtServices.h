@@ -44,6 +44,7 @@ public:
     bool RunMethod4OptionsDialog(Method4OptionsDialogData& data) override;
     void RunAboutDialog() override;
     void SetClipboardText(const std::string& text) override;
+    std::string GetClipboardText() override;
     int GetProfileInt(const std::string& section, const std::string& name,
                       int defaultValue) override;
     void WriteProfileInt(const std::string& section, const std::string& name, int value) override;

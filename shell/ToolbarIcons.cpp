@@ -62,6 +62,8 @@ QIcon ToolbarIcon(int commandId) {
             return Glyph(QStringLiteral("E"));
         case ID_TOOL_TRY_PLAY:
             return Glyph(QStringLiteral("\u263A"));
+        case ID_PLAY_MODE:
+            return Glyph(QStringLiteral("\u25B7"));
         case ID_METHOD4:
             return Glyph(QStringLiteral("M4"));
         case ID_FIRST:

@@ -50,6 +50,8 @@ void MenusTest::captions_data() {
                                 "-",
                                 "&Open...\tCtrl+O",
                                 "Open from &text (xsb) file...",
+                                "Previo&us level\tCtrl+PgUp",
+                                "Next &level\tCtrl+PgDown",
                                 "-",
                                 "&Save\tCtrl+S",
                                 "S&ave as...",
@@ -62,6 +64,8 @@ void MenusTest::captions_data() {
                                 "-",
                                 "打开(&O)...\tCtrl+O",
                                 "打开文本格式文件...",
+                                "上一关(&U)\tCtrl+PgUp",
+                                "下一关(&L)\tCtrl+PgDown",
                                 "-",
                                 "保存(&S)\tCtrl+S",
                                 "另存为(&A)...",
@@ -73,6 +77,9 @@ void MenusTest::captions_data() {
     const QStringList editEn = {"&Undo\tCtrl+Z, BackSpace",
                                 "&Redo\tCtrl+Y, \\",
                                 "-",
+                                "&Copy\tCtrl+C",
+                                "P&aste\tCtrl+V",
+                                "-",
                                 "&Wall\t0",
                                 "&Floor\t1",
                                 "&Box\t2",
@@ -81,11 +88,15 @@ void MenusTest::captions_data() {
                                 "&Destination of people",
                                 "-",
                                 "&Try play",
+                                "Pla&y mode\tCtrl+P",
                                 "-",
                                 "&Edit mode",
                                 "&Set size"};
     const QStringList editZh = {"撤消(&U)\tCtrl+Z, BackSpace",
                                 "重做(&R)\tCtrl+Y, \\",
+                                "-",
+                                "复制(&C)\tCtrl+C",
+                                "粘贴(&A)\tCtrl+V",
                                 "-",
                                 "墙(&W)\t0",
                                 "地板(&N)\t1",
@@ -95,6 +106,7 @@ void MenusTest::captions_data() {
                                 "目标人位置",
                                 "-",
                                 "试玩",
+                                "游戏模式(&Y)\tCtrl+P",
                                 "-",
                                 "编辑模式(&E)",
                                 "设大小(&S)"};
@@ -229,6 +241,10 @@ void MenusTest::accelerators_data() {
     QTest::newRow("Home") << int(Qt::Key_Home) << none << "" << ID_FIRST;
     QTest::newRow("End") << int(Qt::Key_End) << none << "" << ID_LAST;
     QTest::newRow("Shift+End") << int(Qt::Key_End) << shift << "" << 0;
+    QTest::newRow("Ctrl+C") << int(Qt::Key_C) << ctrl << "" << ID_EDIT_COPY;
+    QTest::newRow("Shift+Insert") << int(Qt::Key_Insert) << shift << "" << ID_EDIT_PASTE;
+    QTest::newRow("Ctrl+P") << int(Qt::Key_P) << ctrl << "" << ID_PLAY_MODE;
+    QTest::newRow("Ctrl+Page Down") << int(Qt::Key_PageDown) << ctrl << "" << ID_NEXT_LEVEL;
 }
 
 void MenusTest::accelerators() {

@@ -1,0 +1,84 @@
+// Play mode and the clipboard commands.
+
+#include <sstream>
+
+#include "board/LevelCollection.h"
+#include "board/Xsb.h"
+#include "document/Document.h"
+#include "framework/Language.h"
+#include "framework/Services.h"
+
+namespace hm {
+
+void CTolvaneDoc::OnPlayMode() {
+    if (playing) {
+        // The game was played on a copy: the level, its history and the modified flag
+        // are as they were before it.
+        playing = false;
+        return;
+    }
+    if (!editMode || !board.HasMan()) return;
+    play.Start(board);
+    playing = true;
+}
+
+void CTolvaneDoc::PlayStep(char letter) {
+    if (!playing) return;
+    const bool solvedBefore = play.IsSolved();
+    play.Step(letter);
+    AfterPlayStep(solvedBefore);
+}
+
+void CTolvaneDoc::PlayClick(int x, int y) {
+    if (!playing) return;
+    const bool solvedBefore = play.IsSolved();
+    play.Click(x, y);
+    AfterPlayStep(solvedBefore);
+}
+
+void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
+    Redraw();
+    if (!solvedBefore && play.IsSolved())
+        Framework().MessageBox(
+            Format(Pick("Solved in %d moves, %d pushes.", "过关！共移动%d步，推动%d次。"),
+                   play.Moves(), play.Pushes()));
+}
+
+std::string CTolvaneDoc::PlayStatusLine() const {
+    return Format(Pick("Play: %d moves, %d pushes", "游戏: 移动%d步，推动%d次"), play.Moves(),
+                  play.Pushes());
+}
+
+void CTolvaneDoc::OnCopy() {
+    if (playing) {
+        // Nothing played yet: the clipboard keeps what it holds.
+        if (play.Moves() > 0) Framework().SetClipboardText(play.Lurd());
+        return;
+    }
+    std::ostringstream out;
+    WriteXsb(out, board);
+    Framework().SetClipboardText(out.str());
+}
+
+void CTolvaneDoc::OnPaste() {
+    const std::string text = Framework().GetClipboardText();
+    if (text.empty()) {
+        Framework().MessageBox(
+            Pick("The clipboard holds no level text.", "剪贴板中没有关卡文本。"));
+        return;
+    }
+    GBoard read;
+    int width = 0, height = 0;
+    const int code = ReadFirstLevel(text, read, width, height);
+    if (code != XSB_OK) {
+        Framework().MessageBox(XsbMessage(code));
+        return;
+    }
+    if (!SaveModified()) return;
+    InstallTextLevel(read, width, height, Pick("Untitled", "无标题"));
+    // The pasted level is stored nowhere yet.
+    modified_ = true;
+    collection.current = -1;
+}
+
+}  // namespace hm
