@@ -30,12 +30,14 @@ const Command* Commands(int& count) {
          "solve    LEVEL... [--level N] [--method any|push|push-move|move-push|strong|method1]\n"
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
          "                      [--skip-phase 1|2] [--lang en|zh] [--json] [--memory-mb N]\n"
-         "                      [--time S] [--threads 1|2]   (the last two: strong only)",
+         "                      [--time S] [--threads 1|2]   (the last two: strong only)\n"
+         "                      [--optimize [--optimize-time S]]",
          SolveMain},
         {"verify", "verify   LEVEL ANSWER [--level N]", VerifyMain},
         {"optimize",
          "optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push] [--boxes N]\n"
-         "                      [--full] [--max-nodes N] [--begin K] [--out FILE]",
+         "                      [--full] [--max-nodes N] [--begin K] [--out FILE]\n"
+         "                      [--thorough [--time S]]",
          OptimizeMain},
         {"convert", "convert  IN OUT [--level LEVEL]", ConvertMain},
         {"bench", "bench    [--json]", BenchMain},

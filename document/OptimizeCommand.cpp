@@ -31,11 +31,13 @@ void CTolvaneDoc::OnOptimizeAnswer() {
     data.mode = options.optimizerMode;
     data.maxStates = options.optimizerMaxNodes;
     data.beginStep = 0;
+    data.thorough = options.optimizerThorough;
     if (!Framework().RunOptimizeDialog(data)) return;
     options.optimizerNumBoxChange = data.numBoxes;
     options.optimizerFullOptimize = data.quality != 0;
     options.optimizerMode = data.mode;
     options.optimizerMaxNodes = data.maxStates;
+    options.optimizerThorough = data.thorough;
 
     // Counts before, the run, counts after.
     OptimizeRequest request;
@@ -46,6 +48,7 @@ void CTolvaneDoc::OnOptimizeAnswer() {
     request.numBoxes = options.optimizerNumBoxChange;
     request.full = options.optimizerFullOptimize;
     request.maxNodes = options.optimizerMaxNodes;
+    request.thorough = options.optimizerThorough;
     BoardArray working;
     OptimizeAnswer(request, answer, working);
     LurdText after = BuildLurd(working, board.manX, board.manY);
