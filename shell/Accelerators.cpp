@@ -55,7 +55,7 @@ const Accelerator TABLE[] = {
     {Qt::Key_P, CTRL, 0, ID_PLAY_MODE},
     {Qt::Key_PageUp, CTRL, 0, ID_PREVIOUS_LEVEL},
     {Qt::Key_PageDown, CTRL, 0, ID_NEXT_LEVEL},
-    // Playback and zoom beyond the original table.
+    // Playback and zoom keys.
     {Qt::Key_Left, NONE, 0, ID_PREVIOUS_MOVE},
     {Qt::Key_Right, NONE, 0, ID_NEXT_MOVE},
     {Qt::Key_Space, NONE, 0, ID_PLAY_PAUSE},

@@ -60,7 +60,7 @@ constexpr Prompt PROMPTS[] = {
     {57665, "Quit the application; prompts to save game\nExit", "退出应用程序；提示保存文档\n退出"},
     {59392, "Show or hide the toolbar", "显示或隐藏工具栏\n显隐工具栏"},
     {59393, "Show or hide the status bar", "显示或隐藏状态栏\n显隐状态栏"},
-    // Playback and zoom beyond the original commands.
+    // Playback and zoom commands.
     {32941, "Show the next move of the solution\nNext move(Right)", "前进一个移动\n下一个移动"},
     {32942, "Show the previous move of the solution\nPrevious move(Left)",
      "后退一个移动\n上一个移动"},

@@ -18,7 +18,7 @@ constexpr int ID_VIEW_TOOLBAR = 59392;
 constexpr int ID_VIEW_STATUS_BAR = 59393;
 constexpr int ID_VIEW_ZOOM_IN = 32825;
 constexpr int ID_VIEW_ZOOM_OUT = 32826;
-// Playback and zoom commands of the window beyond the original ones.
+// Playback and zoom commands of the window, beside the command table's own.
 constexpr int ID_VIEW_ZOOM_FIT = 32943;
 constexpr int ID_PLAY_PAUSE = 32944;
 constexpr int ID_PLAY_FASTER = 32945;
