@@ -29,12 +29,14 @@ const Command* Commands(int& count) {
         {"solve",
          "solve    LEVEL... [--level N] [--method any|push|push-move|move-push]\n"
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
-         "                      [--skip-phase 1|2] [--lang en|zh] [--json] [--memory-mb N]",
+         "                      [--skip-phase 1|2] [--lang en|zh] [--json] [--memory-mb N]\n"
+         "                      [--optimize [--optimize-time S]]",
          SolveMain},
         {"verify", "verify   LEVEL ANSWER [--level N]", VerifyMain},
         {"optimize",
          "optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push] [--boxes N]\n"
-         "                      [--full] [--max-nodes N] [--begin K] [--out FILE]",
+         "                      [--full] [--max-nodes N] [--begin K] [--out FILE]\n"
+         "                      [--thorough [--time S]]",
          OptimizeMain},
         {"convert", "convert  IN OUT [--level LEVEL]", ConvertMain},
         {"bench", "bench    [--json]", BenchMain},

@@ -1,5 +1,6 @@
 // haulmark-cli optimize LEVEL ANSWER: shortens a solution with the windowed optimizer
-// and prints the counts before and after and the optimized LURD text (or writes it).
+// (one pass, or with --thorough repeated passes under a time budget) and prints the
+// counts before and after and the optimized LURD text (or writes it).
 
 #include <chrono>
 #include <cstdio>
@@ -19,7 +20,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: haulmark-cli optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push]\n"
-    "                             [--boxes N] [--full] [--max-nodes N] [--begin K] [--out FILE]";
+    "                             [--boxes N] [--full] [--max-nodes N] [--begin K] [--out FILE]\n"
+    "                             [--thorough [--time S]]";
 
 int Fail(const std::string& error) {
     std::cerr << "haulmark-cli optimize: " << error << '\n';
@@ -41,12 +43,14 @@ private:
 
 int Optimize(const Args& args) {
     std::string error;
-    int64_t level = 1, boxes = 4, maxNodes = 0, begin = 0;
+    int64_t level = 1, boxes = 4, maxNodes = 0, begin = 0, timeBudget = 30;
     if (!args.GetInt("level", 1, 1000000, level, error) ||
         !args.GetInt("boxes", 2, 99999, boxes, error) ||
         !args.GetInt("max-nodes", 0, 2147483647, maxNodes, error) ||
-        !args.GetInt("begin", 0, 2147483647, begin, error))
+        !args.GetInt("begin", 0, 2147483647, begin, error) ||
+        !args.GetInt("time", 1, 86400, timeBudget, error))
         return Fail(error);
+    if (args.Has("time") && !args.Has("thorough")) return Fail("--time goes with --thorough");
     const std::string modeName = args.Get("mode", "push");
     int mode = OPTIMIZE_PUSH;
     if (modeName == "push-move")
@@ -82,6 +86,8 @@ int Optimize(const Args& args) {
     request.numBoxes = static_cast<int>(boxes);
     request.full = args.Has("full");
     request.maxNodes = static_cast<int>(maxNodes);
+    request.thorough = args.Has("thorough");
+    request.seconds = static_cast<double>(timeBudget);
     BoardArray working;
     auto start = std::chrono::steady_clock::now();
     OptimizeAnswer(request, answer, working);
@@ -120,7 +126,7 @@ int OptimizeMain(int argc, char** argv, int first) {
     std::string error;
     const std::vector<OptionSpec> specs = {{"level", true}, {"mode", true},      {"boxes", true},
                                            {"full", false}, {"max-nodes", true}, {"begin", true},
-                                           {"out", true}};
+                                           {"out", true},   {"thorough", false}, {"time", true}};
     if (!args.Parse(argc, argv, first, specs, error)) return Fail(error + "\n" + USAGE);
     if (args.Positional().size() != 2) return Fail(std::string("expects LEVEL ANSWER\n") + USAGE);
     return Optimize(args);

@@ -16,6 +16,7 @@
 #include "document/Lurd.h"
 #include "document/ResultMessages.h"
 #include "framework/Language.h"
+#include "optimizer/Optimizer.h"
 #include "solver4/Method4.h"
 #include "solver4/PlainSearch.h"
 #include "solver4/ResultCodes.h"
@@ -38,6 +39,12 @@ struct SolveReport {
     size_t storeBytes = 0;
     int64_t storeRecords = 0;
     size_t recordSize = 0;
+    // With --optimize: the found answer's counts before the thorough optimizer and the
+    // optimizer's seconds (text then holds the optimized answer).
+    bool optimized = false;
+    int foundPushes = 0;
+    int foundMoves = 0;
+    double optimizeSeconds = 0;
 };
 
 // Solves one loaded level with the current settings and the given method.
@@ -74,6 +81,31 @@ SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any")
     return report;
 }
 
+// Hands a found answer to the thorough optimizer: moves first, except for push-optimal
+// answers, whose pushes it keeps while it shortens their walking.
+void OptimizeFound(const GBoard& problem, int seconds, SolveReport& report) {
+    BoardArray found;
+    if (report.code != RESULT_OK || report.text.badStep != 0 ||
+        ReplayLurd(found, problem, report.text.text).code != LURD_OK)
+        return;
+    OptimizeRequest request;
+    request.manX = problem.manX;
+    request.manY = problem.manY;
+    request.mode = report.method == "push" || report.method == "push-move" ? OPTIMIZE_PUSH_MOVE
+                                                                           : OPTIMIZE_MOVE_PUSH;
+    request.thorough = true;
+    request.seconds = seconds;
+    BoardArray optimized;
+    auto begin = std::chrono::steady_clock::now();
+    OptimizeAnswer(request, found, optimized);
+    report.optimizeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    report.optimized = true;
+    report.foundPushes = report.text.pushes;
+    report.foundMoves = report.text.moves;
+    report.text = BuildLurd(optimized, problem.manX, problem.manY);
+}
+
 void PrintReport(const SolveReport& r, bool json) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
@@ -85,15 +117,24 @@ void PrintReport(const SolveReport& r, bool json) {
                   << ",\"moves\":" << r.text.moves << ",\"states\":" << r.states
                   << ",\"seconds\":" << seconds << ",\"peak_bytes\":" << r.peakBytes
                   << ",\"store_bytes\":" << r.storeBytes << ",\"stored\":" << r.storeRecords
-                  << ",\"record_size\":" << r.recordSize << ",\"lurd\":" << JsonString(r.text.text)
-                  << "}\n";
+                  << ",\"record_size\":" << r.recordSize;
+        if (r.optimized) {
+            std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
+            std::cout << ",\"found_pushes\":" << r.foundPushes
+                      << ",\"found_moves\":" << r.foundMoves << ",\"optimize_seconds\":" << seconds;
+        }
+        std::cout << ",\"lurd\":" << JsonString(r.text.text) << "}\n";
         return;
     }
     std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method
               << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
-              << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes
-              << " message=" << message << '\n'
-              << "lurd=" << r.text.text << '\n';
+              << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes;
+    if (r.optimized) {
+        std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
+        std::cout << " found_pushes=" << r.foundPushes << " found_moves=" << r.foundMoves
+                  << " optimize_seconds=" << seconds;
+    }
+    std::cout << " message=" << message << '\n' << "lurd=" << r.text.text << '\n';
 }
 
 int Fail(const std::string& command, const std::string& error) {
@@ -117,11 +158,12 @@ bool ParseEndMan(const std::string& text, int& x, int& y) {
 int SolveMain(int argc, char** argv, int first) {
     Args args;
     std::string error;
-    const std::vector<OptionSpec> specs = {
+    std::vector<OptionSpec> specs = {
         {"level", true},       {"method", true},  {"max-states", true},
         {"volume-time", true}, {"end-man", true}, {"skip-phase", true},
         {"lang", true},        {"json", false},   {"memory-mb", true},
     };
+    specs.insert(specs.end(), {{"optimize", false}, {"optimize-time", true}});
     if (!args.Parse(argc, argv, first, specs, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
@@ -135,6 +177,14 @@ int SolveMain(int argc, char** argv, int first) {
         !args.GetInt("skip-phase", 1, 2, skip, error) ||
         !args.GetInt("memory-mb", 1, int64_t{1} << 30, memoryMb, error))
         return Fail("solve", error);
+    // --optimize: every found answer goes through the thorough optimizer.
+    int64_t optimizeTime = 30;
+    if (!args.GetInt("optimize-time", 1, 86400, optimizeTime, error)) return Fail("solve", error);
+    const bool optimize = args.Has("optimize");
+    if (args.Has("optimize-time") && !optimize)
+        return Fail("solve", "--optimize-time goes with --optimize");
+    if (optimize && args.Has("end-man"))
+        return Fail("solve", "--optimize cannot keep the man's final square of --end-man");
     int endX = -1, endY = -1;
     if (args.Has("end-man") && !ParseEndMan(args.Get("end-man"), endX, endY))
         return Fail("solve", "--end-man needs X,Y (columns and rows from 0)");
@@ -169,6 +219,7 @@ int SolveMain(int argc, char** argv, int first) {
             settings.endManCol = endX;
             settings.endManRow = endY;
             SolveReport report = SolveLevel(level.board, method);
+            if (optimize) OptimizeFound(level.board, static_cast<int>(optimizeTime), report);
             report.file = file.path;
             report.level = level.number;
             PrintReport(report, json);

@@ -30,11 +30,13 @@ void CTolvaneDoc::OnOptimizeAnswer() {
     data.mode = options.optimizerMode;
     data.maxStates = options.optimizerMaxNodes;
     data.beginStep = 0;
+    data.thorough = options.optimizerThorough;
     if (!Framework().RunOptimizeDialog(data)) return;
     options.optimizerNumBoxChange = data.numBoxes;
     options.optimizerFullOptimize = data.quality != 0;
     options.optimizerMode = data.mode;
     options.optimizerMaxNodes = data.maxStates;
+    options.optimizerThorough = data.thorough;
 
     // Steps 3 to 5: counts before, the run, counts after.
     OptimizeRequest request;
@@ -45,6 +47,7 @@ void CTolvaneDoc::OnOptimizeAnswer() {
     request.numBoxes = options.optimizerNumBoxChange;
     request.full = options.optimizerFullOptimize;
     request.maxNodes = options.optimizerMaxNodes;
+    request.thorough = options.optimizerThorough;
     BoardArray working;
     OptimizeAnswer(request, answer, working);
     LurdText after = BuildLurd(working, board.manX, board.manY);

@@ -27,11 +27,12 @@ struct LurdViewDialogData {
 
 // "Optimization Options" / "优化选项".
 struct OptimizeDialogData {
-    int numBoxes = 4;   // 2 to 99999
-    int quality = 0;    // radio index: 0 Quicker, 1 Better; -1 when none is checked
-    int mode = 0;       // radio index 0, 1, 2; -1 when none is checked
-    int maxStates = 0;  // 0 to 2147483647, 0 = unlimited
-    int beginStep = 0;  // 0 to 2147483647
+    int numBoxes = 4;       // 2 to 99999
+    int quality = 0;        // radio index: 0 Quicker, 1 Better; -1 when none is checked
+    int mode = 0;           // radio index 0, 1, 2; -1 when none is checked
+    int maxStates = 0;      // 0 to 2147483647, 0 = unlimited
+    int beginStep = 0;      // 0 to 2147483647
+    bool thorough = false;  // repeated passes under a time budget instead of one pass
 };
 
 // "Search method 4 options" / "求解算法4.0设定".

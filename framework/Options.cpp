@@ -18,6 +18,7 @@ void Options::Load(Services& services) {
     optimizerFullOptimize = services.GetProfileInt(SECTION, "Optimizer_FullOptimize", 0) != 0;
     optimizerMaxNodes =
         services.GetProfileInt(SECTION, "Optimizer_MaxNodes", defaults.optimizerMaxNodes);
+    optimizerThorough = services.GetProfileInt(SECTION, "Optimizer_Thorough", 0) != 0;
 }
 
 void Options::Save(Services& services) const {
@@ -26,6 +27,7 @@ void Options::Save(Services& services) const {
     services.WriteProfileInt(SECTION, "Optimizer_Mode", optimizerMode);
     services.WriteProfileInt(SECTION, "Optimizer_FullOptimize", optimizerFullOptimize ? 1 : 0);
     services.WriteProfileInt(SECTION, "Optimizer_MaxNodes", optimizerMaxNodes);
+    services.WriteProfileInt(SECTION, "Optimizer_Thorough", optimizerThorough ? 1 : 0);
 }
 
 Options& PersistedOptions() {

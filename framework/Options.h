@@ -1,5 +1,5 @@
 #pragma once
-// The five persisted options, declared once with their defaults, read from and written
+// The persisted options, declared once with their defaults, read from and written
 // to the settings store (section "Options"). Values read are not range-checked; the
 // dialogs check ranges when the user confirms them.
 
@@ -13,6 +13,7 @@ struct Options {
     int optimizerMode = 0;               // "Optimizer_Mode"
     bool optimizerFullOptimize = false;  // "Optimizer_FullOptimize", stored as 0 or 1
     int optimizerMaxNodes = 0;           // "Optimizer_MaxNodes", 0 = unlimited
+    bool optimizerThorough = false;      // "Optimizer_Thorough", stored as 0 or 1
 
     void Load(Services& services);
     void Save(Services& services) const;

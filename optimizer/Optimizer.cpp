@@ -1,6 +1,9 @@
 #include "optimizer/Optimizer.h"
 
+#include "optimizer/WindowWalk.h"
+
 #include <cstdlib>
+#include <limits>
 
 #include "framework/Language.h"
 #include "framework/Progress.h"
@@ -107,8 +110,8 @@ Solve SolverForMode(int mode) {
     }
 }
 
-// True when the window's new solution is no worse than the stretch it would replace:
-// fewer pushes, then fewer moves, in the push modes; moves first in the move mode.
+}  // namespace
+
 bool NoWorse(int mode, const StretchCounts& now, const StretchCounts& before) {
     if (mode == OPTIMIZE_MOVE_PUSH) {
         if (now.moves != before.moves) return now.moves < before.moves;
@@ -118,43 +121,50 @@ bool NoWorse(int mode, const StretchCounts& now, const StretchCounts& before) {
     return now.moves <= before.moves;
 }
 
-// The progress window of the run: opened on construction, closed on every way out.
-class ProgressWindow {
-public:
-    ProgressWindow() { Framework().OpenProgress(Pick("Optimizing...", "优化中...")); }
-    ~ProgressWindow() { Framework().CloseProgress(); }
-};
+OptimizerProgress::OptimizerProgress() {
+    Framework().OpenProgress(Pick("Optimizing...", "优化中..."));
+}
 
-// Restores the solver's state limit on every way out.
-class SavedStateLimit {
-public:
-    explicit SavedStateLimit(int limit) : saved_(Settings().maxStates) {
-        Settings().maxStates = limit;
-    }
-    ~SavedStateLimit() { Settings().maxStates = saved_; }
+OptimizerProgress::~OptimizerProgress() {
+    Framework().CloseProgress();
+}
 
-private:
-    int saved_;
-};
+SavedStateLimit::SavedStateLimit(int limit) : saved_(Settings().maxStates) {
+    Settings().maxStates = limit;
+}
 
-}  // namespace
+SavedStateLimit::~SavedStateLimit() {
+    Settings().maxStates = saved_;
+}
 
-void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, BoardArray& working) {
-    // Step 1: the working answer starts as a copy of the source.
-    working.Copy(source);
-    const int states = working.GetSize();
+uint64_t WindowKey(const GBoard& small, Square finish) {
+    // FNV-1a over the level area, the man's square and the required final square.
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](int value) {
+        hash ^= static_cast<uint64_t>(static_cast<uint32_t>(value));
+        hash *= 1099511628211ull;
+    };
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x) mix(small.cells[y][x]);
+    mix(small.manX);
+    mix(small.manY);
+    mix(finish.x);
+    mix(finish.y);
+    return hash;
+}
 
-    // Step 2: nothing to optimize. Fewer than one box per window would never advance.
+bool WindowMemo::ShouldSearch(uint64_t key, int limit) const {
+    auto found = tried_.find(key);
+    return found == tried_.end() || found->second < limit;
+}
+
+void WindowMemo::Record(uint64_t key, int limit, bool unfinished) {
+    tried_[key] = unfinished ? limit : std::numeric_limits<int>::max();
+}
+
+WindowWalk RunWindows(const OptimizeRequest& request, BoardArray& working, WindowMemo* memo) {
+    WindowWalk walk;
     int begin = request.beginStep < 0 ? 0 : request.beginStep;
-    if (states <= 1 || begin >= states - 1 || request.numBoxes < 1) return;
-
-    // Steps 3 and 4: the state limit of every window, and the progress window.
-    SavedStateLimit limit(request.maxNodes > 0 ? request.maxNodes : 0x7F000000);
-    ProgressWindow progress;
-
-    // Step 5.
-    GBoard goals;
-    goals.CopyFrom(working.GetAt(0));
     int lastEnd = -1;
     int resumeBound = -1;
     bool reachedEnd = false;
@@ -198,59 +208,80 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
             small.manX = start.x;
             small.manY = start.y;
 
-            // Step 6.8: the required final man square, none for the last window.
-            Settings().endManCol = reachedEnd ? -1 : finish.x;
-            Settings().endManRow = reachedEnd ? -1 : finish.y;
+            // A window searched before in this run with the same small level, final man
+            // square and state limit would give the same result: it is passed over.
+            const uint64_t key = memo != nullptr ? WindowKey(small, finish) : 0;
+            const int states = Settings().maxStates;
+            if (memo != nullptr && !memo->ShouldSearch(key, states)) {
+                resumeBound = end;
+                if (reachedEnd) break;
+            } else {
+                // Step 6.8: the required final man square, none for the last window.
+                Settings().endManCol = reachedEnd ? -1 : finish.x;
+                Settings().endManRow = reachedEnd ? -1 : finish.y;
 
-            // Step 6.9.
-            ProgressAddLine(Format(Pick("\nOptimizing %d-%d of %d.", "\n优化进度: %d-%d 共 %d。"),
-                                   begin, end, working.GetSize()));
-
-            // Step 6.10.
-            BoardArray solution;
-            int result = solve(small, solution);
-
-            // Step 6.11: a cancel stops before the result is used; earlier windows stay.
-            if (result == RESULT_INTERRUPTED) break;
-            ProgressPump();
-            if (ProgressCancelRequested()) break;
-            bool replaced = false;
-            if (result == RESULT_LIMIT_REACHED) {
+                // Step 6.9.
                 ProgressAddLine(
-                    Pick("This step of optimization is not finished.", "此段优化没有完成。"));
-            } else if (result == RESULT_OK) {
-                if (!request.full)
-                    for (int i = 0; i < solution.GetSize(); ++i)
-                        for (int y = 0; y < BoardHeight; ++y)
-                            for (int x = 0; x < BoardWidth; ++x)
-                                if (boxLabel[y][x] == -1) solution.GetAt(i).cells[y][x] = CELL_BOX;
-                // The man may finish the window on another side of its last box (the
-                // push-optimal search only asks that he can walk to the old square), so
-                // the walk to the push after the window counts too.
-                StretchCounts now;
-                Square man = start;
-                for (int i = 1; i < solution.GetSize(); ++i)
-                    CountPush(solution.GetAt(i - 1), solution.GetAt(i), man, now);
-                int following = end < working.GetSize() - 1 ? end + 1 : end;
-                if (following != end)
-                    CountPush(working.GetAt(end), working.GetAt(following), man, now);
-                StretchCounts before = CountStretch(working, begin, following, start.x, start.y);
-                if (NoWorse(request.mode, now, before)) {
-                    BoardArray spliced;
-                    spliced.SetSize(working.GetSize() - (end - begin + 1) + solution.GetSize());
-                    int out = 0;
-                    for (int i = 0; i < begin; ++i) spliced.SetAt(out++, working.GetAt(i));
-                    for (int i = 0; i < solution.GetSize(); ++i)
-                        spliced.SetAt(out++, solution.GetAt(i));
-                    for (int i = end + 1; i < working.GetSize(); ++i)
-                        spliced.SetAt(out++, working.GetAt(i));
-                    working.Copy(spliced);
-                    lastEnd = resumeBound = begin + solution.GetSize() - 1;
-                    replaced = true;
+                    Format(Pick("\nOptimizing %d-%d of %d.", "\n优化进度: %d-%d 共 %d。"), begin,
+                           end, working.GetSize()));
+
+                // Step 6.10.
+                BoardArray solution;
+                int result = solve(small, solution);
+
+                // Step 6.11: a cancel stops before the result is used; earlier windows stay.
+                ++walk.searched;
+                if (result == RESULT_INTERRUPTED) {
+                    walk.stopped = true;
+                    break;
                 }
+                ProgressPump();
+                if (ProgressCancelRequested()) {
+                    walk.stopped = true;
+                    break;
+                }
+                bool replaced = false;
+                if (result == RESULT_LIMIT_REACHED) {
+                    ++walk.unfinished;
+                    ProgressAddLine(
+                        Pick("This step of optimization is not finished.", "此段优化没有完成。"));
+                } else if (result == RESULT_OK) {
+                    if (!request.full)
+                        for (int i = 0; i < solution.GetSize(); ++i)
+                            for (int y = 0; y < BoardHeight; ++y)
+                                for (int x = 0; x < BoardWidth; ++x)
+                                    if (boxLabel[y][x] == -1)
+                                        solution.GetAt(i).cells[y][x] = CELL_BOX;
+                    // The man may finish the window on another side of its last box (the
+                    // push-optimal search only asks that he can walk to the old square), so
+                    // the walk to the push after the window counts too.
+                    StretchCounts now;
+                    Square man = start;
+                    for (int i = 1; i < solution.GetSize(); ++i)
+                        CountPush(solution.GetAt(i - 1), solution.GetAt(i), man, now);
+                    int following = end < working.GetSize() - 1 ? end + 1 : end;
+                    if (following != end)
+                        CountPush(working.GetAt(end), working.GetAt(following), man, now);
+                    StretchCounts before =
+                        CountStretch(working, begin, following, start.x, start.y);
+                    if (NoWorse(request.mode, now, before)) {
+                        BoardArray spliced;
+                        spliced.SetSize(working.GetSize() - (end - begin + 1) + solution.GetSize());
+                        int out = 0;
+                        for (int i = 0; i < begin; ++i) spliced.SetAt(out++, working.GetAt(i));
+                        for (int i = 0; i < solution.GetSize(); ++i)
+                            spliced.SetAt(out++, solution.GetAt(i));
+                        for (int i = end + 1; i < working.GetSize(); ++i)
+                            spliced.SetAt(out++, working.GetAt(i));
+                        working.Copy(spliced);
+                        lastEnd = resumeBound = begin + solution.GetSize() - 1;
+                        replaced = true;
+                    }
+                }
+                if (memo != nullptr) memo->Record(key, states, result == RESULT_LIMIT_REACHED);
+                if (!replaced) resumeBound = end;
+                if (reachedEnd) break;
             }
-            if (!replaced) resumeBound = end;
-            if (reachedEnd) break;
         }
 
         // Step 6.12: the next window starts after the first box's run of pushes, or at
@@ -258,8 +289,10 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
         int e1 = WindowEnd(working, begin, 1, boxLabel).end;
         begin = e1 <= resumeBound ? e1 : resumeBound;
     }
+    return walk;
+}
 
-    // Step 7: every state gets the level's real goals back.
+void RestoreGoals(BoardArray& working, const GBoard& goals) {
     for (int i = 0; i < working.GetSize(); ++i) {
         GBoard& board = working.GetAt(i);
         for (int y = 0; y < BoardHeight; ++y)
@@ -267,6 +300,33 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
                 board.cells[y][x] = static_cast<uint8_t>((board.cells[y][x] & ~CELL_GOAL) |
                                                          (goals.cells[y][x] & CELL_GOAL));
     }
+}
+
+void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, BoardArray& working) {
+    if (request.thorough) {
+        OptimizeThoroughly(request, source, working);
+        return;
+    }
+
+    // Step 1: the working answer starts as a copy of the source.
+    working.Copy(source);
+    const int states = working.GetSize();
+
+    // Step 2: nothing to optimize. Fewer than one box per window would never advance.
+    int begin = request.beginStep < 0 ? 0 : request.beginStep;
+    if (states <= 1 || begin >= states - 1 || request.numBoxes < 1) return;
+
+    // Steps 3 and 4: the state limit of every window, and the progress window.
+    SavedStateLimit limit(request.maxNodes > 0 ? request.maxNodes : 0x7F000000);
+    OptimizerProgress progress;
+
+    // Steps 5 and 6: window after window.
+    GBoard goals;
+    goals.CopyFrom(working.GetAt(0));
+    RunWindows(request, working, nullptr);
+
+    // Step 7: every state gets the level's real goals back.
+    RestoreGoals(working, goals);
 }
 
 }  // namespace hm

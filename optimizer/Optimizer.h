@@ -45,15 +45,30 @@ struct OptimizeRequest {
     int manX = -1;      // the man's square in state 0 (the level's start position)
     int manY = -1;
     int mode = OPTIMIZE_PUSH;
-    int numBoxes = 4;   // distinct boxes per window
-    bool full = false;  // Better: every box stays movable; Quicker: unpushed boxes are walls
-    int maxNodes = 0;   // state limit per window, 0 = unlimited
+    int numBoxes = 4;       // distinct boxes per window
+    bool full = false;      // Better: every box stays movable; Quicker: unpushed boxes are walls
+    int maxNodes = 0;       // state limit per window, 0 = unlimited (thorough: a budget per window)
+    bool thorough = false;  // repeated passes (OptimizeThoroughly) instead of the single pass
+    double seconds = 30;    // the thorough mode's time budget for the whole answer
 };
 
-// Fills `working` with the optimized copy of `source`. Progress lines go to a progress
+// Fills `working` with the optimized copy of `source`: one pass of windows, or with
+// `thorough` set the passes of OptimizeThoroughly. Progress lines go to a progress
 // window opened for the run; a cancel request stops after the current window and keeps
 // every improvement made before it.
 void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, BoardArray& working);
+
+// The thorough mode: pass after pass of windows over the answer (from the begin step),
+// each on the answer the previous one left. A pass that shortens the answer is repeated;
+// one that does not is followed by the same window size with every box movable (Better
+// after Quicker), then by windows of one box more, until a window spans the rest of the
+// answer or most windows exceed the state limit. This runs in rounds of growing state
+// limits (or once under `maxNodes` when that is set); a window already searched under
+// the same limit is not searched again. The run ends when the rounds are done, the time
+// budget `seconds` is spent, or the user cancels. `working` is a valid answer no worse
+// than `source` in the mode's measure at every moment, and a stop returns it as it stands.
+void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source,
+                        BoardArray& working);
 
 // Pushes and moves of the stretch of an answer from state `from` to state `to`, the man
 // starting on (manX, manY) in state `from`. Walking goes around walls and boxes.

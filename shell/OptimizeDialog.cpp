@@ -1,5 +1,6 @@
 #include "shell/OptimizeDialog.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -56,6 +57,11 @@ OptimizeDialog::OptimizeDialog(QWidget* parent, const OptimizeDialogData& preset
                    {Text("Quicker (recommended for  large level)", "速度优先(推荐用于大关卡)"),
                     Text("Better  (recommended for small level)", "质量优先(推荐用于小关卡)")},
                    preset.quality, quality_);
+    thorough_ = new QCheckBox(Text("Thorough: repeat passes while they shorten the answer "
+                                   "(up to 30 seconds)",
+                                   "深度优化: 反复优化直到解答不再缩短(最多30秒)"),
+                              this);
+    thorough_->setChecked(preset.thorough);
 
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight);
@@ -74,6 +80,7 @@ OptimizeDialog::OptimizeDialog(QWidget* parent, const OptimizeDialogData& preset
     layout->addWidget(statesText);
     layout->addWidget(maxStates_, 0, Qt::AlignHCenter);
     layout->addWidget(qualityBox);
+    layout->addWidget(thorough_);
     auto* buttons = NewButtons("OK", "确定", "Cancel", "取消");
     buttons->setCenterButtons(true);
     layout->addWidget(buttons);
@@ -92,6 +99,7 @@ void OptimizeDialog::accept() {
     data_.mode = mode_->checkedId();
     data_.maxStates = *maxStates;
     data_.beginStep = *beginStep;
+    data_.thorough = thorough_->isChecked();
     QDialog::accept();
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -175,6 +176,15 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
     EXPECT_EQ(Bytes(dir / "short.txt"), "rRRR");
     EXPECT_EQ(Cli("verify " + Path("level.xsb") + " " + Path("short.txt")).status, 0);
 
+    // The thorough mode gives the same shortest answer; its budget needs --thorough.
+    CliRun thorough = Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
+                          " --mode move-push --thorough --time 5");
+    EXPECT_EQ(thorough.status, 0);
+    EXPECT_NE(thorough.out.find("moves_after=4 "), std::string::npos) << thorough.out;
+    EXPECT_NE(thorough.out.find("\nlurd=rRRR\n"), std::string::npos) << thorough.out;
+    EXPECT_EQ(
+        Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --time 5").status, 2);
+
     // An answer that does not solve the level, and usage errors.
     Write("unsolved.txt", "rR");
     EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("unsolved.txt")).status, 1);
@@ -200,6 +210,24 @@ TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
     // The known solution pushes 3 times; no optimal method may do worse.
     CliRun push = Cli("solve " + Data("microban1-002.xsb") + " --method push --json");
     EXPECT_NE(push.out.find("\"pushes\":3,"), std::string::npos) << push.out;
+
+    // --optimize hands the found answer to the thorough optimizer: the line gives both
+    // lengths, and the answer handed out still solves the level.
+    CliRun optimized = Cli("solve " + Data("microban1-003.xsb") + " --optimize --json");
+    EXPECT_EQ(optimized.status, 0);
+    auto number = [&optimized](const std::string& field) {
+        auto at = optimized.out.find("\"" + field + "\":");
+        return at == std::string::npos ? -1
+                                       : std::atoi(optimized.out.c_str() + at + field.size() + 3);
+    };
+    EXPECT_GT(number("found_moves"), 0) << optimized.out;
+    EXPECT_LE(number("moves"), number("found_moves"));
+    auto lurdAt = optimized.out.find("\"lurd\":\"");
+    ASSERT_NE(lurdAt, std::string::npos);
+    std::string lurd = optimized.out.substr(lurdAt + 8);
+    Write("optimized.txt", lurd.substr(0, lurd.find('"')));
+    EXPECT_EQ(Cli("verify " + Data("microban1-003.xsb") + " " + Path("optimized.txt")).status, 0);
+    EXPECT_EQ(Cli("solve " + Data("microban1-003.xsb") + " --optimize-time 5").status, 2);
 
     Write("closed.xsb", "######\n#@.$ #\n######");
     CliRun unsolvable = Cli("solve " + Path("closed.xsb") + " --lang zh");

@@ -199,6 +199,27 @@ TEST_F(SolveCommandTest, OptimizeShortensAWastefulAnswerAndKeepsItOnlyOnYes) {
     EXPECT_EQ(after.text, "rRRR");
     EXPECT_EQ(dialogs, 2);
 
+    // The thorough mode is kept with the options and runs the passes.
+    LoadLurd("rRdrruLdlluRRR");
+    fw.optimizeDialog = [](OptimizeDialogData& data) {
+        data.thorough = true;
+        return true;
+    };
+    fw.yesNoAnswers = {true};
+    doc->Execute(ID_OPTIMIZE);
+    EXPECT_EQ(fw.messages.back(), question);
+    EXPECT_TRUE(PersistedOptions().optimizerThorough);
+    ASSERT_FALSE(fw.closedRuns.empty());
+    EXPECT_EQ(fw.closedRuns.back().front().rfind("\nThorough optimization, pass 1", 0), 0u);
+    fw.optimizeDialog = [](OptimizeDialogData& data) {
+        EXPECT_TRUE(data.thorough);
+        data.thorough = false;
+        return true;
+    };
+    fw.yesNoAnswers = {false};
+    doc->Execute(ID_OPTIMIZE);
+    EXPECT_FALSE(PersistedOptions().optimizerThorough);
+
     // A begin step past the last state changes nothing, and the counts still show.
     fw.optimizeDialog = [](OptimizeDialogData& data) {
         data.beginStep = 99;

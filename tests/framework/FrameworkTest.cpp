@@ -138,16 +138,20 @@ TEST(Options, DefaultsThenPersistedValues) {
     EXPECT_EQ(options.solver4MaxVolumeTime, 10);
     EXPECT_EQ(options.optimizerNumBoxChange, 4);
     EXPECT_FALSE(options.optimizerFullOptimize);
+    EXPECT_FALSE(options.optimizerThorough);
     options.optimizerFullOptimize = true;
     options.optimizerMaxNodes = 1000000;
+    options.optimizerThorough = true;
     options.Save(services);
     EXPECT_EQ(services.settings.at("Options/Optimizer_FullOptimize"), 1);
-    EXPECT_EQ(services.settings.size(), 5u);
+    EXPECT_EQ(services.settings.at("Options/Optimizer_Thorough"), 1);
+    EXPECT_EQ(services.settings.size(), 6u);
     services.settings["Options/Optimizer_FullOptimize"] = 7;  // any non-zero reads as true
     Options reread;
     reread.Load(services);
     EXPECT_TRUE(reread.optimizerFullOptimize);
     EXPECT_EQ(reread.optimizerMaxNodes, 1000000);
+    EXPECT_TRUE(reread.optimizerThorough);
 }
 
 }  // namespace

@@ -58,6 +58,21 @@ protected:
         return text;
     }
 
+    // A level of the test collection and its known solution.
+    bool Collection(int level, GBoard& start, BoardArray& known) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%s/microban1-%03d", HM_TEST_DATA, level);
+        std::ifstream xsbFile(std::string(name) + ".xsb"), solFile(std::string(name) + ".sol");
+        std::stringstream xsb, sol;
+        xsb << xsbFile.rdbuf();
+        sol << solFile.rdbuf();
+        std::string lurd, error;
+        if (!ExpandRunLength(sol.str(), lurd, error)) return false;
+        start = Level(xsb.str());
+        known = Replay(start, lurd);
+        return known.GetSize() > 1;
+    }
+
     std::vector<std::string> WindowLines() const {
         std::vector<std::string> windows;
         for (const auto& run : fw.closedRuns)
@@ -170,16 +185,9 @@ TEST_F(OptimizerTest, CancelDuringTheSecondWindowKeepsTheFirstImprovement) {
 // always solved, never worse in the mode's measure.
 TEST_F(OptimizerTest, CollectionAnswersStaySolvedAndNeverGetWorse) {
     for (int level : {1, 2, 3}) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/microban1-%03d", HM_TEST_DATA, level);
-        std::ifstream xsbFile(std::string(name) + ".xsb"), solFile(std::string(name) + ".sol");
-        std::stringstream xsb, sol;
-        xsb << xsbFile.rdbuf();
-        sol << solFile.rdbuf();
-        std::string lurd, error;
-        ASSERT_TRUE(ExpandRunLength(sol.str(), lurd, error)) << error;
-        GBoard start = Level(xsb.str());
-        BoardArray known = Replay(start, lurd);
+        GBoard start;
+        BoardArray known;
+        ASSERT_TRUE(Collection(level, start, known));
         BoardArray plain;
         ASSERT_EQ(SolveMethod4(start, plain), 0);
         for (const BoardArray* answer : {&known, &plain}) {
@@ -196,6 +204,104 @@ TEST_F(OptimizerTest, CollectionAnswersStaySolvedAndNeverGetWorse) {
             }
         }
     }
+}
+
+// The measure a mode never worsens: moves first in the move mode, else pushes first.
+std::pair<int, int> Measure(int mode, const LurdText& text) {
+    if (mode == OPTIMIZE_MOVE_PUSH) return {text.moves, text.pushes};
+    return {text.pushes, text.moves};
+}
+
+// The thorough mode on wasteful, known, plain-search and already optimal answers, in
+// every mode: always solved, never worse, and at least as good as one pass.
+TEST_F(OptimizerTest, ThoroughModeNeverLengthensAnAnswer) {
+    struct Case {
+        std::string name;
+        GBoard start;
+        BoardArray answer;
+    };
+    std::vector<Case> cases;
+    GBoard twoRows = Level(TWO_ROWS);
+    cases.push_back({"wasteful", twoRows, Replay(twoRows, TWO_ROWS_WASTEFUL)});
+    for (int level : {1, 2, 3}) {
+        GBoard start;
+        BoardArray known, plain, optimal;
+        ASSERT_TRUE(Collection(level, start, known));
+        ASSERT_EQ(SolveMethod4(start, plain), 0);
+        ASSERT_EQ(SolveBestMoveBestPush(start, optimal), 0);
+        const std::string name = "microban1-" + std::to_string(level);
+        cases.push_back({name + " known", start, std::move(known)});
+        cases.push_back({name + " plain", start, std::move(plain)});
+        cases.push_back({name + " move-optimal", start, std::move(optimal)});
+    }
+    for (const Case& c : cases) {
+        LurdText before = BuildLurd(c.answer, c.start.manX, c.start.manY);
+        for (int mode : {OPTIMIZE_PUSH, OPTIMIZE_PUSH_MOVE, OPTIMIZE_MOVE_PUSH}) {
+            OptimizeRequest request{0, c.start.manX, c.start.manY, mode, 2, false, 0};
+            BoardArray single;
+            OptimizeAnswer(request, c.answer, single);
+            LurdText onePass = BuildLurd(single, c.start.manX, c.start.manY);
+            request.thorough = true;
+            BoardArray thorough;
+            OptimizeAnswer(request, c.answer, thorough);
+            LurdText after = CheckedResult(c.start, thorough);
+            EXPECT_LE(Measure(mode, after), Measure(mode, before)) << c.name << " mode " << mode;
+            EXPECT_LE(Measure(mode, after), Measure(mode, onePass)) << c.name << " mode " << mode;
+            if (c.name.find("move-optimal") != std::string::npos && mode == OPTIMIZE_MOVE_PUSH) {
+                EXPECT_EQ(after.moves, before.moves) << c.name;
+            }
+        }
+    }
+    // The wasteful answer needs 6 pushes; in the push mode the passes must find them.
+    OptimizeRequest request{0, twoRows.manX, twoRows.manY, OPTIMIZE_PUSH, 2, false, 0};
+    request.thorough = true;
+    BoardArray working;
+    OptimizeAnswer(request, cases.front().answer, working);
+    EXPECT_EQ(BuildLurd(working, twoRows.manX, twoRows.manY).pushes, 6);
+    EXPECT_EQ(CurrentProgress(), nullptr);
+}
+
+// Stopping in the middle of the thorough mode, by the user or by the time budget,
+// returns the answer as the finished windows left it: solved and never longer.
+TEST_F(OptimizerTest, ThoroughModeStoppedInTheMiddleKeepsTheBestSoFar) {
+    GBoard start = Level(TWO_ROWS);
+    BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+    OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, false, 0};
+    BoardArray onePass;
+    OptimizeAnswer(request, answer, onePass);
+    request.thorough = true;
+    auto passLines = [](const std::vector<std::string>& lines) {
+        int passes = 0;
+        for (const auto& line : lines)
+            passes += line.rfind("\nThorough optimization, pass", 0) == 0;
+        return passes;
+    };
+
+    // The user presses Cancel once the second pass has begun: the answer of the first
+    // pass comes back, and no further pass starts.
+    fw.progress.cancelOnPump = [this, &passLines](int) {
+        return passLines(fw.progress.lines) >= 2;
+    };
+    BoardArray cancelled;
+    OptimizeAnswer(request, answer, cancelled);
+    EXPECT_EQ(CheckedResult(start, cancelled).text,
+              BuildLurd(onePass, start.manX, start.manY).text);
+    EXPECT_EQ(passLines(fw.closedRuns.back()), 2);
+    fw.progress.cancelOnPump = nullptr;
+
+    // Every window takes a second, against a budget of one and a half: the run stops
+    // after the second window and keeps what the first one gained.
+    fw.tickSource = [this] {
+        uint32_t windows = 0;
+        for (const auto& line : fw.progress.lines) windows += line.rfind("\nOptimizing", 0) == 0;
+        return 1000 * windows;
+    };
+    request.seconds = 1.5;
+    BoardArray timedOut;
+    OptimizeAnswer(request, answer, timedOut);
+    EXPECT_EQ(CheckedResult(start, timedOut).pushes, 3 + 5);
+    EXPECT_EQ(passLines(fw.closedRuns.back()), 1);
+    EXPECT_EQ(CurrentProgress(), nullptr);
 }
 
 }  // namespace

@@ -74,7 +74,9 @@ void DialogsTest::optimizeAndMethod4Refusals() {
 
     OptimizeDialogData preset;
     preset.mode = 7;  // matches no button: none checked, read back as -1
+    preset.thorough = true;
     OptimizeDialog optimize(nullptr, preset);
+    QVERIFY(optimize.ThoroughBox()->isChecked());
     optimize.SetRefusalReporter(record);
     optimize.NumBoxesField()->setText("1");
     optimize.accept();
@@ -85,6 +87,10 @@ void DialogsTest::optimizeAndMethod4Refusals() {
     QCOMPARE(optimize.Data().numBoxes, 2);
     QCOMPARE(optimize.Data().mode, -1);
     QCOMPARE(optimize.Data().quality, 0);
+    QCOMPARE(optimize.Data().thorough, true);
+    optimize.ThoroughBox()->setChecked(false);
+    optimize.accept();
+    QCOMPARE(optimize.Data().thorough, false);
 
     // The time limit field takes any text, so a word must be refused on OK; so must a
     // number beyond the integer range.

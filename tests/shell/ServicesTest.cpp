@@ -31,6 +31,7 @@ void ServicesTest::optionsRoundTripThroughSettings() {
         QCOMPARE(read.optimizerMode, 0);
         QCOMPARE(read.optimizerFullOptimize, false);
         QCOMPARE(read.optimizerMaxNodes, 0);
+        QCOMPARE(read.optimizerThorough, false);
 
         Options changed;
         changed.solver4MaxVolumeTime = 0;
@@ -38,6 +39,7 @@ void ServicesTest::optionsRoundTripThroughSettings() {
         changed.optimizerMode = 2;
         changed.optimizerFullOptimize = true;
         changed.optimizerMaxNodes = 2147483647;
+        changed.optimizerThorough = true;
         changed.Save(services);
     }
     QSettings stored(file, QSettings::IniFormat);
@@ -52,6 +54,7 @@ void ServicesTest::optionsRoundTripThroughSettings() {
     QCOMPARE(read.optimizerMode, 2);
     QCOMPARE(read.optimizerFullOptimize, true);
     QCOMPARE(read.optimizerMaxNodes, 2147483647);
+    QCOMPARE(read.optimizerThorough, true);
     // A value that is not a number reads as the default.
     stored.setValue("Options/Optimizer_Mode", "two");
     stored.sync();

@@ -1,0 +1,155 @@
+// The thorough mode of the optimizer: pass after pass of windows, each pass on the answer
+// the previous one left, with the windows changed between passes, under a time budget.
+
+#include <cstdint>
+#include <iterator>
+#include <vector>
+
+#include "framework/Language.h"
+#include "framework/Progress.h"
+#include "framework/Services.h"
+#include "optimizer/Optimizer.h"
+#include "optimizer/WindowWalk.h"
+
+namespace hm {
+
+namespace {
+
+// The state limits of the rounds of passes when the user set none: a round of moderate
+// searches first, so that the windows that fit them gain early, then a round that
+// retries the windows that ran out of states with a ten times larger limit.
+constexpr int ROUND_STATES[] = {200000, 2000000};
+
+// Stands in for the run's progress window while the passes run: lines and pumps go
+// through to it, and the searches' cancel checks also stop them when the time budget is
+// spent. A cancel request of the user is remembered, so that it ends every later pass.
+class DeadlineProgress : public ProgressSink {
+public:
+    explicit DeadlineProgress(double seconds)
+        : outer_(CurrentProgress()),
+          start_(Framework().GetTickCount()),
+          budget_(seconds <= 0     ? 0
+                  : seconds >= 4e6 ? 4000000000u
+                                   : static_cast<uint32_t>(seconds * 1000)) {
+        SetCurrentProgress(this);
+    }
+    ~DeadlineProgress() override { SetCurrentProgress(outer_); }
+    DeadlineProgress(const DeadlineProgress&) = delete;
+    DeadlineProgress& operator=(const DeadlineProgress&) = delete;
+
+    void AddLine(const std::string& line) override {
+        if (outer_ != nullptr) outer_->AddLine(line);
+    }
+    void PumpMessages() override {
+        if (outer_ != nullptr) outer_->PumpMessages();
+    }
+    bool ReadAndClearCancel() override {
+        if (outer_ != nullptr && outer_->ReadAndClearCancel()) cancelled_ = true;
+        // The tick counter wraps: the elapsed time is the unsigned difference.
+        return cancelled_ || Framework().GetTickCount() - start_ >= budget_;
+    }
+
+private:
+    ProgressSink* outer_;
+    uint32_t start_;
+    uint32_t budget_;
+    bool cancelled_ = false;
+};
+
+// Distinct boxes the answer pushes from state `begin` on: a window of that many boxes
+// spans the rest of the answer.
+int BoxesPushed(const BoardArray& answer, int begin) {
+    static BoxLabels labels;
+    return WindowEnd(answer, begin, MAX_SQUARES, labels).boxes;
+}
+
+int BoxesOnBoard(const GBoard& board) {
+    int boxes = 0;
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x) boxes += (board.cells[y][x] & CELL_BOX) != 0;
+    return boxes;
+}
+
+}  // namespace
+
+void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source,
+                        BoardArray& working) {
+    working.Copy(source);
+    const int begin = request.beginStep < 0 ? 0 : request.beginStep;
+    if (working.GetSize() <= 1 || begin >= working.GetSize() - 1 || request.numBoxes < 1) return;
+
+    OptimizerProgress progress;
+    DeadlineProgress deadline(request.seconds);
+    GBoard goals;
+    goals.CopyFrom(working.GetAt(0));
+    const int boxesOnBoard = BoxesOnBoard(goals);
+    StretchCounts best =
+        CountStretch(working, 0, working.GetSize() - 1, request.manX, request.manY);
+    WindowMemo memo;
+    int pass = 0;
+
+    std::vector<int> rounds(std::begin(ROUND_STATES), std::end(ROUND_STATES));
+    if (request.maxNodes > 0) rounds.assign(1, request.maxNodes);
+    for (int states : rounds) {
+        SavedStateLimit limit(states);
+        OptimizeRequest windows = request;
+        windows.thorough = false;
+        windows.beginStep = begin;
+        windows.full = false;
+        bool stopped = false;
+        int direction = 0;  // +1 while the windows grow, -1 while they shrink
+        for (;;) {
+            ProgressPump();
+            if (deadline.ReadAndClearCancel()) {
+                stopped = true;
+                break;
+            }
+            ProgressAddLine(Format(
+                Pick("\nThorough optimization, pass %d: %d boxes, %s, %d states.",
+                     "\n深度优化第%d轮: %d个箱子, %s, %d个状态。"),
+                ++pass, windows.numBoxes,
+                windows.full ? Pick("Better", "质量优先") : Pick("Quicker", "速度优先"), states));
+            WindowWalk walk = RunWindows(windows, working, &memo);
+            RestoreGoals(working, goals);
+            if (walk.stopped) {
+                stopped = true;
+                break;
+            }
+
+            // Every replacement was no worse than its stretch, so the answer is no worse
+            // than before the pass; while a pass gains, the same windows go again over
+            // the changed answer.
+            StretchCounts now =
+                CountStretch(working, 0, working.GetSize() - 1, request.manX, request.manY);
+            const bool gained = !NoWorse(request.mode, best, now);
+            best = now;
+            if (gained) continue;
+
+            // Nothing gained with these windows. When they mostly fit the state limit,
+            // the same size goes again with every box movable (Better after Quicker),
+            // then the windows grow by one box until one spans every box pushed from the
+            // begin step. When most Quicker windows outgrew the limit at the size the
+            // round began with, they shrink instead, down to two boxes, while they still
+            // outgrow it; the next round retries the large ones with a larger limit.
+            const bool tooLarge = walk.unfinished * 2 > walk.searched;
+            if (direction == 0 && !windows.full) direction = tooLarge ? -1 : 1;
+            if (!tooLarge && !windows.full && windows.numBoxes < boxesOnBoard) {
+                windows.full = true;
+                continue;
+            }
+            windows.full = false;
+            if (direction > 0 && !tooLarge && windows.numBoxes < BoxesPushed(working, begin)) {
+                ++windows.numBoxes;
+                continue;
+            }
+            if (direction < 0 && tooLarge && windows.numBoxes > 2) {
+                --windows.numBoxes;
+                continue;
+            }
+            break;
+        }
+        if (stopped) break;
+    }
+}
+
+}  // namespace hm
