@@ -245,11 +245,7 @@ int Method1Search::ExpandForward(int slot) {
             if (!(frozenAcross && frozenAlong && offGoal)) {
                 int man = 0;
                 Flood(reachMoved_, p, man);
-                const Area area = ClosedArea(t, p, FORWARD);
-                if (area == Area::FULL)
-                    code = METHOD1_OUT_OF_QUEUE;
-                else if (area == Area::OPEN)
-                    code = Store(man, slot, FORWARD);
+                code = StoreUnlessClosed(t, p, man, slot, FORWARD);
             }
             main_[t] = EMPTY;
             main_[p] = BOX;
@@ -278,17 +274,21 @@ int Method1Search::ExpandBackward(int slot) {
             main_[to] = BOX;
             int canonical = 0;
             Flood(reachMoved_, man, canonical);
-            const Area area = ClosedArea(to, man, BACKWARD);
-            if (area == Area::FULL)
-                code = METHOD1_OUT_OF_QUEUE;
-            else if (area == Area::OPEN)
-                code = Store(canonical, slot, BACKWARD);
+            code = StoreUnlessClosed(to, man, canonical, slot, BACKWARD);
             main_[to] = EMPTY;
             main_[p] = BOX;
         }
     }
     for (int i = 0; i < boxCount_; ++i) main_[key[i]] = EMPTY;
     return code;
+}
+
+int Method1Search::StoreUnlessClosed(int x, int manSquare, int canonical, int parent,
+                                     uint8_t side) {
+    const Area area = ClosedArea(x, manSquare, side);
+    if (area == Area::FULL) return METHOD1_OUT_OF_QUEUE;
+    if (area == Area::DEAD) return CONTINUE;
+    return Store(canonical, parent, side);
 }
 
 bool Method1Search::Frozen(int x, int axisStep, bool& offGoal) {

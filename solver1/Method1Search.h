@@ -93,6 +93,9 @@ private:
     uint8_t* KeyAt(int slot) { return &keys_[static_cast<size_t>(slot) * KEY_BYTES]; }
     static int SlotOf(const uint8_t* key, int length, int shift);
     int Store(int man, int parent, uint8_t side);
+    // After a push or pull of the box now on x, with the man's area flooded into
+    // reachMoved_: the closed-area verdict, then the store when the move stays open.
+    int StoreUnlessClosed(int x, int manSquare, int canonical, int parent, uint8_t side);
     void ReverseChain();
 
     // The closed-area test (ClosedArea.cpp).

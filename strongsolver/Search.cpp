@@ -203,7 +203,7 @@ int Search::Expand(uint32_t index) {
     // child's area is flooded into the other marks.
     FloodReach(record[0], reach_);
     for (int i = 0; i < boxes; ++i) boxList_[i] = record[i + 1];
-    const uint32_t corral = plan_.corralPruning ? FindPiCorral() : 0;
+    const uint32_t corral = FindPiCorral();
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
     int offGoal = 0;
     for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;

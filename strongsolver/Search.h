@@ -25,7 +25,6 @@ struct SearchPlan {
     int pushWeight = 0;
     int distanceWeight = 1;
     int goalWeight = 0;
-    bool corralPruning = true;
 };
 
 // What all searches of a run share: limits, the stop requests, the state count.

@@ -32,7 +32,6 @@ public:
     StateStore& operator=(const StateStore&) = delete;
 
     int64_t Size() const { return count_; }
-    int Width() const { return stride_; }
     const uint16_t* Record(uint32_t index) const {
         return &records_[index >> BLOCK_BITS][(index & BLOCK_MASK) * stride_];
     }

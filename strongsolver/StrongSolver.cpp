@@ -26,8 +26,8 @@ using strong::SearchPlan;
 // than greed does (measured on the development sets: each solves levels the other
 // misses at the same state count).
 const SearchPlan PLANS[2] = {
-    {0, 1, 0, true},
-    {1, 3, 2, true},
+    {0, 1, 0},
+    {1, 3, 2},
 };
 
 struct Outcome {
@@ -99,20 +99,18 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         stats_.peakBytes = budget.Peak();
         // The first search's verdict counts first: it makes a one-search run and a
         // two-search run agree whenever the first search decides.
-        int code = RESULT_INTERRUPTED;
         for (int i = 0; i < count; ++i)
             if (outcomes[i].code == RESULT_OK) {
                 BuildAnswer(problem, level, outcomes[i].search->Store(), outcomes[i].search->Path(),
                             answer);
-                stats_.winner = i;
                 return RESULT_OK;
             }
         for (int i = 0; i < count; ++i)
             if (outcomes[i].code == RESULT_NO_SOLUTION || outcomes[i].code == RESULT_OUT_OF_MEMORY)
                 return outcomes[i].code;
-        code = outcomes[0].code;
-        if (cancel_ && cancel_->load()) code = RESULT_INTERRUPTED;
-        return code;
+        // A limit or a stop: the caller's stop request names it whichever search saw it.
+        if (cancel_ && cancel_->load()) return RESULT_INTERRUPTED;
+        return outcomes[0].code;
     } catch (const std::bad_alloc&) {
         return RESULT_OUT_OF_MEMORY;
     }

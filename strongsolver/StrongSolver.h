@@ -34,7 +34,6 @@ struct StrongSettings {
 struct StrongStats {
     int64_t states = 0;     // states stored, all searches together
     int64_t peakBytes = 0;  // the largest counted memory in use at once
-    int winner = -1;        // which search found the answer
 };
 
 class StrongSolver {

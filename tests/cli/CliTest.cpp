@@ -197,7 +197,7 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
 }
 
 TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
-    for (const char* method : {"any", "push", "push-move", "move-push", "method1"}) {
+    for (const char* method : {"any", "push", "push-move", "move-push", "method1", "strong"}) {
         CliRun run = Cli("solve " + Data("microban1-002.xsb") + " --method " + method);
         EXPECT_EQ(run.status, 0) << method;
         ASSERT_NE(run.out.find(" code=0 "), std::string::npos) << run.out;
@@ -236,6 +236,10 @@ TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
     EXPECT_EQ(Cli("solve " + Path("missing.xsb")).status, 2);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method fastest").status, 2);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --max-states x").status, 2);
+    // The strong solver's own options go with it alone.
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --threads 2").status, 2);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --threads 3").status, 2);
+    EXPECT_EQ(Cli("solve " + Path("closed.xsb") + " --method strong --time 5").status, 1);
 }
 
 TEST_F(CliTest, SolveWithMethod1ReportsItsOwnCodesAndMessages) {
