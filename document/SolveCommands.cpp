@@ -39,6 +39,12 @@ EntryPoint EntryFor(int commandId) {
     }
 }
 
+// What F8 and the strong solve say when their answer's text is on the clipboard.
+const char* AnswerOnClipboardMessage() {
+    return Pick("Solved!\nAnswer in text format(LRud) has been put to clipboard.",
+                "求解成功!\n文本格式(LRud)答案已经输入剪贴板。");
+}
+
 // The progress window of a solve, closed on every way out before any message shows.
 class SolveProgress {
 public:
@@ -102,9 +108,7 @@ void CTolvaneDoc::OnSolve(int commandId) {
         LurdText text = BuildLurd(solution, start.manX, start.manY);
         CopyTextToClipboard(text.text);
         if (commandId == ID_METHOD4)
-            Framework().MessageBox(
-                Pick("Solved!\nAnswer in text format(LRud) has been put to clipboard.",
-                     "求解成功!\n文本格式(LRud)答案已经输入剪贴板。"));
+            Framework().MessageBox(AnswerOnClipboardMessage());
         else
             Framework().MessageBox(
                 Format(Pick("Solved!\nPush=%d,Move=%d\nAnswer in text format(LRud) has been put to "
@@ -181,8 +185,7 @@ void CTolvaneDoc::OnSolveStrong() {
     }
     LurdText text = BuildLurd(solution, start.manX, start.manY);
     CopyTextToClipboard(text.text);
-    Framework().MessageBox(Pick("Solved!\nAnswer in text format(LRud) has been put to clipboard.",
-                                "求解成功!\n文本格式(LRud)答案已经输入剪贴板。"));
+    Framework().MessageBox(AnswerOnClipboardMessage());
     InstallAnswer(std::move(solution));
 }
 

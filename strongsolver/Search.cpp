@@ -275,14 +275,13 @@ int Search::Expand(uint32_t index) {
                         }
                         const int64_t childDistance =
                             potentials - assignment_.BoxPotential(i - 1) + moved;
-                        // Solved but with the man shut off from his end square: the
-                        // search goes on from here like from any other position.
+                        // Unsolved, or solved with the man shut off from his end
+                        // square: the search goes on from here.
                         Open(c, int64_t{plan_.pushWeight} * h.pushes +
                                     plan_.distanceWeight * childDistance +
                                     int64_t{plan_.goalWeight} * childOff);
                     }
                 }
-                record = store_.Record(index);  // blocks never move, but stay explicit
             }
             boxAt_[to] = 0;
             boxAt_[from] = 1;

@@ -315,12 +315,11 @@ TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
 }
 
 TEST(StrongSolverTest, TwoSolversInTwoThreadsMatchTheSameRunsOneAfterTheOther) {
+    // Each level with its own size: the solvers never read the process-wide one.
     std::vector<GBoard> levels;
-    for (const char* text : LEVELS) levels.push_back(ReadLevel(text));
-    // All the levels here share no size, so solve with explicit sizes and replay later.
     std::vector<std::pair<int, int>> sizes;
     for (const char* text : LEVELS) {
-        ReadLevel(text);
+        levels.push_back(ReadLevel(text));
         sizes.emplace_back(BoardWidth, BoardHeight);
     }
     auto solveAll = [&](std::vector<std::pair<int, int64_t>>& out) {
