@@ -1,12 +1,14 @@
-// Level text: a single XSB level and a collection split into levels (the collection
-// reader). Every level that
-// reads is written back and must read again to the same squares and size.
+// Level text: a single XSB level, a collection split into levels (the collection
+// reader), the first level of a pasted or opened text, and the file-kind sniffing that
+// decides which reader gets the bytes. Every level that reads is written back and must
+// read again to the same squares and size.
 
 #include <sstream>
 
 #include "FuzzInput.h"
 #include "board/LevelCollection.h"
 #include "board/Xsb.h"
+#include "document/FileKind.h"
 
 namespace {
 
@@ -44,6 +46,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::FreshProcessState(services);
     const std::string text(reinterpret_cast<const char*>(data), size);
     ReadWriteRead(text);
+    const FileKind kind = DetectFileKind(text);
+    fuzz::Check(kind == FileKind::NATIVE_DOCUMENT || kind == FileKind::ANSWER_FILE ||
+                    kind == FileKind::LEVEL_TEXT || kind == FileKind::UNKNOWN,
+                "file kind out of range");
+    {
+        const int width = BoardWidth, height = BoardHeight;
+        GBoard first;
+        int readWidth = 0, readHeight = 0;
+        if (ReadFirstLevel(text, first, readWidth, readHeight) == XSB_OK)
+            fuzz::Check(readWidth >= 1 && readWidth <= MAX_SIZE && readHeight >= 2 &&
+                            readHeight <= MAX_SIZE,
+                        "first level size out of range");
+        fuzz::Check(BoardWidth == width && BoardHeight == height,
+                    "reading the first level changed the level size");
+    }
     for (const CollectionLevel& level : SplitLevels(text)) {
         fuzz::Check(level.number >= 1, "level numbers start at 1");
         ReadWriteRead(level.text);
