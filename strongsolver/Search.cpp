@@ -14,17 +14,17 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       boxAt_(level.squares, 0),
       reach_{std::vector<uint32_t>(level.squares, 0), 0},
       childReach_{std::vector<uint32_t>(level.squares, 0), 0},
-      assumedWall_(level.squares, 0),
       corralOf_(level.squares, 0),
       barrierOf_(level.squares, 0),
       child_(level.boxCount + 1),
       boxList_(level.boxCount),
+      freeze_(level),
+      corralTest_(level, budget),
       cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
       assignment_(level.boxCount) {
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
-    frozen_.reserve(level.boxCount);
     openHead_.assign(1024, StateStore::NONE);
 }
 
@@ -58,39 +58,6 @@ int Search::FloodReach(int from, Marks& marks) {
         }
     }
     return smallest;
-}
-
-// A box is frozen when it cannot move along either axis: each axis is closed by a wall,
-// by a box that is itself frozen (this box counting as a wall meanwhile), or by dead
-// squares on both sides. A frozen group with a box off its goal can never be solved.
-bool Search::FrozenOffGoal(int square) {
-    frozen_.clear();
-    if (!Frozen(square)) return false;
-    for (int s : frozen_)
-        if (!level_.goal[s]) return true;
-    return false;
-}
-
-bool Search::Frozen(int square) {
-    assumedWall_[square] = 1;
-    const size_t mark = frozen_.size();
-    const bool frozen = Blocked(square, 0) && Blocked(square, 1);
-    assumedWall_[square] = 0;
-    if (frozen)
-        frozen_.push_back(square);
-    else
-        frozen_.resize(mark);
-    return frozen;
-}
-
-bool Search::Blocked(int square, int axis) {
-    const int a = square + level_.step[axis == 0 ? 0 : 3];
-    const int b = square + level_.step[axis == 0 ? 2 : 1];
-    if (level_.wall[a] || level_.wall[b] || assumedWall_[a] || assumedWall_[b]) return true;
-    if (level_.dead[a] && level_.dead[b]) return true;
-    if (boxAt_[a] && Frozen(a)) return true;
-    if (boxAt_[b] && Frozen(b)) return true;
-    return false;
 }
 
 // A corral is a part of the floor the man cannot reach, with the boxes on its edge (its
@@ -236,7 +203,7 @@ int Search::Expand(uint32_t index) {
                 continue;
             boxAt_[from] = 0;
             boxAt_[to] = 1;
-            if (!FrozenOffGoal(to)) {
+            if (!freeze_.FrozenOffGoal(boxAt_.data(), to)) {
                 // The child's record: the box squares stay ascending.
                 int k = 1;
                 for (int j = 1; j <= boxes; ++j)
@@ -264,7 +231,9 @@ int Search::Expand(uint32_t index) {
                                           childReach_.at[control_.endMan] == childReach_.stamp)) {
                         solved_ = c;
                         result = RESULT_OK;
-                    } else {
+                    } else if (!corralTest_.Dead(child_.data() + 1, boxAt_.data(),
+                                                 childReach_.at.data(), childReach_.stamp, man2,
+                                                 to)) {
                         // The moved box takes its cheapest goal under the goals' potentials.
                         int64_t moved = Assignment::UNREACHABLE;
                         for (int g = 0; g < boxes; ++g) {
@@ -317,7 +286,7 @@ int Search::Run(const std::function<void(int64_t)>& report) {
     int64_t expanded = 0;
     uint32_t index = 0;
     while (PopOpen(index)) {
-        if ((expanded++ & 1023) == 0) {
+        if ((expanded++ & 63) == 0) {
             if (control_.finished.load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
             if (control_.cancel && control_.cancel->load(std::memory_order_relaxed))
                 return RESULT_INTERRUPTED;

@@ -4,7 +4,8 @@
 // the open position of lowest priority (newest first among equals) and pushes every box
 // the man can reach in every free direction, dropping pushes onto dead squares, pushes
 // that freeze boxes off their goals, positions whose boxes cannot all be assigned goals
-// of their own, and the pushes a PI-corral makes pointless.
+// of their own, positions the corral test proves dead, and the pushes a PI-corral makes
+// pointless.
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "strongsolver/Assignment.h"
+#include "strongsolver/CorralDeadlock.h"
+#include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/StateStore.h"
 
@@ -59,9 +62,6 @@ private:
         uint32_t stamp;
     };
     int FloodReach(int from, Marks& marks);  // marks the man's area; returns its smallest square
-    bool FrozenOffGoal(int square);
-    bool Frozen(int square);
-    bool Blocked(int square, int axis);
     // Picks the corral whose pushes alone need to be tried (see Search.cpp); returns its
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
@@ -78,7 +78,6 @@ private:
     // Scratch, sized once per run.
     std::vector<uint8_t> boxAt_;
     Marks reach_, childReach_;
-    std::vector<uint8_t> assumedWall_;
     std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
     std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge
     std::vector<uint16_t> child_;
@@ -87,7 +86,8 @@ private:
     uint32_t chosenBarrier_ = 0;  // barrier mark of the corral FindPiCorral chose
     std::vector<int> barrier_, bestBarrier_;
     std::vector<int> stack_;
-    std::vector<int> frozen_;
+    Freeze freeze_;
+    CorralDeadlock corralTest_;
     std::vector<int64_t> cost_;  // box-to-goal distances of the position being expanded
     Assignment assignment_;
     std::vector<uint32_t> openHead_;

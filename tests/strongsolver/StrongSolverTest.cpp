@@ -13,9 +13,12 @@
 #include "document/Lurd.h"
 #include "solver4/ResultCodes.h"
 #include "strongsolver/StrongSolver.h"
+#include "tests/strongsolver/BruteForce.h"
 
 namespace hm {
 namespace {
+
+using namespace brute;
 
 GBoard ReadLevel(const std::string& xsb) {
     std::istringstream in(xsb);
@@ -48,96 +51,17 @@ Solved SolveStrong(const GBoard& level, StrongSettings settings = {}) {
     return out;
 }
 
-// ---------------------------------------------------------------------------------------
-// A brute-force solver for tiny levels: every push, no pruning, the man's area reduced
-// to its smallest square. The reference the strong solver's prunings must agree with.
-
-struct Tiny {
-    int w = 0, h = 0;
-    std::vector<char> wall, goal;
-};
-
-int SmallestReach(const Tiny& t, const std::set<int>& boxes, int man, std::vector<char>* area) {
-    std::vector<char> seen(t.w * t.h, 0);
-    std::vector<int> stack{man};
-    seen[man] = 1;
-    int smallest = man;
-    while (!stack.empty()) {
-        int s = stack.back();
-        stack.pop_back();
-        smallest = std::min(smallest, s);
-        for (int d : {-1, 1, -t.w, t.w}) {
-            int n = s + d;
-            if (t.wall[n] || boxes.count(n) || seen[n]) continue;
-            seen[n] = 1;
-            stack.push_back(n);
-        }
-    }
-    if (area) *area = seen;
-    return smallest;
-}
-
-bool BruteSolvable(const Tiny& t, const std::set<int>& start, int man) {
-    using Key = std::pair<std::set<int>, int>;
-    std::set<Key> seen;
-    std::deque<Key> queue;
-    Key root{start, SmallestReach(t, start, man, nullptr)};
-    seen.insert(root);
-    queue.push_back(root);
-    while (!queue.empty()) {
-        Key k = queue.front();
-        queue.pop_front();
-        bool solved = true;
-        for (int b : k.first) solved = solved && t.goal[b];
-        if (solved) return true;
-        std::vector<char> area;
-        SmallestReach(t, k.first, k.second, &area);
-        for (int b : k.first)
-            for (int d : {-1, 1, -t.w, t.w}) {
-                int to = b + d;
-                if (!area[b - d] || t.wall[to] || k.first.count(to)) continue;
-                std::set<int> next = k.first;
-                next.erase(b);
-                next.insert(to);
-                Key child{next, SmallestReach(t, next, b, nullptr)};
-                if (seen.insert(child).second) queue.push_back(child);
-            }
-    }
-    return false;
-}
-
 // Every placement of the level's box count on its floor, the man on every free square
 // (one per man area), solved by both; the strong solver must agree on solvable or not,
 // and replay to solved where it says solved.
 void CompareWithBruteForce(const std::string& layout) {
     GBoard shape = ReadLevel(layout);
-    Tiny t;
-    t.w = BoardWidth;
-    t.h = BoardHeight;
-    t.wall.assign(t.w * t.h, 0);
-    t.goal.assign(t.w * t.h, 0);
     std::vector<int> floor;
-    for (int s = 0; s < t.w * t.h; ++s) {
-        uint8_t cell = shape.At(s % t.w, s / t.w);
-        const int x = s % t.w, y = s / t.w;
-        // The rows and columns on the border are outside the room.
-        t.wall[s] = cell == CELL_WALL || x == 0 || y == 0 || x == t.w - 1 || y == t.h - 1;
-        t.goal[s] = (cell & CELL_GOAL) != 0;
-        if (!t.wall[s]) floor.push_back(s);
-    }
+    const Tiny t = TinyFromBoard(shape, BoardWidth, BoardHeight, floor);
     int goals = 0;
     for (char g : t.goal) goals += g;
-    ASSERT_TRUE(goals == 2 || goals == 3);
-    std::vector<std::set<int>> placements;
-    const size_t n = floor.size();
-    for (size_t a = 0; a < n; ++a)
-        for (size_t b = a + 1; b < n; ++b) {
-            if (goals == 2) {
-                placements.push_back({floor[a], floor[b]});
-                continue;
-            }
-            for (size_t c = b + 1; c < n; ++c) placements.push_back({floor[a], floor[b], floor[c]});
-        }
+    ASSERT_TRUE(goals >= 2 && goals <= 4);
+    const std::vector<std::set<int>> placements = Placements(floor, goals);
     int solvable = 0, unsolvable = 0;
     for (const std::set<int>& boxes : placements) {
         std::set<int> areas;
@@ -189,6 +113,14 @@ TEST(StrongSolverTest, PruningAgreesWithBruteForceOnEveryPositionOfTinyLevels) {
         "# .# #\n"
         "#   .#\n"
         "######\n");
+    // Four boxes around pillars: corrals of two boxes, the corral test's reduced
+    // positions, dead or opened.
+    CompareWithBruteForce(
+        "#######\n"
+        "#.   .#\n"
+        "# # # #\n"
+        "#.   .#\n"
+        "#######\n");
 }
 
 // ---------------------------------------------------------------------------------------

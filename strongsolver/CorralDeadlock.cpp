@@ -1,0 +1,242 @@
+#include "strongsolver/CorralDeadlock.h"
+
+#include <algorithm>
+
+namespace hm::strong {
+
+CorralDeadlock::CorralDeadlock(const Level& level, Budget& budget)
+    : level_(level),
+      budget_(budget),
+      freeze_(level),
+      // A reduced position with every box would be the whole level again.
+      boxLimit_(std::min(6, std::max(1, level.boxCount / 2))),
+      local_(level.squares, 0),
+      inside_(level.squares, 0),
+      edge_(level.squares, 0),
+      reach_(level.squares, 0),
+      childReach_(level.squares, 0),
+      items_(static_cast<size_t>(LOCAL_LIMIT) * STRIDE),
+      itemHash_(LOCAL_LIMIT),
+      parent_(LOCAL_LIMIT),
+      table_(TABLE_SIZE, 0),
+      tableStampAt_(TABLE_SIZE, 0) {
+    for (int s = 0; s < level.squares; ++s) floorCount_ += level.wall[s] ? 0 : 1;
+    stack_.reserve(level.squares);
+    budget_.Take(sizeof(CacheEntry) << CACHE_BITS);
+    cache_.assign(size_t{1} << CACHE_BITS, CacheEntry{});
+}
+
+CorralDeadlock::~CorralDeadlock() {
+    budget_.Give(sizeof(CacheEntry) << CACHE_BITS);
+}
+
+uint32_t CorralDeadlock::NextStamp(std::vector<uint32_t>& marks, uint32_t& stamp) {
+    if (++stamp == 0) {
+        std::fill(marks.begin(), marks.end(), 0);
+        stamp = 1;
+    }
+    return stamp;
+}
+
+int CorralDeadlock::Flood(int from, std::vector<uint32_t>& marks, uint32_t& stamp, int& smallest) {
+    const uint32_t mark = NextStamp(marks, stamp);
+    int size = 0;
+    smallest = from;
+    stack_.clear();
+    stack_.push_back(from);
+    marks[from] = mark;
+    while (!stack_.empty()) {
+        const int s = stack_.back();
+        stack_.pop_back();
+        ++size;
+        if (s < smallest) smallest = s;
+        for (int d = 0; d < DIRS; ++d) {
+            const int n = s + level_.step[d];
+            if (level_.wall[n] || local_[n] || marks[n] == mark) continue;
+            marks[n] = mark;
+            stack_.push_back(n);
+        }
+    }
+    return size;
+}
+
+uint64_t CorralDeadlock::Hash(const uint16_t* record) const {
+    uint64_t hash = level_.manKey[record[0]];
+    for (int i = 1; i <= count_; ++i) hash ^= level_.boxKey[record[i]];
+    return hash * 0x9E3779B97F4A7C15ull + static_cast<uint64_t>(count_);
+}
+
+uint8_t CorralDeadlock::Cached(const uint16_t* record, uint64_t hash) const {
+    const CacheEntry& e = cache_[hash >> (64 - CACHE_BITS)];
+    if (e.verdict == UNKNOWN || e.hash != hash) return UNKNOWN;
+    return std::equal(record, record + STRIDE, e.record) ? e.verdict : uint8_t{UNKNOWN};
+}
+
+void CorralDeadlock::Learn(const uint16_t* record, uint64_t hash, uint8_t verdict) {
+    CacheEntry& e = cache_[hash >> (64 - CACHE_BITS)];
+    e.hash = hash;
+    std::copy(record, record + STRIDE, e.record);
+    e.verdict = verdict;
+}
+
+int CorralDeadlock::AddLocal(const uint16_t* record, uint64_t hash, int parent) {
+    size_t slot = hash & (TABLE_SIZE - 1);
+    for (;; slot = (slot + 1) & (TABLE_SIZE - 1)) {
+        if (tableStampAt_[slot] != tableStamp_) break;
+        const int i = table_[slot] - 1;
+        if (itemHash_[i] == hash && std::equal(record, record + STRIDE, Item(i))) return -1;
+    }
+    const int i = itemCount_++;
+    std::copy(record, record + STRIDE, Item(i));
+    itemHash_[i] = hash;
+    parent_[i] = parent;
+    tableStampAt_[slot] = tableStamp_;
+    table_[slot] = i + 1;
+    return i;
+}
+
+bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uint32_t* reachAt,
+                          uint32_t reachStamp, int man, int pushed) {
+    // A free square beside the pushed box that the man cannot reach starts the corral.
+    int start = -1;
+    for (int d = 0; d < DIRS && start < 0; ++d) {
+        const int n = pushed + level_.step[d];
+        if (!level_.wall[n] && !boxAt[n] && reachAt[n] != reachStamp) start = n;
+    }
+    if (start < 0) return false;
+
+    // The corral and the boxes on its edge; too many boxes and the test is not made.
+    uint16_t root[STRIDE];
+    std::fill(root, root + STRIDE, PAD);
+    const uint32_t in = NextStamp(inside_, insideStamp_);
+    const uint32_t edge = NextStamp(edge_, edgeStamp_);
+    int count = 0;
+    stack_.clear();
+    stack_.push_back(start);
+    inside_[start] = in;
+    while (!stack_.empty()) {
+        const int s = stack_.back();
+        stack_.pop_back();
+        for (int d = 0; d < DIRS; ++d) {
+            const int n = s + level_.step[d];
+            if (level_.wall[n]) continue;
+            if (boxAt[n]) {
+                if (edge_[n] == edge) continue;
+                if (count == boxLimit_) return false;
+                edge_[n] = edge;
+                root[1 + count++] = static_cast<uint16_t>(n);
+            } else if (inside_[n] != in) {
+                inside_[n] = in;
+                stack_.push_back(n);
+            }
+        }
+    }
+    // Boxes touching the corral only at a corner close it as well.
+    for (int i = 0; i < level_.boxCount && count < boxLimit_; ++i) {
+        const int b = boxes[i];
+        if (edge_[b] == edge) continue;
+        for (int d = 0; d < DIRS; ++d) {
+            const int diagonal = b + level_.step[d] + level_.step[(d + 1) % DIRS];
+            if (inside_[diagonal] == in) {
+                edge_[b] = edge;
+                root[1 + count++] = static_cast<uint16_t>(b);
+                break;
+            }
+        }
+    }
+    bool allOnGoals = true;
+    for (int i = 1; i <= count; ++i) allOnGoals = allOnGoals && level_.goal[root[i]];
+    if (allOnGoals) return false;
+    ++tests_;
+    for (int i = 2; i <= count; ++i)
+        for (int j = i; j > 1 && root[j - 1] > root[j]; --j) std::swap(root[j - 1], root[j]);
+    count_ = count;
+    for (int i = 1; i <= count; ++i) local_[root[i]] = 1;
+    int smallest = 0;
+    Flood(man, reach_, reachStamp_, smallest);
+    root[0] = static_cast<uint16_t>(smallest);
+    for (int i = 1; i <= count; ++i) local_[root[i]] = 0;
+    const uint64_t rootHash = Hash(root);
+    if (const uint8_t known = Cached(root, rootHash); known != UNKNOWN) {
+        deadlocks_ += known == DEAD ? 1 : 0;
+        return known == DEAD;
+    }
+
+    // Breadth first over the pushes of the reduced position.
+    enum class Outcome { CLOSED, SOLVABLE, TOO_MANY };
+    Outcome outcome = Outcome::CLOSED;
+    int solvableFrom = -1;  // the item whose push opened the corral or met a solvable one
+    NextStamp(tableStampAt_, tableStamp_);
+    itemCount_ = 0;
+    AddLocal(root, rootHash, -1);
+    const int openReach = floorCount_ - count;
+    uint16_t child[STRIDE];
+    for (int i = 0; i < itemCount_ && outcome == Outcome::CLOSED; ++i) {
+        const uint16_t* item = Item(i);
+        for (int j = 1; j <= count; ++j) local_[item[j]] = 1;
+        Flood(item[0], reach_, reachStamp_, smallest);
+        const uint32_t reached = reachStamp_;
+        for (int j = 1; j <= count && outcome == Outcome::CLOSED; ++j) {
+            const int b = item[j];
+            for (int d = 0; d < DIRS && outcome == Outcome::CLOSED; ++d) {
+                const int t = b + level_.step[d];
+                if (reach_[b - level_.step[d]] != reached) continue;
+                if (level_.wall[t] || local_[t] || level_.dead[t]) continue;
+                local_[b] = 0;
+                local_[t] = 1;
+                if (!freeze_.FrozenOffGoal(local_.data(), t)) {
+                    std::copy(item, item + STRIDE, child);
+                    int pos = j;
+                    // Keep the box squares ascending after the move.
+                    while (pos > 1 && child[pos - 1] > t) {
+                        child[pos] = child[pos - 1];
+                        --pos;
+                    }
+                    while (pos < count && child[pos + 1] < t) {
+                        child[pos] = child[pos + 1];
+                        ++pos;
+                    }
+                    child[pos] = static_cast<uint16_t>(t);
+                    int childMan = 0;
+                    const int size = Flood(b, childReach_, childStamp_, childMan);
+                    child[0] = static_cast<uint16_t>(childMan);
+                    bool onGoals = true;
+                    for (int k = 1; k <= count; ++k) onGoals = onGoals && level_.goal[child[k]];
+                    const uint64_t hash = Hash(child);
+                    if (size == openReach || onGoals || Cached(child, hash) == SOLVABLE) {
+                        outcome = Outcome::SOLVABLE;
+                        solvableFrom = i;
+                    } else if (Cached(child, hash) != DEAD) {
+                        if (itemCount_ == LOCAL_LIMIT) {
+                            outcome = Outcome::TOO_MANY;
+                        } else {
+                            AddLocal(child, hash, i);
+                        }
+                    }
+                }
+                local_[t] = 0;
+                local_[b] = 1;
+            }
+        }
+        for (int j = 1; j <= count; ++j) local_[item[j]] = 0;
+    }
+    switch (outcome) {
+        case Outcome::CLOSED:
+            // No stored position can reach a solvable one: all of them are dead.
+            for (int i = 0; i < itemCount_; ++i) Learn(Item(i), itemHash_[i], DEAD);
+            ++deadlocks_;
+            return true;
+        case Outcome::SOLVABLE:
+            for (int i = solvableFrom; i >= 0; i = parent_[i])
+                Learn(Item(i), itemHash_[i], SOLVABLE);
+            return false;
+        case Outcome::TOO_MANY:
+            // Undecided: the same reduced position would only run out again, so it is
+            // remembered as not dead.
+            Learn(root, rootHash, SOLVABLE);
+            return false;
+    }
+    return false;
+}
+
+}  // namespace hm::strong

@@ -1,0 +1,83 @@
+#pragma once
+// The corral deadlock test. After a push that leaves a free square beside the pushed box
+// out of the man's reach, that area (the corral) and the boxes around it are taken alone,
+// every other box removed. Removing boxes only gives the man and the remaining boxes more
+// room, so when those few boxes can neither all reach goals nor be pushed apart far
+// enough that the man reaches every free square, the whole position is dead as well. A
+// small breadth-first search over their pushes decides; what it learns goes into a cache
+// that later tests read first: reduced positions proven dead, and those not dead (they
+// open the corral or reach the goals) or left undecided at the search's size limit.
+
+#include <cstdint>
+#include <vector>
+
+#include "strongsolver/Budget.h"
+#include "strongsolver/Freeze.h"
+#include "strongsolver/Level.h"
+
+namespace hm::strong {
+
+class CorralDeadlock {
+public:
+    static constexpr int MAX_BOXES = 7;      // most boxes a reduced position holds
+    static constexpr int LOCAL_LIMIT = 500;  // most positions one local search stores
+
+    CorralDeadlock(const Level& level, Budget& budget);
+    ~CorralDeadlock();
+    CorralDeadlock(const CorralDeadlock&) = delete;
+    CorralDeadlock& operator=(const CorralDeadlock&) = delete;
+
+    // The position: its boxes (`boxAt` marks them, `boxes` lists them), the man's area
+    // (reachAt[s] == reachStamp), a square of it (`man`) and the square of the box just
+    // pushed. True when the position is dead.
+    bool Dead(const uint16_t* boxes, const uint8_t* boxAt, const uint32_t* reachAt,
+              uint32_t reachStamp, int man, int pushed);
+
+    int64_t Tests() const { return tests_; }
+    int64_t Deadlocks() const { return deadlocks_; }
+
+private:
+    static constexpr int STRIDE = MAX_BOXES + 1;  // man, boxes ascending, then PAD
+    static constexpr uint16_t PAD = 0xFFFF;
+    static constexpr int TABLE_SIZE = 2048;  // local positions, load under one half
+    static constexpr int CACHE_BITS = 17;
+    enum : uint8_t { UNKNOWN = 0, DEAD = 1, SOLVABLE = 2 };
+    struct CacheEntry {
+        uint64_t hash;
+        uint16_t record[STRIDE];
+        uint8_t verdict;
+    };
+
+    uint32_t NextStamp(std::vector<uint32_t>& marks, uint32_t& stamp);
+    // Floods the man's area over the reduced position from `from` into `marks` under a
+    // new stamp; returns its size and its smallest square in `smallest`.
+    int Flood(int from, std::vector<uint32_t>& marks, uint32_t& stamp, int& smallest);
+    uint64_t Hash(const uint16_t* record) const;
+    uint8_t Cached(const uint16_t* record, uint64_t hash) const;
+    void Learn(const uint16_t* record, uint64_t hash, uint8_t verdict);
+    uint16_t* Item(int i) { return &items_[static_cast<size_t>(i) * STRIDE]; }
+    // Stores the local position unless known; its index, or -1 when it was there.
+    int AddLocal(const uint16_t* record, uint64_t hash, int parent);
+
+    const Level& level_;
+    Budget& budget_;
+    Freeze freeze_;
+    int boxLimit_;
+    int floorCount_ = 0;
+    int count_ = 0;               // boxes of the reduced position under test
+    std::vector<uint8_t> local_;  // the reduced position's boxes
+    std::vector<uint32_t> inside_, edge_, reach_, childReach_;
+    uint32_t insideStamp_ = 0, edgeStamp_ = 0, reachStamp_ = 0, childStamp_ = 0;
+    std::vector<int> stack_;
+    std::vector<uint16_t> items_;
+    std::vector<uint64_t> itemHash_;
+    std::vector<int> parent_;
+    int itemCount_ = 0;
+    std::vector<int> table_;  // local item + 1 per slot, valid under tableStamp_
+    std::vector<uint32_t> tableStampAt_;
+    uint32_t tableStamp_ = 0;
+    std::vector<CacheEntry> cache_;
+    int64_t tests_ = 0, deadlocks_ = 0;
+};
+
+}  // namespace hm::strong

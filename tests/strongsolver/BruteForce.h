@@ -1,0 +1,108 @@
+#pragma once
+// A brute-force solver for tiny levels: every push, no pruning, the man's area reduced
+// to its smallest square. The reference the strong solver's prunings must agree with.
+
+#include <algorithm>
+#include <deque>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "board/Board.h"
+
+namespace hm::brute {
+
+struct Tiny {
+    int w = 0, h = 0;
+    std::vector<char> wall, goal;
+};
+
+inline int SmallestReach(const Tiny& t, const std::set<int>& boxes, int man,
+                         std::vector<char>* area) {
+    std::vector<char> seen(t.w * t.h, 0);
+    std::vector<int> stack{man};
+    seen[man] = 1;
+    int smallest = man;
+    while (!stack.empty()) {
+        int s = stack.back();
+        stack.pop_back();
+        smallest = std::min(smallest, s);
+        for (int d : {-1, 1, -t.w, t.w}) {
+            int n = s + d;
+            if (t.wall[n] || boxes.count(n) || seen[n]) continue;
+            seen[n] = 1;
+            stack.push_back(n);
+        }
+    }
+    if (area) *area = seen;
+    return smallest;
+}
+
+inline bool BruteSolvable(const Tiny& t, const std::set<int>& start, int man) {
+    using Key = std::pair<std::set<int>, int>;
+    std::set<Key> seen;
+    std::deque<Key> queue;
+    Key root{start, SmallestReach(t, start, man, nullptr)};
+    seen.insert(root);
+    queue.push_back(root);
+    while (!queue.empty()) {
+        Key k = queue.front();
+        queue.pop_front();
+        bool solved = true;
+        for (int b : k.first) solved = solved && t.goal[b];
+        if (solved) return true;
+        std::vector<char> area;
+        SmallestReach(t, k.first, k.second, &area);
+        for (int b : k.first)
+            for (int d : {-1, 1, -t.w, t.w}) {
+                int to = b + d;
+                if (!area[b - d] || t.wall[to] || k.first.count(to)) continue;
+                std::set<int> next = k.first;
+                next.erase(b);
+                next.insert(to);
+                Key child{next, SmallestReach(t, next, b, nullptr)};
+                if (seen.insert(child).second) queue.push_back(child);
+            }
+    }
+    return false;
+}
+
+// The walls and goals of a layout (its boxes and man ignored); the rows and columns on
+// the border count as outside. `floor` gets the other squares.
+inline Tiny TinyFromBoard(const GBoard& shape, int width, int height, std::vector<int>& floor) {
+    Tiny t;
+    t.w = width;
+    t.h = height;
+    t.wall.assign(t.w * t.h, 0);
+    t.goal.assign(t.w * t.h, 0);
+    floor.clear();
+    for (int s = 0; s < t.w * t.h; ++s) {
+        const uint8_t cell = shape.At(s % t.w, s / t.w);
+        const int x = s % t.w, y = s / t.w;
+        t.wall[s] = cell == CELL_WALL || x == 0 || y == 0 || x == t.w - 1 || y == t.h - 1;
+        t.goal[s] = (cell & CELL_GOAL) != 0;
+        if (!t.wall[s]) floor.push_back(s);
+    }
+    return t;
+}
+
+// Every way to put `count` boxes on the listed floor squares.
+inline std::vector<std::set<int>> Placements(const std::vector<int>& floor, int count) {
+    std::vector<std::set<int>> placements;
+    std::vector<int> chosen;
+    auto place = [&](auto&& self, size_t from) -> void {
+        if (static_cast<int>(chosen.size()) == count) {
+            placements.emplace_back(chosen.begin(), chosen.end());
+            return;
+        }
+        for (size_t i = from; i < floor.size(); ++i) {
+            chosen.push_back(floor[i]);
+            self(self, i + 1);
+            chosen.pop_back();
+        }
+    };
+    place(place, 0);
+    return placements;
+}
+
+}  // namespace hm::brute

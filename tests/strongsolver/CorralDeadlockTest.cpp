@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/Xsb.h"
+#include "strongsolver/Budget.h"
+#include "strongsolver/CorralDeadlock.h"
+#include "strongsolver/Level.h"
+#include "tests/strongsolver/BruteForce.h"
+
+namespace hm {
+namespace {
+
+using namespace brute;
+
+// The layout has its boxes on the goals. Every placement of the level's box count, the man in each
+// of his areas, each box taken as the one just pushed: whenever the corral test calls the position
+// dead, exhaustive search must find it unsolvable. One test object serves every position, so the
+// verdicts its cache hands out are checked as well. Returns the number of dead verdicts.
+int CheckAgainstBruteForce(const std::string& layout) {
+    std::istringstream in(layout);
+    GBoard board;
+    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << layout;
+    TakeManFromCells(board);
+    strong::Level level;
+    EXPECT_EQ(level.Read(board, BoardWidth, BoardHeight), 0) << layout;
+    std::vector<int> floor;
+    const Tiny t = TinyFromBoard(board, BoardWidth, BoardHeight, floor);
+    strong::Budget budget(int64_t{1} << 30);
+    strong::CorralDeadlock test(level, budget);
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    std::vector<uint32_t> reach(level.squares, 0);
+    std::map<std::pair<std::set<int>, int>, bool> known;
+    int dead = 0;
+    for (const std::set<int>& boxes : Placements(floor, level.boxCount)) {
+        std::vector<uint16_t> list(boxes.begin(), boxes.end());
+        for (int b : boxes) boxAt[b] = 1;
+        std::set<int> areas;
+        for (int man : floor) {
+            if (boxes.count(man)) continue;
+            std::vector<char> area;
+            const int smallest = SmallestReach(t, boxes, man, &area);
+            if (!areas.insert(smallest).second) continue;
+            for (int s = 0; s < level.squares; ++s) reach[s] = area[s] ? 1 : 0;
+            for (int pushed : boxes) {
+                if (!test.Dead(list.data(), boxAt.data(), reach.data(), 1, smallest, pushed))
+                    continue;
+                ++dead;
+                auto [it, added] = known.try_emplace({boxes, smallest}, false);
+                if (added) it->second = BruteSolvable(t, boxes, smallest);
+                EXPECT_FALSE(it->second)
+                    << layout << "solvable position called dead: boxes at " << *boxes.begin()
+                    << "..., man at " << smallest << ", pushed " << pushed;
+            }
+        }
+        for (int b : boxes) boxAt[b] = 0;
+    }
+    return dead;
+}
+
+TEST(CorralDeadlockTest, NeverCallsASolvablePositionDeadAndFindsDeadlocks) {
+    // Four boxes around pillars: corrals of two boxes.
+    EXPECT_GT(CheckAgainstBruteForce("#######\n"
+                                     "#*   *#\n"
+                                     "# # # #\n"
+                                     "#*  @*#\n"
+                                     "#######\n"),
+              0);
+    // Five boxes in a room with pillars and a nook.
+    EXPECT_GT(CheckAgainstBruteForce("######\n"
+                                     "#*  *#\n"
+                                     "# #  #\n"
+                                     "#* *@#\n"
+                                     "#  #*#\n"
+                                     "######\n"),
+              0);
+}
+
+}  // namespace
+}  // namespace hm
