@@ -35,30 +35,49 @@ void BuildAnswer(const GBoard& problem, const Level& level, const StateStore& st
                  const std::vector<uint32_t>& path, BoardArray& answer) {
     BoardArray boards;
     const int boxes = level.boxCount;
-    for (size_t k = 0; k < path.size(); ++k) {
-        const uint16_t* record = store.Record(path[k]);
+    std::vector<int> squares(boxes);
+    // One board per push: the boxes, with `moved` (index into squares) on `at`, and the
+    // man on the square behind it.
+    auto add = [&](int moved, int at, int man) {
         GBoard board;
         for (int y = 0; y < level.height; ++y)
             for (int x = 0; x < level.width; ++x)
                 board.cells[y][x] = FixedPart(problem.cells[y][x]);
-        for (int i = 1; i <= boxes; ++i)
-            board.cells[level.Y(record[i])][level.X(record[i])] |= CELL_BOX;
-        int man = level.startMan;
-        if (k > 0) {
-            // The square the pushed box left: in the parent's record, not in this one.
-            const uint16_t* parent = store.Record(path[k - 1]);
-            int a = 1;
-            for (; a <= boxes; ++a) {
-                bool present = false;
-                for (int j = 1; j <= boxes; ++j) present = present || record[j] == parent[a];
-                if (!present) break;
-            }
-            man = parent[a];
+        for (int i = 0; i < boxes; ++i) {
+            const int s = i == moved ? at : squares[i];
+            board.cells[level.Y(s)][level.X(s)] |= CELL_BOX;
         }
         board.manX = level.X(man);
         board.manY = level.Y(man);
         MarkManArea(board, level, man);
         boards.Add(board);
+    };
+    const uint16_t* first = store.Record(path.front());
+    for (int i = 0; i < boxes; ++i) squares[i] = first[i + 1];
+    add(-1, 0, level.startMan);
+    for (size_t k = 1; k < path.size(); ++k) {
+        const uint16_t* record = store.Record(path[k]);
+        // The box that moved: on a square of the parent that this record lacks, to the
+        // square of this record the parent lacks; a tunnel moves it several squares in a
+        // straight line, one board per push.
+        auto holds = [&](const uint16_t* r, int s) {
+            for (int j = 1; j <= boxes; ++j)
+                if (r[j] == s) return true;
+            return false;
+        };
+        int moved = 0;
+        while (holds(record, squares[moved])) ++moved;
+        int to = 0;
+        for (int j = 1; j <= boxes; ++j)
+            if (!holds(store.Record(path[k - 1]), record[j])) to = record[j];
+        const int from = squares[moved];
+        const int step = level.Y(from) == level.Y(to) ? (to > from ? 1 : -1)
+                                                      : (to > from ? level.width : -level.width);
+        for (int at = from + step;; at += step) {
+            add(moved, at, at - step);
+            if (at == to) break;
+        }
+        squares[moved] = to;
     }
     answer.Copy(boards);
 }

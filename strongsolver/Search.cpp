@@ -141,6 +141,22 @@ uint32_t Search::FindPiCorral() {
     return best;
 }
 
+// A box pushed along a one-wide tunnel, the man in the tunnel behind it, can do nothing
+// but go on or block the tunnel; parking it deeper in blocks no more and leaves the man
+// more room, so it goes on while the square ahead is tunnel too, free, and not dead,
+// stopping on a goal. Returns the square where the box stops.
+int Search::TunnelEnd(int from, int to, int d) const {
+    const int side = level_.step[(d + 1) % DIRS];
+    auto tunnel = [&](int s) { return level_.wall[s + side] && level_.wall[s - side]; };
+    if (!tunnel(from)) return to;
+    while (tunnel(to) && !level_.goal[to]) {
+        const int next = to + level_.step[d];
+        if (level_.wall[next] || boxAt_[next] || level_.dead[next] || !tunnel(next)) break;
+        to = next;
+    }
+    return to;
+}
+
 void Search::Open(uint32_t index, int64_t priority) {
     if (priority < 0) priority = 0;
     const size_t p = static_cast<size_t>(priority);
@@ -196,11 +212,13 @@ int Search::Expand(uint32_t index) {
         const int from = record[i];
         for (int d = 0; d < DIRS; ++d) {
             const int man = from - level_.step[d];
-            const int to = from + level_.step[d];
+            const int first = from + level_.step[d];
             if (reach_.at[man] != reach_.stamp) continue;
-            if (level_.wall[to] || boxAt_[to] || level_.dead[to]) continue;
-            if (corral != 0 && (barrierOf_[from] != chosenBarrier_ || corralOf_[to] != corral))
+            if (level_.wall[first] || boxAt_[first] || level_.dead[first]) continue;
+            if (corral != 0 && (barrierOf_[from] != chosenBarrier_ || corralOf_[first] != corral))
                 continue;
+            const int to = TunnelEnd(from, first, d);
+            const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
             boxAt_[from] = 0;
             boxAt_[to] = 1;
             if (!freeze_.FrozenOffGoal(boxAt_.data(), to)) {
@@ -214,7 +232,7 @@ int Search::Expand(uint32_t index) {
                     --pos;
                 }
                 child_[pos] = static_cast<uint16_t>(to);
-                const int man2 = FloodReach(from, childReach_);
+                const int man2 = FloodReach(to - level_.step[d], childReach_);
                 child_[0] = static_cast<uint16_t>(man2);
                 const uint64_t hash =
                     boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man2];
@@ -224,7 +242,7 @@ int Search::Expand(uint32_t index) {
                     control_.states.fetch_add(1, std::memory_order_relaxed);
                     StateHeader& h = store_.Header(c);
                     h.parent = index;
-                    h.pushes = parent.pushes + 1;
+                    h.pushes = parent.pushes + pushes;
                     const int childOff =
                         offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
                     if (childOff == 0 && (control_.endMan < 0 ||

@@ -65,6 +65,7 @@ private:
     // Picks the corral whose pushes alone need to be tried (see Search.cpp); returns its
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
+    int TunnelEnd(int from, int to, int d) const;
     void Open(uint32_t index, int64_t priority);
     bool PopOpen(uint32_t& index);
     int Expand(uint32_t index);  // 0 solved, -1 go on

@@ -113,6 +113,14 @@ TEST(StrongSolverTest, PruningAgreesWithBruteForceOnEveryPositionOfTinyLevels) {
         "# .# #\n"
         "#   .#\n"
         "######\n");
+    // Two rooms joined by a tunnel with a goal in it: boxes pushed through the tunnel
+    // in one move must still stop on its goal and be able to come back.
+    CompareWithBruteForce(
+        "#########\n"
+        "#  ###  #\n"
+        "#.  .  .#\n"
+        "#  ###  #\n"
+        "#########\n");
     // Four boxes around pillars: corrals of two boxes, the corral test's reduced
     // positions, dead or opened.
     CompareWithBruteForce(
