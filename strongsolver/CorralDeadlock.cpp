@@ -151,16 +151,33 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     for (int i = 2; i <= count; ++i)
         for (int j = i; j > 1 && root[j - 1] > root[j]; --j) std::swap(root[j - 1], root[j]);
     count_ = count;
+    // The reduced position is first looked up with the man on his square of the whole
+    // position: most tests meet a reduced position seen before from the same square,
+    // and this finds it without flooding his area.
+    uint16_t quick[STRIDE];
+    std::copy(root, root + STRIDE, quick);
+    quick[0] = static_cast<uint16_t>(man);
+    const uint64_t quickHash = Hash(quick);
+    if (const uint8_t known = Cached(quick, quickHash); known != UNKNOWN) {
+        deadlocks_ += known == DEAD ? 1 : 0;
+        return known == DEAD;
+    }
     for (int i = 1; i <= count; ++i) local_[root[i]] = 1;
     int smallest = 0;
     Flood(man, reach_, reachStamp_, smallest);
     root[0] = static_cast<uint16_t>(smallest);
     for (int i = 1; i <= count; ++i) local_[root[i]] = 0;
     const uint64_t rootHash = Hash(root);
-    if (const uint8_t known = Cached(root, rootHash); known != UNKNOWN) {
-        deadlocks_ += known == DEAD ? 1 : 0;
-        return known == DEAD;
-    }
+    const uint8_t verdict = Solve(root, rootHash);
+    Learn(quick, quickHash, verdict);
+    deadlocks_ += verdict == DEAD ? 1 : 0;
+    return verdict == DEAD;
+}
+
+uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
+    if (const uint8_t known = Cached(root, rootHash); known != UNKNOWN) return known;
+    const int count = count_;
+    int smallest = 0;
 
     // Breadth first over the pushes of the reduced position.
     enum class Outcome { CLOSED, SOLVABLE, TOO_MANY };
@@ -224,19 +241,18 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
         case Outcome::CLOSED:
             // No stored position can reach a solvable one: all of them are dead.
             for (int i = 0; i < itemCount_; ++i) Learn(Item(i), itemHash_[i], DEAD);
-            ++deadlocks_;
-            return true;
+            return DEAD;
         case Outcome::SOLVABLE:
             for (int i = solvableFrom; i >= 0; i = parent_[i])
                 Learn(Item(i), itemHash_[i], SOLVABLE);
-            return false;
+            return SOLVABLE;
         case Outcome::TOO_MANY:
             // Undecided: the same reduced position would only run out again, so it is
             // remembered as not dead.
             Learn(root, rootHash, SOLVABLE);
-            return false;
+            return SOLVABLE;
     }
-    return false;
+    return SOLVABLE;
 }
 
 }  // namespace hm::strong

@@ -55,6 +55,8 @@ private:
     uint64_t Hash(const uint16_t* record) const;
     uint8_t Cached(const uint16_t* record, uint64_t hash) const;
     void Learn(const uint16_t* record, uint64_t hash, uint8_t verdict);
+    // The verdict on a reduced position (count_ boxes): from the cache, or by searching.
+    uint8_t Solve(const uint16_t* root, uint64_t rootHash);
     uint16_t* Item(int i) { return &items_[static_cast<size_t>(i) * STRIDE]; }
     // Stores the local position unless known; its index, or -1 when it was there.
     int AddLocal(const uint16_t* record, uint64_t hash, int parent);

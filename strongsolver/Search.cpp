@@ -12,6 +12,8 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       control_(control),
       store_(level.boxCount, budget),
       boxAt_(level.squares, 0),
+      walkable_(level.squares, 0),
+      flood_(level.squares),
       reach_{std::vector<uint32_t>(level.squares, 0), 0},
       childReach_{std::vector<uint32_t>(level.squares, 0), 0},
       corralOf_(level.squares, 0),
@@ -23,17 +25,28 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
       assignment_(level.boxCount) {
     stack_.reserve(level.squares);
+    for (int q = 0; q < level.squares; ++q) walkable_[q] = level.wall[q] ? 0 : 1;
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
-    openHead_.assign(1024, StateStore::NONE);
+    cells_.resize(plan.featureCells ? static_cast<size_t>(level.boxCount + 1) * REGION_CELLS : 1);
+    for (int q = 0; q < level.squares; ++q)
+        if (!level.wall[q]) floor_.push_back(q);
+    regions_.at.assign(level.squares, 0);
+    regions_.stamp = 0;
 }
 
 void Search::LoadBoxes(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) boxAt_[record[i]] = 1;
+    for (int i = 1; i <= level_.boxCount; ++i) {
+        boxAt_[record[i]] = 1;
+        walkable_[record[i]] = 0;
+    }
 }
 
 void Search::ClearBoxes(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) boxAt_[record[i]] = 0;
+    for (int i = 1; i <= level_.boxCount; ++i) {
+        boxAt_[record[i]] = 0;
+        walkable_[record[i]] = 1;
+    }
 }
 
 int Search::FloodReach(int from, Marks& marks) {
@@ -42,19 +55,21 @@ int Search::FloodReach(int from, Marks& marks) {
         marks.stamp = 1;
     }
     const uint32_t stamp = marks.stamp;
+    uint32_t* at = marks.at.data();
+    const uint8_t* walkable = walkable_.data();
+    int* stack = flood_.data();
+    int top = 0;
     int smallest = from;
-    stack_.clear();
-    stack_.push_back(from);
-    marks.at[from] = stamp;
-    while (!stack_.empty()) {
-        const int s = stack_.back();
-        stack_.pop_back();
+    stack[top++] = from;
+    at[from] = stamp;
+    while (top > 0) {
+        const int s = stack[--top];
         if (s < smallest) smallest = s;
         for (int d = 0; d < DIRS; ++d) {
             const int n = s + level_.step[d];
-            if (level_.wall[n] || boxAt_[n] || marks.at[n] == stamp) continue;
-            marks.at[n] = stamp;
-            stack_.push_back(n);
+            if (!walkable[n] || at[n] == stamp) continue;
+            at[n] = stamp;
+            stack[top++] = n;
         }
     }
     return smallest;
@@ -157,22 +172,64 @@ int Search::TunnelEnd(int from, int to, int d) const {
     return to;
 }
 
-void Search::Open(uint32_t index, int64_t priority) {
+int Search::Regions() {
+    if (++regions_.stamp == 0) {
+        std::fill(regions_.at.begin(), regions_.at.end(), 0);
+        regions_.stamp = 1;
+    }
+    const uint32_t stamp = regions_.stamp;
+    int count = 0;
+    for (int q : floor_) {
+        if (boxAt_[q] || regions_.at[q] == stamp) continue;
+        ++count;
+        stack_.clear();
+        stack_.push_back(q);
+        regions_.at[q] = stamp;
+        while (!stack_.empty()) {
+            const int s = stack_.back();
+            stack_.pop_back();
+            for (int d = 0; d < DIRS; ++d) {
+                const int n = s + level_.step[d];
+                if (level_.wall[n] || boxAt_[n] || regions_.at[n] == stamp) continue;
+                regions_.at[n] = stamp;
+                stack_.push_back(n);
+            }
+        }
+    }
+    return count;
+}
+
+// The cell of the position in boxAt_ with `offGoal` boxes off goals.
+int Search::Cell(int offGoal) {
+    if (!plan_.featureCells) return 0;
+    return offGoal * REGION_CELLS + std::min(Regions(), REGION_CELLS) - 1;
+}
+
+void Search::Open(uint32_t index, int64_t priority, int cell) {
     if (priority < 0) priority = 0;
+    OpenCell& c = cells_[cell];
     const size_t p = static_cast<size_t>(priority);
-    if (p >= openHead_.size())
-        openHead_.resize(std::max(p + 1, openHead_.size() * 2), StateStore::NONE);
-    store_.Header(index).nextOpen = openHead_[p];
-    openHead_[p] = index;
-    if (p < lowest_) lowest_ = p;
+    if (p >= c.head.size())
+        c.head.resize(std::max({p + 1, c.head.size() * 2, size_t{64}}), StateStore::NONE);
+    store_.Header(index).nextOpen = c.head[p];
+    c.head[p] = index;
+    if (c.count == 0 || p < c.lowest) c.lowest = p;
+    ++c.count;
     ++openCount_;
 }
 
 bool Search::PopOpen(uint32_t& index) {
     if (openCount_ == 0) return false;
-    while (openHead_[lowest_] == StateStore::NONE) ++lowest_;
-    index = openHead_[lowest_];
-    openHead_[lowest_] = store_.Header(index).nextOpen;
+    // The next non-empty cell after the one used last.
+    const size_t n = cells_.size();
+    size_t k = cursor_ % n;
+    while (cells_[k].count == 0) k = (k + 1) % n;
+    cursor_ = k + 1;
+    OpenCell& c = cells_[k];
+    while (c.head[c.lowest] == StateStore::NONE) ++c.lowest;
+    index = c.head[c.lowest];
+    c.head[c.lowest] = store_.Header(index).nextOpen;
+    --c.count;
     --openCount_;
     return true;
 }
@@ -221,6 +278,8 @@ int Search::Expand(uint32_t index) {
             const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
             boxAt_[from] = 0;
             boxAt_[to] = 1;
+            walkable_[from] = 1;
+            walkable_[to] = 0;
             if (!freeze_.FrozenOffGoal(boxAt_.data(), to)) {
                 // The child's record: the box squares stay ascending.
                 int k = 1;
@@ -264,14 +323,18 @@ int Search::Expand(uint32_t index) {
                             potentials - assignment_.BoxPotential(i - 1) + moved;
                         // Unsolved, or solved with the man shut off from his end
                         // square: the search goes on from here.
-                        Open(c, int64_t{plan_.pushWeight} * h.pushes +
-                                    plan_.distanceWeight * childDistance +
-                                    int64_t{plan_.goalWeight} * childOff);
+                        Open(c,
+                             int64_t{plan_.pushWeight} * h.pushes +
+                                 plan_.distanceWeight * childDistance +
+                                 int64_t{plan_.goalWeight} * childOff,
+                             Cell(childOff));
                     }
                 }
             }
             boxAt_[to] = 0;
             boxAt_[from] = 1;
+            walkable_[to] = 1;
+            walkable_[from] = 0;
             if (result >= 0) break;
         }
     }
@@ -300,7 +363,11 @@ int Search::Run(const std::function<void(int64_t)>& report) {
         solved_ = start;
         return RESULT_OK;
     }
-    Open(start, int64_t{plan_.distanceWeight} * distance + int64_t{plan_.goalWeight} * offGoal);
+    LoadBoxes(root.data());
+    const int cell = Cell(offGoal);
+    ClearBoxes(root.data());
+    Open(start, int64_t{plan_.distanceWeight} * distance + int64_t{plan_.goalWeight} * offGoal,
+         cell);
     int64_t expanded = 0;
     uint32_t index = 0;
     while (PopOpen(index)) {

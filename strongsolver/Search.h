@@ -28,6 +28,11 @@ struct SearchPlan {
     int pushWeight = 0;
     int distanceWeight = 1;
     int goalWeight = 0;
+    // Open positions sorted into cells by two features, boxes off goals and the number
+    // of separate floor areas the boxes cut the level into; the search takes the best
+    // position of each non-empty cell in turn, so one hopeless way of packing the goals
+    // cannot hold it for the whole run.
+    bool featureCells = false;
 };
 
 // What all searches of a run share: limits, the stop requests, the state count.
@@ -66,7 +71,9 @@ private:
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
     int TunnelEnd(int from, int to, int d) const;
-    void Open(uint32_t index, int64_t priority);
+    int Regions();  // separate areas of floor not taken by boxes
+    int Cell(int offGoal);
+    void Open(uint32_t index, int64_t priority, int cell);
     bool PopOpen(uint32_t& index);
     int Expand(uint32_t index);  // 0 solved, -1 go on
 
@@ -78,6 +85,8 @@ private:
 
     // Scratch, sized once per run.
     std::vector<uint8_t> boxAt_;
+    std::vector<uint8_t> walkable_;  // 1: neither wall nor box
+    std::vector<int> flood_;         // the man flood's stack
     Marks reach_, childReach_;
     std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
     std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge
@@ -91,9 +100,18 @@ private:
     CorralDeadlock corralTest_;
     std::vector<int64_t> cost_;  // box-to-goal distances of the position being expanded
     Assignment assignment_;
-    std::vector<uint32_t> openHead_;
-    size_t lowest_ = 0;
+    // Open positions: per cell, a list per priority (newest first).
+    struct OpenCell {
+        std::vector<uint32_t> head;
+        size_t lowest = 0;
+        int64_t count = 0;
+    };
+    static constexpr int REGION_CELLS = 6;
+    std::vector<OpenCell> cells_;
+    size_t cursor_ = 0;
     int64_t openCount_ = 0;
+    std::vector<int> floor_;
+    Marks regions_;
 };
 
 }  // namespace hm::strong
