@@ -1,5 +1,7 @@
 #include "strongsolver/Answer.h"
 
+#include "strongsolver/BoxPath.h"
+
 namespace hm::strong {
 
 namespace {
@@ -52,31 +54,41 @@ void BuildAnswer(const GBoard& problem, const Level& level, const StateStore& st
         MarkManArea(board, level, man);
         boards.Add(board);
     };
+    BoxPath mover(level);
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    int man = level.startMan;
     const uint16_t* first = store.Record(path.front());
     for (int i = 0; i < boxes; ++i) squares[i] = first[i + 1];
     add(-1, 0, level.startMan);
     for (size_t k = 1; k < path.size(); ++k) {
         const uint16_t* record = store.Record(path[k]);
         // The box that moved: on a square of the parent that this record lacks, to the
-        // square of this record the parent lacks; a tunnel moves it several squares in a
-        // straight line, one board per push.
+        // square of this record the parent lacks.
         auto holds = [&](const uint16_t* r, int s) {
             for (int j = 1; j <= boxes; ++j)
                 if (r[j] == s) return true;
             return false;
         };
         int moved = 0;
-        while (holds(record, squares[moved])) ++moved;
+        while (moved < boxes && holds(record, squares[moved])) ++moved;
+        if (moved == boxes) continue;  // the search never stores such a step
         int to = 0;
         for (int j = 1; j <= boxes; ++j)
             if (!holds(store.Record(path[k - 1]), record[j])) to = record[j];
         const int from = squares[moved];
-        const int step = level.Y(from) == level.Y(to) ? (to > from ? 1 : -1)
-                                                      : (to > from ? level.width : -level.width);
-        for (int at = from + step;; at += step) {
-            add(moved, at, at - step);
-            if (at == to) break;
+        // The move is found again as a path of single pushes in the parent position,
+        // ending with the man in the area the search stored (a tunnel moves a box several
+        // squares at once).
+        std::vector<int> steps;
+        for (int s : squares) boxAt[s] = 1;
+        if (!mover.Find(boxAt.data(), man, from, to, record[0], steps)) steps = {to};
+        for (int s : squares) boxAt[s] = 0;
+        int behind = from;
+        for (int at : steps) {
+            add(moved, at, behind);
+            behind = at;
         }
+        man = steps.size() >= 2 ? steps[steps.size() - 2] : from;
         squares[moved] = to;
     }
     answer.Copy(boards);

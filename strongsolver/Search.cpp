@@ -264,10 +264,64 @@ int Search::Expand(uint32_t index) {
     int64_t potentials = 0;
     for (int i = 0; i < boxes; ++i)
         potentials += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
-    int result = -1;
-    for (int i = 1; i <= boxes && result < 0; ++i) {
-        const int from = record[i];
-        for (int d = 0; d < DIRS; ++d) {
+    // Stores the child now in boxAt_: box i + 1 of the record moved from `from` to `to`
+    // in `pushes` pushes, the man on `manSquare`. Opens it unless it was known or is
+    // dead; true when it is solved.
+    auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes) {
+        int k = 1;
+        for (int j = 1; j <= boxes; ++j)
+            if (j != i + 1) child_[k++] = record[j];
+        int pos = boxes;
+        while (pos > 1 && child_[pos - 1] > to) {
+            child_[pos] = child_[pos - 1];
+            --pos;
+        }
+        child_[pos] = static_cast<uint16_t>(to);
+        const int man2 = FloodReach(manSquare, childReach_);
+        child_[0] = static_cast<uint16_t>(man2);
+        const uint64_t hash =
+            boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man2];
+        bool added = false;
+        const uint32_t c = store_.Insert(child_.data(), hash, added);
+        if (!added) return false;
+        control_.states.fetch_add(1, std::memory_order_relaxed);
+        StateHeader& h = store_.Header(c);
+        h.parent = index;
+        h.pushes = parent.pushes + pushes;
+        const int childOff = offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
+        if (childOff == 0 &&
+            (control_.endMan < 0 || childReach_.at[control_.endMan] == childReach_.stamp)) {
+            solved_ = c;
+            return true;
+        }
+        if (corralTest_.Dead(child_.data() + 1, boxAt_.data(), childReach_.at.data(),
+                             childReach_.stamp, man2, to))
+            return false;
+        // The moved box takes its cheapest goal under the goals' potentials.
+        int64_t moved = Assignment::UNREACHABLE;
+        for (int g = 0; g < boxes; ++g) {
+            const uint16_t d = level_.goalDistance[static_cast<size_t>(g) * squares + to];
+            if (d != Level::NO_PATH) moved = std::min(moved, d - assignment_.GoalPotential(g));
+        }
+        const int64_t childDistance = potentials - assignment_.BoxPotential(i) + moved;
+        // Unsolved, or solved with the man shut off from his end square: the search
+        // goes on from here.
+        Open(c,
+             int64_t{plan_.pushWeight} * h.pushes + plan_.distanceWeight * childDistance +
+                 int64_t{plan_.goalWeight} * childOff,
+             Cell(childOff));
+        return false;
+    };
+    auto moveBox = [&](int from, int to) {
+        boxAt_[from] = 0;
+        boxAt_[to] = 1;
+        walkable_[from] = 1;
+        walkable_[to] = 0;
+    };
+    bool solved = false;
+    for (int i = 0; i < boxes && !solved; ++i) {
+        const int from = record[i + 1];
+        for (int d = 0; d < DIRS && !solved; ++d) {
             const int man = from - level_.step[d];
             const int first = from + level_.step[d];
             if (reach_.at[man] != reach_.stamp) continue;
@@ -276,70 +330,14 @@ int Search::Expand(uint32_t index) {
                 continue;
             const int to = TunnelEnd(from, first, d);
             const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
-            boxAt_[from] = 0;
-            boxAt_[to] = 1;
-            walkable_[from] = 1;
-            walkable_[to] = 0;
-            if (!freeze_.FrozenOffGoal(boxAt_.data(), to)) {
-                // The child's record: the box squares stay ascending.
-                int k = 1;
-                for (int j = 1; j <= boxes; ++j)
-                    if (j != i) child_[k++] = record[j];
-                int pos = boxes;
-                while (pos > 1 && child_[pos - 1] > to) {
-                    child_[pos] = child_[pos - 1];
-                    --pos;
-                }
-                child_[pos] = static_cast<uint16_t>(to);
-                const int man2 = FloodReach(to - level_.step[d], childReach_);
-                child_[0] = static_cast<uint16_t>(man2);
-                const uint64_t hash =
-                    boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man2];
-                bool added = false;
-                const uint32_t c = store_.Insert(child_.data(), hash, added);
-                if (added) {
-                    control_.states.fetch_add(1, std::memory_order_relaxed);
-                    StateHeader& h = store_.Header(c);
-                    h.parent = index;
-                    h.pushes = parent.pushes + pushes;
-                    const int childOff =
-                        offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
-                    if (childOff == 0 && (control_.endMan < 0 ||
-                                          childReach_.at[control_.endMan] == childReach_.stamp)) {
-                        solved_ = c;
-                        result = RESULT_OK;
-                    } else if (!corralTest_.Dead(child_.data() + 1, boxAt_.data(),
-                                                 childReach_.at.data(), childReach_.stamp, man2,
-                                                 to)) {
-                        // The moved box takes its cheapest goal under the goals' potentials.
-                        int64_t moved = Assignment::UNREACHABLE;
-                        for (int g = 0; g < boxes; ++g) {
-                            const uint16_t d =
-                                level_.goalDistance[static_cast<size_t>(g) * squares + to];
-                            if (d != Level::NO_PATH)
-                                moved = std::min(moved, d - assignment_.GoalPotential(g));
-                        }
-                        const int64_t childDistance =
-                            potentials - assignment_.BoxPotential(i - 1) + moved;
-                        // Unsolved, or solved with the man shut off from his end
-                        // square: the search goes on from here.
-                        Open(c,
-                             int64_t{plan_.pushWeight} * h.pushes +
-                                 plan_.distanceWeight * childDistance +
-                                 int64_t{plan_.goalWeight} * childOff,
-                             Cell(childOff));
-                    }
-                }
-            }
-            boxAt_[to] = 0;
-            boxAt_[from] = 1;
-            walkable_[to] = 1;
-            walkable_[from] = 0;
-            if (result >= 0) break;
+            moveBox(from, to);
+            if (!freeze_.FrozenOffGoal(boxAt_.data(), to))
+                solved = addChild(i, from, to, to - level_.step[d], pushes);
+            moveBox(to, from);
         }
     }
     ClearBoxes(record);
-    return result;
+    return solved ? RESULT_OK : -1;
 }
 
 int Search::Run(const std::function<void(int64_t)>& report) {

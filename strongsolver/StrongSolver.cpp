@@ -21,13 +21,13 @@ using strong::RunControl;
 using strong::Search;
 using strong::SearchPlan;
 
-// The portfolio: the first search goes for the goals greedily; the second also weighs
-// the pushes made and the boxes still off goals, which finds answers on other levels
-// than greed does (measured on the development sets: each solves levels the other
-// misses at the same state count).
+// The portfolio: the first search goes for the goals greedily; the second is as greedy
+// but takes its open positions in turn from cells of boxes off goals and separate floor
+// areas, so that no single hopeless way of packing holds it (measured on the development
+// sets at equal state counts: each solves levels the other misses).
 const SearchPlan PLANS[2] = {
-    {0, 1, 0},
-    {1, 3, 2},
+    {0, 1, 0, false},
+    {0, 1, 0, true},
 };
 
 struct Outcome {

@@ -1,0 +1,93 @@
+#include "strongsolver/BoxPath.h"
+
+#include <algorithm>
+
+namespace hm::strong {
+
+BoxPath::BoxPath(const Level& level)
+    : level_(level),
+      reach_(level.squares, 0),
+      seen_(static_cast<size_t>(level.squares) * DIRS, 0),
+      parent_(static_cast<size_t>(level.squares) * DIRS, -1) {
+    queue_.reserve(static_cast<size_t>(level.squares) * DIRS);
+    stack_.reserve(level.squares);
+}
+
+void BoxPath::Flood(const uint8_t* boxAt, int from) {
+    if (++reachStamp_ == 0) {
+        std::fill(reach_.begin(), reach_.end(), 0);
+        reachStamp_ = 1;
+    }
+    const uint32_t stamp = reachStamp_;
+    stack_.clear();
+    stack_.push_back(from);
+    reach_[from] = stamp;
+    while (!stack_.empty()) {
+        const int s = stack_.back();
+        stack_.pop_back();
+        for (int d = 0; d < DIRS; ++d) {
+            const int n = s + level_.step[d];
+            if (level_.wall[n] || boxAt[n] || reach_[n] == stamp) continue;
+            reach_[n] = stamp;
+            stack_.push_back(n);
+        }
+    }
+}
+
+bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
+                   std::vector<int>& squares) {
+    squares.clear();
+    if (from == to) return false;
+    if (++seenStamp_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0);
+        seenStamp_ = 1;
+    }
+    const uint32_t seen = seenStamp_;
+    queue_.clear();
+    int found = -1;
+    boxAt[from] = 0;
+    // A node is the box on square n / DIRS, pushed there in direction n % DIRS (the man
+    // behind it). The pushes from the start are tried with the man on his own square.
+    for (size_t head = 0, round = 0; found < 0; ++round) {
+        int box = from, at = man, node = -1;
+        if (round > 0) {
+            if (head == queue_.size()) break;
+            node = queue_[head++];
+            box = node / DIRS;
+            at = box - level_.step[node % DIRS];
+        }
+        boxAt[box] = 1;
+        Flood(boxAt, at);
+        boxAt[box] = 0;
+        for (int d = 0; d < DIRS && found < 0; ++d) {
+            const int next = box + level_.step[d];
+            if (reach_[box - level_.step[d]] != reachStamp_) continue;
+            if (level_.wall[next] || boxAt[next] || level_.dead[next]) continue;
+            const int child = next * DIRS + d;
+            if (seen_[child] == seen) continue;
+            seen_[child] = seen;
+            parent_[child] = node;
+            if (next == to) {
+                bool manFits = endMan < 0;
+                if (!manFits) {
+                    boxAt[next] = 1;
+                    Flood(boxAt, box);
+                    boxAt[next] = 0;
+                    manFits = reach_[endMan] == reachStamp_;
+                }
+                if (manFits) {
+                    found = child;
+                    break;
+                }
+            }
+            queue_.push_back(child);
+        }
+    }
+    boxAt[from] = 1;
+    if (found < 0) return false;
+    for (int n = found; n >= 0; n = parent_[n]) squares.push_back(n / DIRS);
+    std::reverse(squares.begin(), squares.end());
+    return true;
+}
+
+}  // namespace hm::strong

@@ -1,0 +1,39 @@
+#pragma once
+// The pushes that bring one box from a square to another while every other box stays
+// where it is: a breadth-first search over the box's square and the side the man pushed
+// it from, the man walking around the box between pushes. The goal macro uses it to
+// move a box into its place in a goal area, the answer builder to spell out a move of
+// several pushes as single pushes.
+
+#include <cstdint>
+#include <vector>
+
+#include "strongsolver/Level.h"
+
+namespace hm::strong {
+
+class BoxPath {
+public:
+    explicit BoxPath(const Level& level);
+
+    // `boxAt` marks every box, the one on `from` included (it is moved and put back);
+    // the man stands on `man`. Dead squares are never used. When
+    // `endMan` >= 0 the man must be able to walk to it after the last push. On success
+    // `squares` holds the box's square after each push (the man stands on the one
+    // before: `from` for the first push).
+    bool Find(uint8_t* boxAt, int man, int from, int to, int endMan, std::vector<int>& squares);
+
+private:
+    // Marks the man's area from `from` under a new stamp.
+    void Flood(const uint8_t* boxAt, int from);
+
+    const Level& level_;
+    std::vector<uint32_t> reach_;
+    uint32_t reachStamp_ = 0;
+    std::vector<uint32_t> seen_;  // per box square and push direction
+    uint32_t seenStamp_ = 0;
+    std::vector<int> parent_;  // node (square * DIRS + direction) it came from, -1 first
+    std::vector<int> queue_, stack_;
+};
+
+}  // namespace hm::strong
