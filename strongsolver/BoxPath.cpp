@@ -6,29 +6,25 @@ namespace hm::strong {
 
 BoxPath::BoxPath(const Level& level)
     : level_(level),
-      reach_(level.squares, 0),
-      seen_(static_cast<size_t>(level.squares) * DIRS, 0),
+      reach_(level.squares),
+      seen_(static_cast<size_t>(level.squares) * DIRS),
       parent_(static_cast<size_t>(level.squares) * DIRS, -1) {
     queue_.reserve(static_cast<size_t>(level.squares) * DIRS);
     stack_.reserve(level.squares);
 }
 
 void BoxPath::Flood(const uint8_t* boxAt, int from) {
-    if (++reachStamp_ == 0) {
-        std::fill(reach_.begin(), reach_.end(), 0);
-        reachStamp_ = 1;
-    }
-    const uint32_t stamp = reachStamp_;
+    const uint32_t stamp = reach_.Next();
     stack_.clear();
     stack_.push_back(from);
-    reach_[from] = stamp;
+    reach_.at[from] = stamp;
     while (!stack_.empty()) {
         const int s = stack_.back();
         stack_.pop_back();
         for (int d = 0; d < DIRS; ++d) {
             const int n = s + level_.step[d];
-            if (level_.wall[n] || boxAt[n] || reach_[n] == stamp) continue;
-            reach_[n] = stamp;
+            if (level_.wall[n] || boxAt[n] || reach_.at[n] == stamp) continue;
+            reach_.at[n] = stamp;
             stack_.push_back(n);
         }
     }
@@ -38,11 +34,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
                    std::vector<int>& squares) {
     squares.clear();
     if (from == to) return false;
-    if (++seenStamp_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        seenStamp_ = 1;
-    }
-    const uint32_t seen = seenStamp_;
+    const uint32_t seen = seen_.Next();
     queue_.clear();
     int found = -1;
     boxAt[from] = 0;
@@ -61,11 +53,11 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
         boxAt[box] = 0;
         for (int d = 0; d < DIRS && found < 0; ++d) {
             const int next = box + level_.step[d];
-            if (reach_[box - level_.step[d]] != reachStamp_) continue;
+            if (!reach_.Marked(box - level_.step[d])) continue;
             if (level_.wall[next] || boxAt[next] || level_.dead[next]) continue;
             const int child = next * DIRS + d;
-            if (seen_[child] == seen) continue;
-            seen_[child] = seen;
+            if (seen_.at[child] == seen) continue;
+            seen_.at[child] = seen;
             parent_[child] = node;
             if (next == to) {
                 bool manFits = endMan < 0;
@@ -73,7 +65,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
                     boxAt[next] = 1;
                     Flood(boxAt, box);
                     boxAt[next] = 0;
-                    manFits = reach_[endMan] == reachStamp_;
+                    manFits = reach_.Marked(endMan);
                 }
                 if (manFits) {
                     found = child;

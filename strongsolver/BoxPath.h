@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "strongsolver/Level.h"
+#include "strongsolver/Marks.h"
 
 namespace hm::strong {
 
@@ -28,10 +29,8 @@ private:
     void Flood(const uint8_t* boxAt, int from);
 
     const Level& level_;
-    std::vector<uint32_t> reach_;
-    uint32_t reachStamp_ = 0;
-    std::vector<uint32_t> seen_;  // per box square and push direction
-    uint32_t seenStamp_ = 0;
+    Marks reach_;
+    Marks seen_;               // per box square and push direction
     std::vector<int> parent_;  // node (square * DIRS + direction) it came from, -1 first
     std::vector<int> queue_, stack_;
 };

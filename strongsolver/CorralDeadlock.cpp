@@ -11,15 +11,15 @@ CorralDeadlock::CorralDeadlock(const Level& level, Budget& budget)
       // A reduced position with every box would be the whole level again.
       boxLimit_(std::min(6, std::max(1, level.boxCount / 2))),
       local_(level.squares, 0),
-      inside_(level.squares, 0),
-      edge_(level.squares, 0),
-      reach_(level.squares, 0),
-      childReach_(level.squares, 0),
+      inside_(level.squares),
+      edge_(level.squares),
+      reach_(level.squares),
+      childReach_(level.squares),
       items_(static_cast<size_t>(LOCAL_LIMIT) * STRIDE),
       itemHash_(LOCAL_LIMIT),
       parent_(LOCAL_LIMIT),
       table_(TABLE_SIZE, 0),
-      tableStampAt_(TABLE_SIZE, 0) {
+      tableUsed_(TABLE_SIZE) {
     for (int s = 0; s < level.squares; ++s) floorCount_ += level.wall[s] ? 0 : 1;
     stack_.reserve(level.squares);
     budget_.Take(sizeof(CacheEntry) << CACHE_BITS);
@@ -30,21 +30,13 @@ CorralDeadlock::~CorralDeadlock() {
     budget_.Give(sizeof(CacheEntry) << CACHE_BITS);
 }
 
-uint32_t CorralDeadlock::NextStamp(std::vector<uint32_t>& marks, uint32_t& stamp) {
-    if (++stamp == 0) {
-        std::fill(marks.begin(), marks.end(), 0);
-        stamp = 1;
-    }
-    return stamp;
-}
-
-int CorralDeadlock::Flood(int from, std::vector<uint32_t>& marks, uint32_t& stamp, int& smallest) {
-    const uint32_t mark = NextStamp(marks, stamp);
+int CorralDeadlock::Flood(int from, Marks& marks, int& smallest) {
+    const uint32_t mark = marks.Next();
     int size = 0;
     smallest = from;
     stack_.clear();
     stack_.push_back(from);
-    marks[from] = mark;
+    marks.at[from] = mark;
     while (!stack_.empty()) {
         const int s = stack_.back();
         stack_.pop_back();
@@ -52,8 +44,8 @@ int CorralDeadlock::Flood(int from, std::vector<uint32_t>& marks, uint32_t& stam
         if (s < smallest) smallest = s;
         for (int d = 0; d < DIRS; ++d) {
             const int n = s + level_.step[d];
-            if (level_.wall[n] || local_[n] || marks[n] == mark) continue;
-            marks[n] = mark;
+            if (level_.wall[n] || local_[n] || marks.at[n] == mark) continue;
+            marks.at[n] = mark;
             stack_.push_back(n);
         }
     }
@@ -82,7 +74,7 @@ void CorralDeadlock::Learn(const uint16_t* record, uint64_t hash, uint8_t verdic
 int CorralDeadlock::AddLocal(const uint16_t* record, uint64_t hash, int parent) {
     size_t slot = hash & (TABLE_SIZE - 1);
     for (;; slot = (slot + 1) & (TABLE_SIZE - 1)) {
-        if (tableStampAt_[slot] != tableStamp_) break;
+        if (!tableUsed_.Marked(static_cast<int>(slot))) break;
         const int i = table_[slot] - 1;
         if (itemHash_[i] == hash && std::equal(record, record + STRIDE, Item(i))) return -1;
     }
@@ -90,7 +82,7 @@ int CorralDeadlock::AddLocal(const uint16_t* record, uint64_t hash, int parent) 
     std::copy(record, record + STRIDE, Item(i));
     itemHash_[i] = hash;
     parent_[i] = parent;
-    tableStampAt_[slot] = tableStamp_;
+    tableUsed_.Mark(static_cast<int>(slot));
     table_[slot] = i + 1;
     return i;
 }
@@ -108,12 +100,12 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     // The corral and the boxes on its edge; too many boxes and the test is not made.
     uint16_t root[STRIDE];
     std::fill(root, root + STRIDE, PAD);
-    const uint32_t in = NextStamp(inside_, insideStamp_);
-    const uint32_t edge = NextStamp(edge_, edgeStamp_);
+    const uint32_t in = inside_.Next();
+    const uint32_t edge = edge_.Next();
     int count = 0;
     stack_.clear();
     stack_.push_back(start);
-    inside_[start] = in;
+    inside_.at[start] = in;
     while (!stack_.empty()) {
         const int s = stack_.back();
         stack_.pop_back();
@@ -121,12 +113,12 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
             const int n = s + level_.step[d];
             if (level_.wall[n]) continue;
             if (boxAt[n]) {
-                if (edge_[n] == edge) continue;
+                if (edge_.at[n] == edge) continue;
                 if (count == boxLimit_) return false;
-                edge_[n] = edge;
+                edge_.at[n] = edge;
                 root[1 + count++] = static_cast<uint16_t>(n);
-            } else if (inside_[n] != in) {
-                inside_[n] = in;
+            } else if (inside_.at[n] != in) {
+                inside_.at[n] = in;
                 stack_.push_back(n);
             }
         }
@@ -134,11 +126,11 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     // Boxes touching the corral only at a corner close it as well.
     for (int i = 0; i < level_.boxCount && count < boxLimit_; ++i) {
         const int b = boxes[i];
-        if (edge_[b] == edge) continue;
+        if (edge_.at[b] == edge) continue;
         for (int d = 0; d < DIRS; ++d) {
             const int diagonal = b + level_.step[d] + level_.step[(d + 1) % DIRS];
-            if (inside_[diagonal] == in) {
-                edge_[b] = edge;
+            if (inside_.at[diagonal] == in) {
+                edge_.at[b] = edge;
                 root[1 + count++] = static_cast<uint16_t>(b);
                 break;
             }
@@ -164,7 +156,7 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     }
     for (int i = 1; i <= count; ++i) local_[root[i]] = 1;
     int smallest = 0;
-    Flood(man, reach_, reachStamp_, smallest);
+    Flood(man, reach_, smallest);
     root[0] = static_cast<uint16_t>(smallest);
     for (int i = 1; i <= count; ++i) local_[root[i]] = 0;
     const uint64_t rootHash = Hash(root);
@@ -183,7 +175,7 @@ uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
     enum class Outcome { CLOSED, SOLVABLE, TOO_MANY };
     Outcome outcome = Outcome::CLOSED;
     int solvableFrom = -1;  // the item whose push opened the corral or met a solvable one
-    NextStamp(tableStampAt_, tableStamp_);
+    tableUsed_.Next();
     itemCount_ = 0;
     AddLocal(root, rootHash, -1);
     const int openReach = floorCount_ - count;
@@ -191,13 +183,12 @@ uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
     for (int i = 0; i < itemCount_ && outcome == Outcome::CLOSED; ++i) {
         const uint16_t* item = Item(i);
         for (int j = 1; j <= count; ++j) local_[item[j]] = 1;
-        Flood(item[0], reach_, reachStamp_, smallest);
-        const uint32_t reached = reachStamp_;
+        Flood(item[0], reach_, smallest);
         for (int j = 1; j <= count && outcome == Outcome::CLOSED; ++j) {
             const int b = item[j];
             for (int d = 0; d < DIRS && outcome == Outcome::CLOSED; ++d) {
                 const int t = b + level_.step[d];
-                if (reach_[b - level_.step[d]] != reached) continue;
+                if (!reach_.Marked(b - level_.step[d])) continue;
                 if (level_.wall[t] || local_[t] || level_.dead[t]) continue;
                 local_[b] = 0;
                 local_[t] = 1;
@@ -215,7 +206,7 @@ uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
                     }
                     child[pos] = static_cast<uint16_t>(t);
                     int childMan = 0;
-                    const int size = Flood(b, childReach_, childStamp_, childMan);
+                    const int size = Flood(b, childReach_, childMan);
                     child[0] = static_cast<uint16_t>(childMan);
                     bool onGoals = true;
                     for (int k = 1; k <= count; ++k) onGoals = onGoals && level_.goal[child[k]];

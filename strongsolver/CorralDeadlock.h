@@ -14,6 +14,7 @@
 #include "strongsolver/Budget.h"
 #include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
+#include "strongsolver/Marks.h"
 
 namespace hm::strong {
 
@@ -48,10 +49,9 @@ private:
         uint8_t verdict;
     };
 
-    uint32_t NextStamp(std::vector<uint32_t>& marks, uint32_t& stamp);
     // Floods the man's area over the reduced position from `from` into `marks` under a
     // new stamp; returns its size and its smallest square in `smallest`.
-    int Flood(int from, std::vector<uint32_t>& marks, uint32_t& stamp, int& smallest);
+    int Flood(int from, Marks& marks, int& smallest);
     uint64_t Hash(const uint16_t* record) const;
     uint8_t Cached(const uint16_t* record, uint64_t hash) const;
     void Learn(const uint16_t* record, uint64_t hash, uint8_t verdict);
@@ -68,16 +68,14 @@ private:
     int floorCount_ = 0;
     int count_ = 0;               // boxes of the reduced position under test
     std::vector<uint8_t> local_;  // the reduced position's boxes
-    std::vector<uint32_t> inside_, edge_, reach_, childReach_;
-    uint32_t insideStamp_ = 0, edgeStamp_ = 0, reachStamp_ = 0, childStamp_ = 0;
+    Marks inside_, edge_, reach_, childReach_;
     std::vector<int> stack_;
     std::vector<uint16_t> items_;
     std::vector<uint64_t> itemHash_;
     std::vector<int> parent_;
     int itemCount_ = 0;
-    std::vector<int> table_;  // local item + 1 per slot, valid under tableStamp_
-    std::vector<uint32_t> tableStampAt_;
-    uint32_t tableStamp_ = 0;
+    std::vector<int> table_;  // local item + 1 per slot, valid where tableUsed_ is marked
+    Marks tableUsed_;
     std::vector<CacheEntry> cache_;
     int64_t tests_ = 0, deadlocks_ = 0;
 };

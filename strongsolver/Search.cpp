@@ -14,8 +14,8 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       boxAt_(level.squares, 0),
       walkable_(level.squares, 0),
       flood_(level.squares),
-      reach_{std::vector<uint32_t>(level.squares, 0), 0},
-      childReach_{std::vector<uint32_t>(level.squares, 0), 0},
+      reach_(level.squares),
+      childReach_(level.squares),
       corralOf_(level.squares, 0),
       barrierOf_(level.squares, 0),
       child_(level.boxCount + 1),
@@ -31,8 +31,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
     cells_.resize(plan.featureCells ? static_cast<size_t>(level.boxCount + 1) * REGION_CELLS : 1);
     for (int q = 0; q < level.squares; ++q)
         if (!level.wall[q]) floor_.push_back(q);
-    regions_.at.assign(level.squares, 0);
-    regions_.stamp = 0;
+    regions_ = Marks(level.squares);
 }
 
 void Search::LoadBoxes(const uint16_t* record) {
@@ -50,11 +49,7 @@ void Search::ClearBoxes(const uint16_t* record) {
 }
 
 int Search::FloodReach(int from, Marks& marks) {
-    if (++marks.stamp == 0) {
-        std::fill(marks.at.begin(), marks.at.end(), 0);
-        marks.stamp = 1;
-    }
-    const uint32_t stamp = marks.stamp;
+    const uint32_t stamp = marks.Next();
     uint32_t* at = marks.at.data();
     const uint8_t* walkable = walkable_.data();
     int* stack = flood_.data();
@@ -173,11 +168,7 @@ int Search::TunnelEnd(int from, int to, int d) const {
 }
 
 int Search::Regions() {
-    if (++regions_.stamp == 0) {
-        std::fill(regions_.at.begin(), regions_.at.end(), 0);
-        regions_.stamp = 1;
-    }
-    const uint32_t stamp = regions_.stamp;
+    const uint32_t stamp = regions_.Next();
     int count = 0;
     for (int q : floor_) {
         if (boxAt_[q] || regions_.at[q] == stamp) continue;

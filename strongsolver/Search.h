@@ -17,6 +17,7 @@
 #include "strongsolver/CorralDeadlock.h"
 #include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
+#include "strongsolver/Marks.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
@@ -61,11 +62,6 @@ public:
 private:
     void LoadBoxes(const uint16_t* record);
     void ClearBoxes(const uint16_t* record);
-    // Squares marked with the current stamp; a new stamp clears all marks at once.
-    struct Marks {
-        std::vector<uint32_t> at;
-        uint32_t stamp;
-    };
     int FloodReach(int from, Marks& marks);  // marks the man's area; returns its smallest square
     // Picks the corral whose pushes alone need to be tried (see Search.cpp); returns its
     // mark in corralOf_, or 0 when no corral qualifies.
