@@ -2,6 +2,7 @@
 // must give the very bytes that were read; any file, read or refused, leaves the level
 // size as it was.
 
+#include <new>
 #include <sstream>
 
 #include "FuzzInput.h"
@@ -16,49 +17,48 @@ void CheckSizeKept(int width, int height) {
     fuzz::Check(BoardWidth == width && BoardHeight == height, "a reader changed the level size");
 }
 
-void Native(const std::string& bytes) {
+// Runs `read` on the bytes; a refusal must carry a message. True when the file read.
+template <class Read>
+bool ReadOrRefuse(const std::string& bytes, Read read) {
     std::istringstream in(bytes);
-    NativeDocument document;
     try {
-        document = ReadNativeDocument(in);
+        read(in);
     } catch (const ArchiveError& error) {
         fuzz::Check(!error.Message().empty(), "an archive error has no message");
-        return;
+        return false;
     } catch (const FileRefusal& refusal) {
         fuzz::Check(refusal.what()[0] != '\0', "a refusal has no message");
-        return;
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;  // more states than the memory budget allows
     }
     CheckSizeKept(INITIAL_BOARD_WIDTH, INITIAL_BOARD_HEIGHT);
+    return true;
+}
+
+void CheckWrittenBack(const std::string& bytes, const std::string& written, const char* what) {
+    fuzz::Check(bytes.compare(0, written.size(), written) == 0, what);
+}
+
+void Native(const std::string& bytes) {
+    NativeDocument document;
+    if (!ReadOrRefuse(bytes, [&](std::istream& in) { document = ReadNativeDocument(in); })) return;
     BoardWidth = document.width;
     BoardHeight = document.height;
     std::ostringstream out;
     WriteNativeDocument(out, document.peopleDestX, document.peopleDestY, document.board);
-    fuzz::Check(bytes.compare(0, out.str().size(), out.str()) == 0,
-                "a native document does not write back to its own bytes");
+    CheckWrittenBack(bytes, out.str(), "a native document does not write back to its own bytes");
 }
 
 void Answer(const std::string& bytes) {
-    std::istringstream in(bytes);
     AnswerFileData data;
-    try {
-        data = ReadAnswerFile(in);
-    } catch (const ArchiveError& error) {
-        fuzz::Check(!error.Message().empty(), "an archive error has no message");
-        return;
-    } catch (const FileRefusal& refusal) {
-        fuzz::Check(refusal.what()[0] != '\0', "a refusal has no message");
-        return;
-    } catch (const std::bad_alloc&) {
-        return;  // more states than the memory budget allows
-    }
-    CheckSizeKept(INITIAL_BOARD_WIDTH, INITIAL_BOARD_HEIGHT);
+    if (!ReadOrRefuse(bytes, [&](std::istream& in) { data = ReadAnswerFile(in); })) return;
     fuzz::Check(data.answer.GetSize() >= 1, "an answer file read with no state");
     BoardWidth = data.width;
     BoardHeight = data.height;
     std::ostringstream out;
     WriteAnswerFile(out, data.peopleDestX, data.peopleDestY, data.answer);
-    fuzz::Check(bytes.compare(0, out.str().size(), out.str()) == 0,
-                "an answer file does not write back to its own bytes");
+    CheckWrittenBack(bytes, out.str(), "an answer file does not write back to its own bytes");
 }
 
 }  // namespace

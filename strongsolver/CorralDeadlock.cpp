@@ -139,7 +139,6 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     bool allOnGoals = true;
     for (int i = 1; i <= count; ++i) allOnGoals = allOnGoals && level_.goal[root[i]];
     if (allOnGoals) return false;
-    ++tests_;
     for (int i = 2; i <= count; ++i)
         for (int j = i; j > 1 && root[j - 1] > root[j]; --j) std::swap(root[j - 1], root[j]);
     count_ = count;
@@ -150,10 +149,7 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     std::copy(root, root + STRIDE, quick);
     quick[0] = static_cast<uint16_t>(man);
     const uint64_t quickHash = Hash(quick);
-    if (const uint8_t known = Cached(quick, quickHash); known != UNKNOWN) {
-        deadlocks_ += known == DEAD ? 1 : 0;
-        return known == DEAD;
-    }
+    if (const uint8_t known = Cached(quick, quickHash); known != UNKNOWN) return known == DEAD;
     for (int i = 1; i <= count; ++i) local_[root[i]] = 1;
     int smallest = 0;
     Flood(man, reach_, smallest);
@@ -162,7 +158,6 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     const uint64_t rootHash = Hash(root);
     const uint8_t verdict = Solve(root, rootHash);
     Learn(quick, quickHash, verdict);
-    deadlocks_ += verdict == DEAD ? 1 : 0;
     return verdict == DEAD;
 }
 

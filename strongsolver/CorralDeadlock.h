@@ -34,9 +34,6 @@ public:
     bool Dead(const uint16_t* boxes, const uint8_t* boxAt, const uint32_t* reachAt,
               uint32_t reachStamp, int man, int pushed);
 
-    int64_t Tests() const { return tests_; }
-    int64_t Deadlocks() const { return deadlocks_; }
-
 private:
     static constexpr int STRIDE = MAX_BOXES + 1;  // man, boxes ascending, then PAD
     static constexpr uint16_t PAD = 0xFFFF;
@@ -77,7 +74,6 @@ private:
     std::vector<int> table_;  // local item + 1 per slot, valid where tableUsed_ is marked
     Marks tableUsed_;
     std::vector<CacheEntry> cache_;
-    int64_t tests_ = 0, deadlocks_ = 0;
 };
 
 }  // namespace hm::strong

@@ -297,10 +297,7 @@ int Search::Expand(uint32_t index) {
         const int64_t childDistance = potentials - assignment_.BoxPotential(i) + moved;
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
-        Open(c,
-             int64_t{plan_.pushWeight} * h.pushes + plan_.distanceWeight * childDistance +
-                 int64_t{plan_.goalWeight} * childOff,
-             Cell(childOff));
+        Open(c, childDistance, Cell(childOff));
         return false;
     };
     auto moveBox = [&](int from, int to) {
@@ -355,8 +352,7 @@ int Search::Run(const std::function<void(int64_t)>& report) {
     LoadBoxes(root.data());
     const int cell = Cell(offGoal);
     ClearBoxes(root.data());
-    Open(start, int64_t{plan_.distanceWeight} * distance + int64_t{plan_.goalWeight} * offGoal,
-         cell);
+    Open(start, distance, cell);
     int64_t expanded = 0;
     uint32_t index = 0;
     while (PopOpen(index)) {

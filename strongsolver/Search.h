@@ -22,13 +22,9 @@
 
 namespace hm::strong {
 
-// How a search orders its open positions: priority = pushes * pushWeight + the least
-// total push distance of an assignment of boxes to goals * distanceWeight + boxes off
-// goals * goalWeight.
+// How a search orders its open positions: by the least total push distance of an
+// assignment of boxes to goals (greedy), newest first among equals.
 struct SearchPlan {
-    int pushWeight = 0;
-    int distanceWeight = 1;
-    int goalWeight = 0;
     // Open positions sorted into cells by two features, boxes off goals and the number
     // of separate floor areas the boxes cut the level into; the search takes the best
     // position of each non-empty cell in turn, so one hopeless way of packing the goals

@@ -26,8 +26,8 @@ using strong::SearchPlan;
 // areas, so that no single hopeless way of packing holds it (measured on the development
 // sets at equal state counts: each solves levels the other misses).
 const SearchPlan PLANS[2] = {
-    {0, 1, 0, false},
-    {0, 1, 0, true},
+    {false},
+    {true},
 };
 
 struct Outcome {
