@@ -11,16 +11,60 @@ Assignment::Assignment(int size)
       minv_(size + 1),
       p_(size + 1),
       way_(size + 1),
-      used_(size + 1) {}
+      used_(size + 1),
+      keys_(size),
+      columnOf_(size),
+      nextU_(size + 1) {
+    pending_.reserve(size);
+}
 
-int64_t Assignment::Solve(const int64_t* cost) {
+// Keeps the previous solution's potentials and pairs for the boxes whose squares are
+// unchanged: those pairs stay tight and every potential stays feasible, because a box's
+// costs depend on its square alone. Only the boxes that moved are matched anew. Returns
+// false when that would not pay (no previous solution, unsorted keys, most boxes moved).
+bool Assignment::WarmStart(const int64_t* cost, const uint16_t* keys) {
     const int n = n_;
-    constexpr int64_t INF = int64_t{1} << 60;
-    std::fill(u_.begin(), u_.end(), 0);
-    std::fill(v_.begin(), v_.end(), 0);
+    if (!warm_ || ++warmRuns_ >= WARM_RUNS) return false;
+    for (int i = 1; i < n; ++i)
+        if (keys[i] <= keys[i - 1]) return false;
+    pending_.clear();
     std::fill(p_.begin(), p_.end(), 0);
+    int r = 0;
+    for (int i = 0; i < n; ++i) {
+        while (r < n && keys_[r] < keys[i]) ++r;
+        if (r < n && keys_[r] == keys[i]) {
+            p_[columnOf_[r]] = i + 1;
+            nextU_[i + 1] = u_[r + 1];
+        } else {
+            pending_.push_back(i + 1);
+        }
+    }
+    if (static_cast<int>(pending_.size()) * 2 > n) return false;
+    std::copy(nextU_.begin() + 1, nextU_.end(), u_.begin() + 1);
+    // A moved box's potential is the most that keeps every one of its pairs feasible.
+    for (int i : pending_) {
+        const int64_t* row = cost + static_cast<size_t>(i - 1) * n;
+        int64_t least = row[0] - v_[1];
+        for (int j = 2; j <= n; ++j) least = std::min(least, row[j - 1] - v_[j]);
+        u_[i] = least;
+    }
+    v_[0] = 0;
+    return true;
+}
+
+int64_t Assignment::Solve(const int64_t* cost, const uint16_t* keys) {
+    const int n = n_;
+    constexpr int64_t INF = int64_t{1} << 62;
+    if (keys == nullptr || !WarmStart(cost, keys)) {
+        std::fill(u_.begin(), u_.end(), 0);
+        std::fill(v_.begin(), v_.end(), 0);
+        std::fill(p_.begin(), p_.end(), 0);
+        pending_.clear();
+        for (int i = 1; i <= n; ++i) pending_.push_back(i);
+        warmRuns_ = 0;
+    }
     // Rows are boxes, columns goals, both counted from 1; column 0 is the free start.
-    for (int i = 1; i <= n; ++i) {
+    for (int i : pending_) {
         p_[0] = i;
         int j0 = 0;
         std::fill(minv_.begin(), minv_.end(), INF);
@@ -61,6 +105,13 @@ int64_t Assignment::Solve(const int64_t* cost) {
     }
     int64_t total = 0;
     for (int j = 1; j <= n; ++j) total += cost[static_cast<size_t>(p_[j] - 1) * n + (j - 1)];
+    // Potentials of a position without an assignment are of the size of UNREACHABLE:
+    // the next solve starts afresh rather than from them.
+    warm_ = keys != nullptr && total < UNREACHABLE;
+    if (warm_) {
+        std::copy(keys, keys + n, keys_.begin());
+        for (int j = 1; j <= n; ++j) columnOf_[p_[j] - 1] = j;
+    }
     return total;
 }
 

@@ -21,17 +21,32 @@ public:
 
     // cost[i * n + j]: box i to goal j, UNREACHABLE when it cannot get there. Returns the
     // least total, or a value of at least UNREACHABLE when no assignment avoids an
-    // unreachable pair.
-    int64_t Solve(const int64_t* cost);
+    // unreachable pair. With `keys` (box squares, ascending, a box's costs depending on
+    // its square alone) a solve starts from the previous keyed one and re-matches only
+    // the boxes whose squares changed: a search expanding a child right after its parent
+    // pays for one box instead of all.
+    int64_t Solve(const int64_t* cost, const uint16_t* keys = nullptr);
 
     int64_t BoxPotential(int box) const { return u_[box + 1]; }
     int64_t GoalPotential(int goal) const { return v_[goal + 1]; }
 
 private:
+    // A warm start is redone from scratch now and then, so that potentials cannot drift.
+    static constexpr int WARM_RUNS = 4096;
+
+    bool WarmStart(const int64_t* cost, const uint16_t* keys);
+
     int n_;
     std::vector<int64_t> u_, v_, minv_;
     std::vector<int> p_, way_;
     std::vector<char> used_;
+    // The previous keyed solve: its keys and the column of each of its rows.
+    bool warm_ = false;
+    int warmRuns_ = 0;
+    std::vector<uint16_t> keys_;
+    std::vector<int> columnOf_;
+    std::vector<int64_t> nextU_;
+    std::vector<int> pending_;
 };
 
 }  // namespace hm::strong

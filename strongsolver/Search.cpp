@@ -197,15 +197,7 @@ int Search::Cell(int offGoal) {
 }
 
 void Search::Open(uint32_t index, int64_t priority, int cell) {
-    if (priority < 0) priority = 0;
-    OpenCell& c = cells_[cell];
-    const size_t p = static_cast<size_t>(priority);
-    if (p >= c.head.size())
-        c.head.resize(std::max({p + 1, c.head.size() * 2, size_t{64}}), StateStore::NONE);
-    store_.Header(index).nextOpen = c.head[p];
-    c.head[p] = index;
-    if (c.count == 0 || p < c.lowest) c.lowest = p;
-    ++c.count;
+    cells_[cell].Push(store_, index, priority);
     ++openCount_;
 }
 
@@ -214,13 +206,9 @@ bool Search::PopOpen(uint32_t& index) {
     // The next non-empty cell after the one used last.
     const size_t n = cells_.size();
     size_t k = cursor_ % n;
-    while (cells_[k].count == 0) k = (k + 1) % n;
+    while (cells_[k].Count() == 0) k = (k + 1) % n;
     cursor_ = k + 1;
-    OpenCell& c = cells_[k];
-    while (c.head[c.lowest] == StateStore::NONE) ++c.lowest;
-    index = c.head[c.lowest];
-    c.head[c.lowest] = store_.Header(index).nextOpen;
-    --c.count;
+    index = cells_[k].Pop(store_);
     --openCount_;
     return true;
 }
@@ -248,7 +236,7 @@ int Search::Expand(uint32_t index) {
             cost_[static_cast<size_t>(i) * boxes + g] =
                 d == Level::NO_PATH ? Assignment::UNREACHABLE : d;
         }
-    if (assignment_.Solve(cost_.data()) >= Assignment::UNREACHABLE) {
+    if (assignment_.Solve(cost_.data(), record + 1) >= Assignment::UNREACHABLE) {
         ClearBoxes(record);
         return -1;
     }
@@ -295,6 +283,7 @@ int Search::Expand(uint32_t index) {
             if (d != Level::NO_PATH) moved = std::min(moved, d - assignment_.GoalPotential(g));
         }
         const int64_t childDistance = potentials - assignment_.BoxPotential(i) + moved;
+        if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
         Open(c, childDistance, Cell(childOff));
@@ -328,7 +317,7 @@ int Search::Expand(uint32_t index) {
     return solved ? RESULT_OK : -1;
 }
 
-int Search::Run(const std::function<void(int64_t)>& report) {
+int Search::Begin() {
     std::vector<uint16_t> root(level_.boxCount + 1);
     for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = level_.startBoxes[i];
     LoadBoxes(root.data());
@@ -340,7 +329,8 @@ int Search::Run(const std::function<void(int64_t)>& report) {
         offGoal += level_.goal[root[i]] ? 0 : 1;
         distance += level_.nearestGoal[root[i]];
     }
-    const bool endReached = control_.endMan < 0 || reach_.at[control_.endMan] == reach_.stamp;
+    const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
+    const int cell = Cell(offGoal);
     ClearBoxes(root.data());
     bool added = false;
     const uint32_t start = store_.Insert(root.data(), hash, added);
@@ -349,27 +339,22 @@ int Search::Run(const std::function<void(int64_t)>& report) {
         solved_ = start;
         return RESULT_OK;
     }
-    LoadBoxes(root.data());
-    const int cell = Cell(offGoal);
-    ClearBoxes(root.data());
     Open(start, distance, cell);
-    int64_t expanded = 0;
+    return -1;
+}
+
+int Search::Step(int64_t expansions) {
     uint32_t index = 0;
-    while (PopOpen(index)) {
-        if ((expanded++ & 63) == 0) {
-            if (control_.finished.load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
-            if (control_.cancel && control_.cancel->load(std::memory_order_relaxed))
-                return RESULT_INTERRUPTED;
-            if (control_.hasDeadline && std::chrono::steady_clock::now() >= control_.deadline)
-                return RESULT_LIMIT_REACHED;
-            if (report) report(store_.Size());
+    for (int64_t n = 0; n < expansions; ++n) {
+        if ((expanded_++ & 63) == 0) {
+            const int stop = control_.StopCode();
+            if (stop >= 0) return stop;
         }
-        if (control_.maxStates > 0 &&
-            control_.states.load(std::memory_order_relaxed) >= control_.maxStates)
-            return RESULT_LIMIT_REACHED;
+        if (control_.StatesExhausted()) return RESULT_LIMIT_REACHED;
+        if (!PopOpen(index)) return RESULT_NO_SOLUTION;
         if (Expand(index) == RESULT_OK) return RESULT_OK;
     }
-    return RESULT_NO_SOLUTION;
+    return -1;
 }
 
 std::vector<uint32_t> Search::Path() {

@@ -7,10 +7,7 @@
 // of their own, positions the corral test proves dead, and the pushes a PI-corral makes
 // pointless.
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "strongsolver/Assignment.h"
@@ -18,6 +15,8 @@
 #include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
+#include "strongsolver/OpenList.h"
+#include "strongsolver/SearchTask.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
@@ -32,28 +31,16 @@ struct SearchPlan {
     bool featureCells = false;
 };
 
-// What all searches of a run share: limits, the stop requests, the state count.
-struct RunControl {
-    const std::atomic<bool>* cancel = nullptr;  // the caller's stop request
-    std::atomic<bool> finished{false};          // a search has ended the run
-    std::atomic<int64_t> states{0};
-    int64_t maxStates = 0;  // 0 = no limit
-    std::chrono::steady_clock::time_point deadline{};
-    bool hasDeadline = false;
-    int endMan = -1;  // square the man must reach at the end, or -1
-};
-
-class Search {
+class Search final : public SearchTask {
 public:
     Search(const Level& level, const SearchPlan& plan, RunControl& control, Budget& budget);
 
-    // Runs to an end: 0 solved, 10 no solution, 11 limit, 12 stopped (by the caller, or
-    // because another search finished). Throws std::bad_alloc past the budget.
-    int Run(const std::function<void(int64_t states)>& report);
-
-    // After 0: the stored states from the start to the solved position.
-    std::vector<uint32_t> Path();
-    const StateStore& Store() const { return store_; }
+    int Begin() override;
+    // Ends with 10 once every position is tried.
+    int Step(int64_t expansions) override;
+    std::vector<uint32_t> Path() override;
+    const StateStore& Store() const override { return store_; }
+    int64_t Stored() const override { return store_.Size(); }
 
 private:
     void LoadBoxes(const uint16_t* record);
@@ -74,6 +61,7 @@ private:
     RunControl& control_;
     StateStore store_;
     uint32_t solved_ = StateStore::NONE;
+    int64_t expanded_ = 0;
 
     // Scratch, sized once per run.
     std::vector<uint8_t> boxAt_;
@@ -92,14 +80,9 @@ private:
     CorralDeadlock corralTest_;
     std::vector<int64_t> cost_;  // box-to-goal distances of the position being expanded
     Assignment assignment_;
-    // Open positions: per cell, a list per priority (newest first).
-    struct OpenCell {
-        std::vector<uint32_t> head;
-        size_t lowest = 0;
-        int64_t count = 0;
-    };
+    // Open positions: one list per cell.
     static constexpr int REGION_CELLS = 6;
-    std::vector<OpenCell> cells_;
+    std::vector<OpenList> cells_;
     size_t cursor_ = 0;
     int64_t openCount_ = 0;
     std::vector<int> floor_;

@@ -3,12 +3,14 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "framework/Language.h"
 #include "solver4/ResultCodes.h"
 #include "strongsolver/Answer.h"
 #include "strongsolver/Budget.h"
 #include "strongsolver/Level.h"
+#include "strongsolver/PullSearch.h"
 #include "strongsolver/Search.h"
 
 namespace hm {
@@ -18,35 +20,76 @@ namespace {
 using strong::Budget;
 using strong::Level;
 using strong::RunControl;
-using strong::Search;
-using strong::SearchPlan;
+using strong::SearchTask;
 
-// The portfolio: the first search goes for the goals greedily; the second is as greedy
-// but takes its open positions in turn from cells of boxes off goals and separate floor
-// areas, so that no single hopeless way of packing holds it (measured on the development
-// sets at equal state counts: each solves levels the other misses).
-const SearchPlan PLANS[2] = {
-    {false},
-    {true},
+// The searches of the portfolio: forward and greedy by the assignment bound; forward,
+// as greedy, but taking its open positions in turn from cells of boxes off goals and
+// separate floor areas, so that no single hopeless way of packing holds it; backward
+// from the packed goals, which finds the packing orders of goal rooms (measured on the
+// development sets: each solves levels the others miss).
+enum class Kind { GREEDY, FEATURE_CELLS, PULL };
+
+// The searches each thread takes turns between, for one thread and for two.
+const std::vector<std::vector<Kind>> SCHEDULES[2] = {
+    {{Kind::GREEDY, Kind::PULL}},
+    {{Kind::GREEDY, Kind::PULL}, {Kind::FEATURE_CELLS}},
 };
+
+// Expansions a search makes before the next search of its thread takes its turn.
+constexpr int64_t SLICE = 1024;
 
 struct Outcome {
     int code = RESULT_INTERRUPTED;
-    std::unique_ptr<Search> search;
+    std::unique_ptr<SearchTask> search;
 };
 
-void RunOne(const Level& level, int plan, RunControl& control, Budget& budget, Outcome& out,
-            const std::function<void(int64_t)>& report) {
-    try {
-        out.search = std::make_unique<Search>(level, PLANS[plan], control, budget);
-        out.code = out.search->Run(report);
-    } catch (const std::bad_alloc&) {
-        out.search.reset();
-        out.code = RESULT_OUT_OF_MEMORY;
-    }
-    // Solved and unsolvable end the whole run; limits and stops end only this search.
-    if (out.code == RESULT_OK || out.code == RESULT_NO_SOLUTION || out.code == RESULT_OUT_OF_MEMORY)
+std::unique_ptr<SearchTask> MakeSearch(Kind kind, const Level& level, RunControl& control,
+                                       Budget& budget) {
+    if (kind == Kind::PULL) return std::make_unique<strong::PullSearch>(level, control, budget);
+    strong::SearchPlan plan;
+    plan.featureCells = kind == Kind::FEATURE_CELLS;
+    return std::make_unique<strong::Search>(level, plan, control, budget);
+}
+
+// Runs one thread's searches in turns until one ends the run or all have ended.
+// Solved, unsolvable and out of memory end the whole run; a limit or a stop ends this
+// thread's searches; a backward search that has tried everything just leaves the turns.
+void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& control,
+              Budget& budget, Outcome* out, const std::function<void()>& report) {
+    const size_t count = kinds.size();
+    auto endRun = [&](size_t k, int code) {
+        out[k].code = code;
         control.finished.store(true);
+    };
+    try {
+        for (size_t k = 0; k < count; ++k) {
+            out[k].search = MakeSearch(kinds[k], level, control, budget);
+            out[k].code = -1;
+            if (out[k].search->Begin() == RESULT_OK) return endRun(k, RESULT_OK);
+        }
+        for (size_t active = count; active > 0;) {
+            for (size_t k = 0; k < count; ++k) {
+                if (out[k].code != -1) continue;
+                const int code = out[k].search->Step(SLICE);
+                if (report) report();
+                if (code == -1) continue;
+                if (code == RESULT_OK || code == RESULT_NO_SOLUTION) return endRun(k, code);
+                if (code == RESULT_LIMIT_REACHED || control.StopCode() >= 0) {
+                    for (size_t j = 0; j < count; ++j)
+                        if (out[j].code == -1) out[j].code = code;
+                    return;
+                }
+                out[k].code = code;
+                --active;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        for (size_t k = 0; k < count; ++k) {
+            out[k].search.reset();
+            out[k].code = RESULT_OUT_OF_MEMORY;
+        }
+        control.finished.store(true);
+    }
 }
 
 }  // namespace
@@ -72,42 +115,45 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
             control.deadline =
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.timeLimitMs);
         }
-        const int count = settings.threads >= 2 ? 2 : 1;
+        const auto& schedule = SCHEDULES[settings.threads >= 2 ? 1 : 0];
+        size_t searches = 0;
+        for (const auto& kinds : schedule) searches += kinds.size();
         if (progress_)
             progress_(Format(
                 Pick("Strong search: %d boxes, %d searches.", "强力搜索：%d 个箱子，%d 路搜索。"),
-                level.boxCount, count));
+                level.boxCount, static_cast<int>(searches)));
         int64_t nextReport = 200000;
-        auto report = [&](int64_t) {
+        auto report = [&] {
             const int64_t states = control.states.load(std::memory_order_relaxed);
             if (!progress_ || states < nextReport) return;
             nextReport = states + 200000;
             progress_(Format(Pick("%lld states examined.", "已检查 %lld 个状态。"),
                              static_cast<long long>(states)));
         };
-        Outcome outcomes[2];
+        // One outcome per search, thread by thread.
+        std::vector<Outcome> outcomes(searches);
         {
             std::thread helper;
-            if (count == 2)
-                helper =
-                    std::thread([&] { RunOne(level, 1, control, budget, outcomes[1], nullptr); });
-            RunOne(level, 0, control, budget, outcomes[0], report);
+            if (schedule.size() == 2)
+                helper = std::thread([&] {
+                    RunTurns(level, schedule[1], control, budget, &outcomes[schedule[0].size()],
+                             nullptr);
+                });
+            RunTurns(level, schedule[0], control, budget, outcomes.data(), report);
             control.finished.store(true);
             if (helper.joinable()) helper.join();
         }
         stats_.states = control.states.load();
         stats_.peakBytes = budget.Peak();
-        // The first search's verdict counts first: it makes a one-search run and a
-        // two-search run agree whenever the first search decides.
-        for (int i = 0; i < count; ++i)
-            if (outcomes[i].code == RESULT_OK) {
-                BuildAnswer(problem, level, outcomes[i].search->Store(), outcomes[i].search->Path(),
-                            answer);
+        // The first thread's verdicts count first: a one-thread run and a two-thread run
+        // agree whenever the first thread decides.
+        for (Outcome& o : outcomes)
+            if (o.code == RESULT_OK) {
+                BuildAnswer(problem, level, o.search->Store(), o.search->Path(), answer);
                 return RESULT_OK;
             }
-        for (int i = 0; i < count; ++i)
-            if (outcomes[i].code == RESULT_NO_SOLUTION || outcomes[i].code == RESULT_OUT_OF_MEMORY)
-                return outcomes[i].code;
+        for (const Outcome& o : outcomes)
+            if (o.code == RESULT_NO_SOLUTION || o.code == RESULT_OUT_OF_MEMORY) return o.code;
         // A limit or a stop: the caller's stop request names it whichever search saw it.
         if (cancel_ && cancel_->load()) return RESULT_INTERRUPTED;
         return outcomes[0].code;

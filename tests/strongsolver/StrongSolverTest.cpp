@@ -12,6 +12,9 @@
 #include "board/Xsb.h"
 #include "document/Lurd.h"
 #include "solver4/ResultCodes.h"
+#include "strongsolver/Answer.h"
+#include "strongsolver/Level.h"
+#include "strongsolver/PullSearch.h"
 #include "strongsolver/StrongSolver.h"
 #include "tests/strongsolver/BruteForce.h"
 
@@ -34,6 +37,15 @@ struct Solved {
     int64_t states = 0;
 };
 
+// The answer's LURD text, checked to be single pushes that replay to solved.
+std::string CheckedLurd(const GBoard& level, const BoardArray& answer) {
+    LurdText text = BuildLurd(answer, level.manX, level.manY);
+    EXPECT_TRUE(text.AllStraightPushes()) << "every answer step is one push of one box";
+    BoardArray replay;
+    EXPECT_EQ(ReplayLurd(replay, level, text.text).code, LURD_OK) << text.text;
+    return text.text;
+}
+
 Solved SolveStrong(const GBoard& level, StrongSettings settings = {}) {
     StrongSolver solver;
     solver.settings = settings;
@@ -41,19 +53,35 @@ Solved SolveStrong(const GBoard& level, StrongSettings settings = {}) {
     Solved out;
     out.code = solver.Solve(level, BoardWidth, BoardHeight, answer);
     out.states = solver.Stats().states;
+    if (out.code == RESULT_OK) out.lurd = CheckedLurd(level, answer);
+    return out;
+}
+
+// The backward search alone, run through its slices to the end: RESULT_INTERRUPTED
+// when it has tried every position.
+Solved SolveBackwards(const GBoard& level) {
+    strong::Level tables;
+    Solved out;
+    out.code = tables.Read(level, BoardWidth, BoardHeight);
+    if (out.code != RESULT_OK) return out;
+    strong::Budget budget(int64_t{1} << 30);
+    strong::RunControl control;
+    strong::PullSearch search(tables, control, budget);
+    out.code = search.Begin();
+    while (out.code == -1) out.code = search.Step(100);
+    out.states = search.Stored();
     if (out.code == RESULT_OK) {
-        LurdText text = BuildLurd(answer, level.manX, level.manY);
-        EXPECT_TRUE(text.AllStraightPushes()) << "every answer step is one push of one box";
-        out.lurd = text.text;
-        BoardArray replay;
-        EXPECT_EQ(ReplayLurd(replay, level, out.lurd).code, LURD_OK) << out.lurd;
+        BoardArray answer;
+        strong::BuildAnswer(level, tables, search.Store(), search.Path(), answer);
+        out.lurd = CheckedLurd(level, answer);
     }
     return out;
 }
 
 // Every placement of the level's box count on its floor, the man on every free square
 // (one per man area), solved by both; the strong solver must agree on solvable or not,
-// and replay to solved where it says solved.
+// and replay to solved where it says solved. The backward search alone must find an
+// answer exactly where one exists.
 void CompareWithBruteForce(const std::string& layout) {
     GBoard shape = ReadLevel(layout);
     std::vector<int> floor;
@@ -82,6 +110,9 @@ void CompareWithBruteForce(const std::string& layout) {
             Solved got = SolveStrong(level);
             ASSERT_EQ(got.code, expected ? RESULT_OK : RESULT_NO_SOLUTION)
                 << layout << "boxes at " << *boxes.begin() << ", man at " << man;
+            Solved backwards = SolveBackwards(level);
+            ASSERT_EQ(backwards.code, expected ? RESULT_OK : RESULT_INTERRUPTED)
+                << "backwards: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
         }
     }
     // The table must exercise both verdicts.
@@ -147,7 +178,7 @@ const char* const LEVELS[] = {
     "######\n#@$ .#\n######\n",
 };
 
-TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersAndOneOrTwoSearches) {
+TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersWithOneOrTwoThreadsAndBackwards) {
     for (const char* text : LEVELS) {
         GBoard level = ReadLevel(text);
         for (int threads : {1, 2}) {
@@ -156,6 +187,7 @@ TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersAndOneOrTwoSearches) {
             Solved got = SolveStrong(level, settings);
             EXPECT_EQ(got.code, RESULT_OK) << text << threads;
         }
+        EXPECT_EQ(SolveBackwards(level).code, RESULT_OK) << text;
     }
 }
 
@@ -221,6 +253,10 @@ const char* const HARD =
     " #######\n##  .  ##\n# .$$$. #\n# $. .$ #\n#.$ @ $.#\n# $. .$ #\n# .$$$. #\n##  .  ##\n"
     " #######\n";
 
+const char* const LONG_RUN =
+    "#############\n#.# @#  #   #\n#.#$$   # $ #\n#.#  # $#   #\n#.# $#  # $##\n#.#  # $#  #\n"
+    "#.# $#  # $#\n#..  # $   #\n#..  #  #  #\n############\n";
+
 TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
     GBoard level = ReadLevel(HARD);
     StrongSettings states;
@@ -233,10 +269,13 @@ TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
     timed.timeLimitMs = 1;
     EXPECT_EQ(SolveStrong(level, timed).code, RESULT_LIMIT_REACHED);
 
-    // The first table growth passes the budget, after about 32000 states.
+    // The searches' first blocks fit the budget; a later block or table growth passes
+    // it in the middle of the run (Microban 153, which needs far more states).
     StrongSettings memory;
-    memory.memoryBytes = 4608 << 10;
-    EXPECT_EQ(SolveStrong(level, memory).code, RESULT_OUT_OF_MEMORY);
+    memory.memoryBytes = 11 << 20;
+    Solved outOfMemory = SolveStrong(ReadLevel(LONG_RUN), memory);
+    EXPECT_EQ(outOfMemory.code, RESULT_OUT_OF_MEMORY);
+    EXPECT_GT(outOfMemory.states, 50000);
 
     // A stop request set while the run is on (from the progress callback).
     StrongSolver solver;

@@ -1,0 +1,228 @@
+#include "strongsolver/PullSearch.h"
+
+#include <algorithm>
+
+#include "solver4/ResultCodes.h"
+
+namespace hm::strong {
+
+PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget)
+    : level_(level),
+      control_(control),
+      store_(level.boxCount, budget),
+      startDistance_(static_cast<size_t>(level.boxCount) * level.squares, Level::NO_PATH),
+      startSquare_(level.squares, 0),
+      pullDead_(level.squares, 1),
+      boxAt_(level.squares, 0),
+      walkable_(level.squares, 0),
+      flood_(level.squares),
+      reach_(level.squares),
+      childReach_(level.squares),
+      child_(level.boxCount + 1),
+      cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
+      assignment_(level.boxCount) {
+    const int n = level.squares;
+    for (int q = 0; q < n; ++q) walkable_[q] = level.wall[q] ? 0 : 1;
+    // A box pulled from s back to start square t retraces pushes from t to s: the push
+    // distances from each start square (the man behind the box, other boxes ignored).
+    std::vector<int> queue(n);
+    for (int t = 0; t < level.boxCount; ++t) {
+        const int start = level.startBoxes[t];
+        startSquare_[start] = 1;
+        uint16_t* dist = &startDistance_[static_cast<size_t>(t) * n];
+        int head = 0, tail = 0;
+        dist[start] = 0;
+        queue[tail++] = start;
+        while (head < tail) {
+            const int s = queue[head++];
+            pullDead_[s] = 0;
+            for (int d = 0; d < DIRS; ++d) {
+                const int to = s + level.step[d];
+                const int man = s - level.step[d];
+                if (level.wall[to] || level.wall[man] || dist[to] != Level::NO_PATH) continue;
+                dist[to] = static_cast<uint16_t>(dist[s] + 1);
+                queue[tail++] = to;
+            }
+        }
+    }
+}
+
+void PullSearch::LoadBoxes(const uint16_t* record) {
+    for (int i = 1; i <= level_.boxCount; ++i) {
+        boxAt_[record[i]] = 1;
+        walkable_[record[i]] = 0;
+    }
+}
+
+void PullSearch::ClearBoxes(const uint16_t* record) {
+    for (int i = 1; i <= level_.boxCount; ++i) {
+        boxAt_[record[i]] = 0;
+        walkable_[record[i]] = 1;
+    }
+}
+
+int PullSearch::FloodReach(int from, Marks& marks) {
+    const uint32_t stamp = marks.Next();
+    uint32_t* at = marks.at.data();
+    const uint8_t* walkable = walkable_.data();
+    int* stack = flood_.data();
+    int top = 0;
+    int smallest = from;
+    stack[top++] = from;
+    at[from] = stamp;
+    while (top > 0) {
+        const int s = stack[--top];
+        if (s < smallest) smallest = s;
+        for (int d = 0; d < DIRS; ++d) {
+            const int n = s + level_.step[d];
+            if (!walkable[n] || at[n] == stamp) continue;
+            at[n] = stamp;
+            stack[top++] = n;
+        }
+    }
+    return smallest;
+}
+
+// The solved positions: a box on every goal, the man in each area of the free floor
+// (only the one holding the square he must end on, when there is one). Each opens with
+// the least pull distance of its boxes to start squares.
+int PullSearch::Begin() {
+    std::vector<uint16_t> root(level_.boxCount + 1);
+    std::vector<int16_t> goals(level_.goals.begin(), level_.goals.end());
+    std::sort(goals.begin(), goals.end());
+    for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = static_cast<uint16_t>(goals[i]);
+    LoadBoxes(root.data());
+    uint64_t boxHash = 0;
+    int64_t distance = 0;
+    for (int i = 1; i <= level_.boxCount; ++i) {
+        boxHash ^= level_.boxKey[root[i]];
+        uint16_t nearest = Level::NO_PATH;
+        for (int t = 0; t < level_.boxCount; ++t)
+            nearest = std::min(nearest,
+                               startDistance_[static_cast<size_t>(t) * level_.squares + root[i]]);
+        distance += nearest;
+    }
+    Marks seen(level_.squares);
+    seen.Next();
+    for (int q = 0; q < level_.squares; ++q) {
+        if (!walkable_[q] || seen.Marked(q)) continue;
+        const int man = FloodReach(q, reach_);
+        for (int s = 0; s < level_.squares; ++s)
+            if (reach_.Marked(s)) seen.Mark(s);
+        if (control_.endMan >= 0 && !reach_.Marked(control_.endMan)) continue;
+        root[0] = static_cast<uint16_t>(man);
+        bool added = false;
+        const uint32_t index = store_.Insert(root.data(), boxHash ^ level_.manKey[man], added);
+        if (!added) continue;
+        control_.states.fetch_add(1, std::memory_order_relaxed);
+        if (distance == 0 && reach_.Marked(level_.startMan)) {
+            solved_ = index;  // the level starts solved
+            break;
+        }
+        open_.Push(store_, index, distance);
+    }
+    ClearBoxes(root.data());
+    return solved_ == StateStore::NONE ? -1 : RESULT_OK;
+}
+
+int PullSearch::Expand(uint32_t index) {
+    const uint16_t* record = store_.Record(index);
+    const StateHeader parent = store_.Header(index);
+    const int boxes = level_.boxCount;
+    const int squares = level_.squares;
+    LoadBoxes(record);
+    FloodReach(record[0], reach_);
+    const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
+    int onStart = 0;
+    for (int i = 1; i <= boxes; ++i) onStart += startSquare_[record[i]];
+    for (int i = 0; i < boxes; ++i)
+        for (int t = 0; t < boxes; ++t) {
+            const uint16_t d = startDistance_[static_cast<size_t>(t) * squares + record[i + 1]];
+            cost_[static_cast<size_t>(i) * boxes + t] =
+                d == Level::NO_PATH ? Assignment::UNREACHABLE : d;
+        }
+    if (assignment_.Solve(cost_.data(), record + 1) >= Assignment::UNREACHABLE) {
+        ClearBoxes(record);
+        return -1;
+    }
+    int64_t potentials = 0;
+    for (int i = 0; i < boxes; ++i)
+        potentials += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
+    bool solved = false;
+    for (int i = 0; i < boxes && !solved; ++i) {
+        const int from = record[i + 1];
+        for (int d = 0; d < DIRS && !solved; ++d) {
+            // The man stands at `to` beside the box and steps back to `back`; the box
+            // follows him onto `to`.
+            const int to = from + level_.step[d];
+            const int back = to + level_.step[d];
+            if (!reach_.Marked(to) || !walkable_[back] || pullDead_[to]) continue;
+            int k = 1;
+            for (int j = 1; j <= boxes; ++j)
+                if (j != i + 1) child_[k++] = record[j];
+            int pos = boxes;
+            while (pos > 1 && child_[pos - 1] > to) {
+                child_[pos] = child_[pos - 1];
+                --pos;
+            }
+            child_[pos] = static_cast<uint16_t>(to);
+            boxAt_[from] = 0;
+            walkable_[from] = 1;
+            boxAt_[to] = 1;
+            walkable_[to] = 0;
+            const int man = FloodReach(back, childReach_);
+            boxAt_[to] = 0;
+            walkable_[to] = 1;
+            boxAt_[from] = 1;
+            walkable_[from] = 0;
+            child_[0] = static_cast<uint16_t>(man);
+            const uint64_t hash =
+                boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
+            bool added = false;
+            const uint32_t c = store_.Insert(child_.data(), hash, added);
+            if (!added) continue;
+            control_.states.fetch_add(1, std::memory_order_relaxed);
+            StateHeader& h = store_.Header(c);
+            h.parent = index;
+            h.pushes = parent.pushes + 1;
+            const int childOn = onStart - startSquare_[from] + startSquare_[to];
+            if (childOn == boxes && childReach_.Marked(level_.startMan)) {
+                solved_ = c;
+                solved = true;
+                break;
+            }
+            int64_t moved = Assignment::UNREACHABLE;
+            for (int t = 0; t < boxes; ++t) {
+                const uint16_t dist = startDistance_[static_cast<size_t>(t) * squares + to];
+                if (dist != Level::NO_PATH)
+                    moved = std::min(moved, dist - assignment_.GoalPotential(t));
+            }
+            const int64_t distance = potentials - assignment_.BoxPotential(i) + moved;
+            if (distance < Assignment::UNREACHABLE) open_.Push(store_, c, distance);
+        }
+    }
+    ClearBoxes(record);
+    return solved ? RESULT_OK : -1;
+}
+
+int PullSearch::Step(int64_t expansions) {
+    for (int64_t n = 0; n < expansions; ++n) {
+        if ((expanded_++ & 63) == 0) {
+            const int stop = control_.StopCode();
+            if (stop >= 0) return stop;
+        }
+        if (control_.StatesExhausted()) return RESULT_LIMIT_REACHED;
+        if (open_.Count() == 0) return RESULT_INTERRUPTED;
+        if (Expand(open_.Pop(store_)) == RESULT_OK) return RESULT_OK;
+    }
+    return -1;
+}
+
+std::vector<uint32_t> PullSearch::Path() {
+    std::vector<uint32_t> path;
+    for (uint32_t s = solved_; s != StateStore::NONE; s = store_.Header(s).parent)
+        path.push_back(s);
+    return path;
+}
+
+}  // namespace hm::strong

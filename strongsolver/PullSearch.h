@@ -1,0 +1,59 @@
+#pragma once
+// A best-first search of the strong solver that runs backwards: from the solved
+// position (every goal holding a box, the man in any of his possible areas) it pulls
+// boxes until they stand on the level's start squares with the start man in the man's
+// area. Read in reverse, its path is a forward answer of single pushes. Packing a goal
+// room is unpacking it here, where a box pulled out of the way never blocks the ones
+// still inside, so it finds packing orders the forward search stumbles over.
+
+#include <cstdint>
+#include <vector>
+
+#include "strongsolver/Assignment.h"
+#include "strongsolver/Level.h"
+#include "strongsolver/Marks.h"
+#include "strongsolver/OpenList.h"
+#include "strongsolver/SearchTask.h"
+#include "strongsolver/StateStore.h"
+
+namespace hm::strong {
+
+class PullSearch final : public SearchTask {
+public:
+    PullSearch(const Level& level, RunControl& control, Budget& budget);
+
+    int Begin() override;
+    // Ends with 12 once every position is tried: the backward search leaves deciding
+    // that a level has no solution to the forward one.
+    int Step(int64_t expansions) override;
+    std::vector<uint32_t> Path() override;
+    const StateStore& Store() const override { return store_; }
+    int64_t Stored() const override { return store_.Size(); }
+
+private:
+    void LoadBoxes(const uint16_t* record);
+    void ClearBoxes(const uint16_t* record);
+    int FloodReach(int from, Marks& marks);
+    int Expand(uint32_t index);  // 0 solved, -1 go on
+
+    const Level& level_;
+    RunControl& control_;
+    StateStore store_;
+    OpenList open_;
+    uint32_t solved_ = StateStore::NONE;
+    int64_t expanded_ = 0;
+
+    // Fewest pulls from each square to each start square (start-major), and squares from
+    // which no pull path leads to any start square.
+    std::vector<uint16_t> startDistance_;
+    std::vector<uint8_t> startSquare_, pullDead_;
+
+    std::vector<uint8_t> boxAt_, walkable_;
+    std::vector<int> flood_;
+    Marks reach_, childReach_;
+    std::vector<uint16_t> child_;
+    std::vector<int64_t> cost_;
+    Assignment assignment_;
+};
+
+}  // namespace hm::strong

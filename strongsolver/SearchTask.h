@@ -1,0 +1,56 @@
+#pragma once
+// What the searches of a portfolio share: the run's limits and stop requests, and the
+// interface through which one thread takes turns between several searches, a slice of
+// expansions each.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "solver4/ResultCodes.h"
+#include "strongsolver/StateStore.h"
+
+namespace hm::strong {
+
+// What all searches of a run share: limits, the stop requests, the state count.
+struct RunControl {
+    const std::atomic<bool>* cancel = nullptr;  // the caller's stop request
+    std::atomic<bool> finished{false};          // a search has ended the run
+    std::atomic<int64_t> states{0};
+    int64_t maxStates = 0;  // 0 = no limit
+    std::chrono::steady_clock::time_point deadline{};
+    bool hasDeadline = false;
+    int endMan = -1;  // square the man must reach at the end, or -1
+
+    // 12 when the caller or another search stopped the run, 11 past the time limit,
+    // otherwise -1. Reads the clock: checked every few dozen expansions.
+    int StopCode() const {
+        if (finished.load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
+        if (cancel && cancel->load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
+        if (hasDeadline && std::chrono::steady_clock::now() >= deadline)
+            return RESULT_LIMIT_REACHED;
+        return -1;
+    }
+    bool StatesExhausted() const {
+        return maxStates > 0 && states.load(std::memory_order_relaxed) >= maxStates;
+    }
+};
+
+class SearchTask {
+public:
+    virtual ~SearchTask() = default;
+
+    // Stores the start positions: 0 when one is already solved, -1 to go on.
+    virtual int Begin() = 0;
+    // Expands up to `expansions` positions: 0 solved, 10 no solution, 11 limit, 12
+    // stopped, -1 to go on. Throws std::bad_alloc past the budget.
+    virtual int Step(int64_t expansions) = 0;
+    // After 0: the stored states in forward order, from the level's start position to a
+    // solved one.
+    virtual std::vector<uint32_t> Path() = 0;
+    virtual const StateStore& Store() const = 0;
+    virtual int64_t Stored() const = 0;
+};
+
+}  // namespace hm::strong

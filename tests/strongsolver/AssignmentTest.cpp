@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "strongsolver/Assignment.h"
+
+namespace hm::strong {
+namespace {
+
+// The least total over every way of giving each box a goal of its own.
+int64_t BruteForceTotal(const std::vector<int64_t>& cost, int n) {
+    std::vector<int> goalOf(n);
+    std::iota(goalOf.begin(), goalOf.end(), 0);
+    int64_t best = INT64_MAX;
+    do {
+        int64_t total = 0;
+        for (int i = 0; i < n; ++i) total += cost[static_cast<size_t>(i) * n + goalOf[i]];
+        best = std::min(best, total);
+    } while (std::next_permutation(goalOf.begin(), goalOf.end()));
+    return best;
+}
+
+// A walk of boxes over squares, one to three boxes moving per step, costs fixed per
+// square and goal (some pairs unreachable): the keyed solver, starting each solve from
+// the previous one, must give the same least total as a fresh solver and as brute
+// force, and leave potentials that bound every pair and add up to that total.
+TEST(AssignmentTest, KeyedSolvesMatchFreshSolvesAndBruteForceAlongAWalkOfBoxes) {
+    for (const int n : {1, 2, 3, 5, 7, 12}) {
+        SCOPED_TRACE(n);
+        constexpr int SQUARES = 40;
+        std::mt19937 random(1234 + n);
+        std::vector<int64_t> squareCost(static_cast<size_t>(SQUARES) * n);
+        for (int64_t& c : squareCost)
+            c = random() % 9 == 0 ? Assignment::UNREACHABLE : static_cast<int64_t>(random() % 30);
+        // The first squares reach only goal 0 or goal 1: three boxes there have no
+        // assignment.
+        for (int s = 0; s < 8; ++s)
+            for (int g = 0; g < n; ++g)
+                if (g != s % 2)
+                    squareCost[static_cast<size_t>(s) * n + g] = Assignment::UNREACHABLE;
+        std::set<int> boxes;
+        while (static_cast<int>(boxes.size()) < n)
+            boxes.insert(static_cast<int>(random() % SQUARES));
+        Assignment keyed(n), fresh(n);
+        int dead = 0;
+        for (int step = 0; step < 600; ++step) {
+            const int moves = 1 + static_cast<int>(random() % 3);
+            for (int m = 0; m < moves && step > 0; ++m) {
+                auto it = boxes.begin();
+                std::advance(it, random() % n);
+                boxes.erase(it);
+                int to;
+                do to = static_cast<int>(random() % SQUARES);
+                while (boxes.count(to));
+                boxes.insert(to);
+            }
+            std::vector<uint16_t> keys(boxes.begin(), boxes.end());
+            std::vector<int64_t> cost(static_cast<size_t>(n) * n);
+            for (int i = 0; i < n; ++i)
+                for (int g = 0; g < n; ++g)
+                    cost[static_cast<size_t>(i) * n + g] = squareCost[keys[i] * n + g];
+            const int64_t total = keyed.Solve(cost.data(), keys.data());
+            const int64_t expected = fresh.Solve(cost.data());
+            if (expected >= Assignment::UNREACHABLE) {
+                ++dead;
+                EXPECT_GE(total, Assignment::UNREACHABLE) << "step " << step;
+                continue;
+            }
+            ASSERT_EQ(total, expected) << "step " << step;
+            if (n <= 7) {
+                ASSERT_EQ(expected, BruteForceTotal(cost, n)) << "step " << step;
+            }
+            int64_t potentials = 0;
+            for (int i = 0; i < n; ++i) {
+                potentials += keyed.BoxPotential(i) + keyed.GoalPotential(i);
+                for (int g = 0; g < n; ++g)
+                    ASSERT_LE(keyed.BoxPotential(i) + keyed.GoalPotential(g),
+                              cost[static_cast<size_t>(i) * n + g])
+                        << "step " << step;
+            }
+            ASSERT_EQ(potentials, total) << "step " << step;
+        }
+        if (n >= 5) {
+            EXPECT_GT(dead, 0) << "the walk should meet positions without an assignment";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hm::strong
