@@ -33,8 +33,8 @@ void MarkManArea(GBoard& board, const Level& level, int man) {
 
 }  // namespace
 
-void BuildAnswer(const GBoard& problem, const Level& level, const StateStore& store,
-                 const std::vector<uint32_t>& path, BoardArray& answer) {
+void BuildAnswer(const GBoard& problem, const Level& level,
+                 const std::vector<const uint16_t*>& path, BoardArray& answer) {
     BoardArray boards;
     const int boxes = level.boxCount;
     std::vector<int> squares(boxes);
@@ -57,11 +57,11 @@ void BuildAnswer(const GBoard& problem, const Level& level, const StateStore& st
     BoxPath mover(level);
     std::vector<uint8_t> boxAt(level.squares, 0);
     int man = level.startMan;
-    const uint16_t* first = store.Record(path.front());
+    const uint16_t* first = path.front();
     for (int i = 0; i < boxes; ++i) squares[i] = first[i + 1];
     add(-1, 0, level.startMan);
     for (size_t k = 1; k < path.size(); ++k) {
-        const uint16_t* record = store.Record(path[k]);
+        const uint16_t* record = path[k];
         // The box that moved: on a square of the parent that this record lacks, to the
         // square of this record the parent lacks.
         auto holds = [&](const uint16_t* r, int s) {
@@ -74,7 +74,7 @@ void BuildAnswer(const GBoard& problem, const Level& level, const StateStore& st
         if (moved == boxes) continue;  // the search never stores such a step
         int to = 0;
         for (int j = 1; j <= boxes; ++j)
-            if (!holds(store.Record(path[k - 1]), record[j])) to = record[j];
+            if (!holds(path[k - 1], record[j])) to = record[j];
         const int from = squares[moved];
         // The move is found again as a path of single pushes in the parent position,
         // ending with the man in the area the search stored (a tunnel moves a box several

@@ -13,7 +13,7 @@ namespace hm::strong {
 // One board per position of `path` (the start first): walls and goals of `level`'s
 // problem board, the boxes of the position, the man on the square the last pushed box
 // left (on his start square in the first board) and CELL_MAN on his whole area.
-void BuildAnswer(const GBoard& problem, const Level& level, const StateStore& store,
-                 const std::vector<uint32_t>& path, BoardArray& answer);
+void BuildAnswer(const GBoard& problem, const Level& level,
+                 const std::vector<const uint16_t*>& path, BoardArray& answer);
 
 }  // namespace hm::strong

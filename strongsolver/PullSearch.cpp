@@ -185,6 +185,11 @@ int PullSearch::Expand(uint32_t index) {
             StateHeader& h = store_.Header(c);
             h.parent = index;
             h.pushes = parent.pushes + 1;
+            if (partner_ && (meeting_ = partner_->Find(child_.data(), hash)) != StateStore::NONE) {
+                solved_ = c;
+                solved = true;
+                break;
+            }
             const int childOn = onStart - startSquare_[from] + startSquare_[to];
             if (childOn == boxes && childReach_.Marked(level_.startMan)) {
                 solved_ = c;
@@ -218,10 +223,16 @@ int PullSearch::Step(int64_t expansions) {
     return -1;
 }
 
-std::vector<uint32_t> PullSearch::Path() {
-    std::vector<uint32_t> path;
-    for (uint32_t s = solved_; s != StateStore::NONE; s = store_.Header(s).parent)
-        path.push_back(s);
+std::vector<const uint16_t*> PullSearch::Path() const {
+    // Met the forward search: its lineage up to the meeting position comes first.
+    std::vector<const uint16_t*> path;
+    if (meeting_ != StateStore::NONE) {
+        partner_->AppendLineage(meeting_, path);
+        std::reverse(path.begin(), path.end());
+        store_.AppendLineage(store_.Header(solved_).parent, path);
+    } else {
+        store_.AppendLineage(solved_, path);
+    }
     return path;
 }
 

@@ -26,7 +26,7 @@ public:
     // Ends with 12 once every position is tried: the backward search leaves deciding
     // that a level has no solution to the forward one.
     int Step(int64_t expansions) override;
-    std::vector<uint32_t> Path() override;
+    std::vector<const uint16_t*> Path() const override;
     const StateStore& Store() const override { return store_; }
     int64_t Stored() const override { return store_.Size(); }
 

@@ -267,6 +267,10 @@ int Search::Expand(uint32_t index) {
         StateHeader& h = store_.Header(c);
         h.parent = index;
         h.pushes = parent.pushes + pushes;
+        if (partner_ && (meeting_ = partner_->Find(child_.data(), hash)) != StateStore::NONE) {
+            solved_ = c;
+            return true;
+        }
         const int childOff = offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
         if (childOff == 0 &&
             (control_.endMan < 0 || childReach_.at[control_.endMan] == childReach_.stamp)) {
@@ -357,11 +361,13 @@ int Search::Step(int64_t expansions) {
     return -1;
 }
 
-std::vector<uint32_t> Search::Path() {
-    std::vector<uint32_t> path;
-    for (uint32_t s = solved_; s != StateStore::NONE; s = store_.Header(s).parent)
-        path.push_back(s);
+std::vector<const uint16_t*> Search::Path() const {
+    std::vector<const uint16_t*> path;
+    store_.AppendLineage(solved_, path);
     std::reverse(path.begin(), path.end());
+    // Met the backward search: its lineage from the meeting position leads on to a
+    // solved position (the meeting position itself is already in the path).
+    if (meeting_ != StateStore::NONE) partner_->AppendLineage(partner_->Header(meeting_).parent, path);
     return path;
 }
 

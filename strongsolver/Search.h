@@ -38,7 +38,7 @@ public:
     int Begin() override;
     // Ends with 10 once every position is tried.
     int Step(int64_t expansions) override;
-    std::vector<uint32_t> Path() override;
+    std::vector<const uint16_t*> Path() const override;
     const StateStore& Store() const override { return store_; }
     int64_t Stored() const override { return store_.Size(); }
 

@@ -46,11 +46,18 @@ public:
     // Expands up to `expansions` positions: 0 solved, 10 no solution, 11 limit, 12
     // stopped, -1 to go on. Throws std::bad_alloc past the budget.
     virtual int Step(int64_t expansions) = 0;
-    // After 0: the stored states in forward order, from the level's start position to a
-    // solved one.
-    virtual std::vector<uint32_t> Path() = 0;
+    // After 0: the records of the positions in forward order, from the level's start
+    // position to a solved one.
+    virtual std::vector<const uint16_t*> Path() const = 0;
     virtual const StateStore& Store() const = 0;
     virtual int64_t Stored() const = 0;
+    // A search running the other way in the same thread: a new position found in its
+    // store joins the two halves of an answer.
+    void SetPartner(const StateStore* partner) { partner_ = partner; }
+
+protected:
+    const StateStore* partner_ = nullptr;
+    uint32_t meeting_ = StateStore::NONE;  // the solved position's index in the partner's store
 };
 
 }  // namespace hm::strong

@@ -47,6 +47,18 @@ bool StateStore::SameRecord(uint32_t index, const uint16_t* record) const {
     return std::memcmp(Record(index), record, stride_ * sizeof(uint16_t)) == 0;
 }
 
+uint32_t StateStore::Find(const uint16_t* record, uint64_t hash) const {
+    for (uint64_t i = hash & tableMask_; table_[i] != 0; i = (i + 1) & tableMask_) {
+        const uint32_t index = table_[i] - 1;
+        if (Header(index).hash == hash && SameRecord(index, record)) return index;
+    }
+    return NONE;
+}
+
+void StateStore::AppendLineage(uint32_t index, std::vector<const uint16_t*>& records) const {
+    for (uint32_t s = index; s != NONE; s = Header(s).parent) records.push_back(Record(s));
+}
+
 uint32_t StateStore::Insert(const uint16_t* record, uint64_t hash, bool& added) {
     uint64_t i = hash & tableMask_;
     while (table_[i] != 0) {

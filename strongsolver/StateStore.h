@@ -38,6 +38,15 @@ public:
     StateHeader& Header(uint32_t index) {
         return headers_[index >> BLOCK_BITS][index & BLOCK_MASK];
     }
+    const StateHeader& Header(uint32_t index) const {
+        return headers_[index >> BLOCK_BITS][index & BLOCK_MASK];
+    }
+
+    // The state with this record and hash, or NONE.
+    uint32_t Find(const uint16_t* record, uint64_t hash) const;
+
+    // The records of `index` and its ancestors, from `index` to the first stored state.
+    void AppendLineage(uint32_t index, std::vector<const uint16_t*>& records) const;
 
     // Finds the state with this record and hash, or stores it; `added` tells which.
     // Throws std::bad_alloc past the budget.

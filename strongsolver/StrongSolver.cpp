@@ -26,7 +26,9 @@ using strong::SearchTask;
 // as greedy, but taking its open positions in turn from cells of boxes off goals and
 // separate floor areas, so that no single hopeless way of packing holds it; backward
 // from the packed goals, which finds the packing orders of goal rooms (measured on the
-// development sets: each solves levels the others miss).
+// development sets: each solves levels the others miss). A forward and a backward search
+// sharing a thread also meet: a position one of them reaches that the other has stored
+// joins their halves into an answer.
 enum class Kind { GREEDY, FEATURE_CELLS, PULL };
 
 // The searches each thread takes turns between, for one thread and for two.
@@ -65,8 +67,17 @@ void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& co
         for (size_t k = 0; k < count; ++k) {
             out[k].search = MakeSearch(kinds[k], level, control, budget);
             out[k].code = -1;
-            if (out[k].search->Begin() == RESULT_OK) return endRun(k, RESULT_OK);
         }
+        // A forward and a backward search in one thread look for each other's positions:
+        // where they meet, the two halves make an answer.
+        for (size_t k = 0; k < count; ++k)
+            for (size_t j = 0; j < count; ++j)
+                if (kinds[k] == Kind::PULL && kinds[j] != Kind::PULL) {
+                    out[k].search->SetPartner(&out[j].search->Store());
+                    out[j].search->SetPartner(&out[k].search->Store());
+                }
+        for (size_t k = 0; k < count; ++k)
+            if (out[k].search->Begin() == RESULT_OK) return endRun(k, RESULT_OK);
         for (size_t active = count; active > 0;) {
             for (size_t k = 0; k < count; ++k) {
                 if (out[k].code != -1) continue;
@@ -149,7 +160,7 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         // agree whenever the first thread decides.
         for (Outcome& o : outcomes)
             if (o.code == RESULT_OK) {
-                BuildAnswer(problem, level, o.search->Store(), o.search->Path(), answer);
+                BuildAnswer(problem, level, o.search->Path(), answer);
                 return RESULT_OK;
             }
         for (const Outcome& o : outcomes)

@@ -15,6 +15,7 @@
 #include "strongsolver/Answer.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/PullSearch.h"
+#include "strongsolver/Search.h"
 #include "strongsolver/StrongSolver.h"
 #include "tests/strongsolver/BruteForce.h"
 
@@ -57,22 +58,42 @@ Solved SolveStrong(const GBoard& level, StrongSettings settings = {}) {
     return out;
 }
 
-// The backward search alone, run through its slices to the end: RESULT_INTERRUPTED
-// when it has tried every position.
-Solved SolveBackwards(const GBoard& level) {
+// The backward search alone (RESULT_INTERRUPTED when it has tried every position), or
+// taking turns of one expansion with a forward search, each looking for the other's
+// positions (RESULT_NO_SOLUTION when the forward one has tried everything).
+Solved SolveBackwards(const GBoard& level, bool paired = false) {
     strong::Level tables;
     Solved out;
     out.code = tables.Read(level, BoardWidth, BoardHeight);
     if (out.code != RESULT_OK) return out;
     strong::Budget budget(int64_t{1} << 30);
     strong::RunControl control;
-    strong::PullSearch search(tables, control, budget);
-    out.code = search.Begin();
-    while (out.code == -1) out.code = search.Step(100);
-    out.states = search.Stored();
+    strong::PullSearch pull(tables, control, budget);
+    strong::Search forward(tables, strong::SearchPlan{}, control, budget);
+    std::vector<strong::SearchTask*> turns{&pull};
+    if (paired) {
+        turns.push_back(&forward);
+        pull.SetPartner(&forward.Store());
+        forward.SetPartner(&pull.Store());
+    }
+    strong::SearchTask* solved = nullptr;
+    for (strong::SearchTask* search : turns)
+        if (!solved && search->Begin() == RESULT_OK) solved = search;
+    out.code = solved ? RESULT_OK : -1;
+    while (out.code == -1) {
+        for (strong::SearchTask* search : turns) {
+            const int code = search->Step(1);
+            if (code == RESULT_OK) solved = search;
+            if (code != -1 && (paired ? search == &forward || code == RESULT_OK : true)) {
+                out.code = code;
+                break;
+            }
+        }
+    }
+    out.states = control.states.load();
     if (out.code == RESULT_OK) {
         BoardArray answer;
-        strong::BuildAnswer(level, tables, search.Store(), search.Path(), answer);
+        strong::BuildAnswer(level, tables, solved->Path(), answer);
         out.lurd = CheckedLurd(level, answer);
     }
     return out;
@@ -113,6 +134,9 @@ void CompareWithBruteForce(const std::string& layout) {
             Solved backwards = SolveBackwards(level);
             ASSERT_EQ(backwards.code, expected ? RESULT_OK : RESULT_INTERRUPTED)
                 << "backwards: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
+            Solved paired = SolveBackwards(level, true);
+            ASSERT_EQ(paired.code, expected ? RESULT_OK : RESULT_NO_SOLUTION)
+                << "paired: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
         }
     }
     // The table must exercise both verdicts.
@@ -188,6 +212,7 @@ TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersWithOneOrTwoThreadsAndBa
             EXPECT_EQ(got.code, RESULT_OK) << text << threads;
         }
         EXPECT_EQ(SolveBackwards(level).code, RESULT_OK) << text;
+        EXPECT_EQ(SolveBackwards(level, true).code, RESULT_OK) << text;
     }
 }
 
