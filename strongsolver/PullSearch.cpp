@@ -6,10 +6,12 @@
 
 namespace hm::strong {
 
-PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget)
+PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget,
+                       bool featureCells)
     : level_(level),
       control_(control),
       store_(level.boxCount, budget),
+      open_(level, featureCells),
       startDistance_(static_cast<size_t>(level.boxCount) * level.squares, Level::NO_PATH),
       startSquare_(level.squares, 0),
       pullDead_(level.squares, 1),
@@ -94,8 +96,10 @@ int PullSearch::Begin() {
     LoadBoxes(root.data());
     uint64_t boxHash = 0;
     int64_t distance = 0;
+    int onStart = 0;
     for (int i = 1; i <= level_.boxCount; ++i) {
         boxHash ^= level_.boxKey[root[i]];
+        onStart += startSquare_[root[i]];
         uint16_t nearest = Level::NO_PATH;
         for (int t = 0; t < level_.boxCount; ++t)
             nearest = std::min(nearest,
@@ -119,7 +123,7 @@ int PullSearch::Begin() {
             solved_ = index;  // the level starts solved
             break;
         }
-        open_.Push(store_, index, distance);
+        open_.Push(store_, index, distance, open_.Cell(level_.boxCount - onStart, boxAt_.data()));
     }
     ClearBoxes(root.data());
     return solved_ == StateStore::NONE ? -1 : RESULT_OK;
@@ -203,7 +207,12 @@ int PullSearch::Expand(uint32_t index) {
                     moved = std::min(moved, dist - assignment_.GoalPotential(t));
             }
             const int64_t distance = potentials - assignment_.BoxPotential(i) + moved;
-            if (distance < Assignment::UNREACHABLE) open_.Push(store_, c, distance);
+            if (distance >= Assignment::UNREACHABLE) continue;
+            boxAt_[from] = 0;
+            boxAt_[to] = 1;
+            open_.Push(store_, c, distance, open_.Cell(boxes - childOn, boxAt_.data()));
+            boxAt_[to] = 0;
+            boxAt_[from] = 1;
         }
     }
     ClearBoxes(record);
@@ -217,8 +226,9 @@ int PullSearch::Step(int64_t expansions) {
             if (stop >= 0) return stop;
         }
         if (control_.StatesExhausted()) return RESULT_LIMIT_REACHED;
-        if (open_.Count() == 0) return RESULT_INTERRUPTED;
-        if (Expand(open_.Pop(store_)) == RESULT_OK) return RESULT_OK;
+        uint32_t index = 0;
+        if (!open_.Pop(store_, index)) return RESULT_INTERRUPTED;
+        if (Expand(index) == RESULT_OK) return RESULT_OK;
     }
     return -1;
 }

@@ -12,7 +12,7 @@
 #include "strongsolver/Assignment.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
-#include "strongsolver/OpenList.h"
+#include "strongsolver/OpenCells.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/StateStore.h"
 
@@ -20,7 +20,9 @@ namespace hm::strong {
 
 class PullSearch final : public SearchTask {
 public:
-    PullSearch(const Level& level, RunControl& control, Budget& budget);
+    // With `featureCells` the open positions are taken in turn from feature cells (see
+    // OpenCells), boxes off their start squares counting as misplaced.
+    PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells = false);
 
     int Begin() override;
     // Ends with 12 once every position is tried: the backward search leaves deciding
@@ -39,7 +41,7 @@ private:
     const Level& level_;
     RunControl& control_;
     StateStore store_;
-    OpenList open_;
+    OpenCells open_;
     uint32_t solved_ = StateStore::NONE;
     int64_t expanded_ = 0;
 

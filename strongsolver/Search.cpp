@@ -23,15 +23,12 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       freeze_(level),
       corralTest_(level, budget),
       cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
-      assignment_(level.boxCount) {
+      assignment_(level.boxCount),
+      open_(level, plan.featureCells) {
     stack_.reserve(level.squares);
     for (int q = 0; q < level.squares; ++q) walkable_[q] = level.wall[q] ? 0 : 1;
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
-    cells_.resize(plan.featureCells ? static_cast<size_t>(level.boxCount + 1) * REGION_CELLS : 1);
-    for (int q = 0; q < level.squares; ++q)
-        if (!level.wall[q]) floor_.push_back(q);
-    regions_ = Marks(level.squares);
 }
 
 void Search::LoadBoxes(const uint16_t* record) {
@@ -167,52 +164,6 @@ int Search::TunnelEnd(int from, int to, int d) const {
     return to;
 }
 
-int Search::Regions() {
-    const uint32_t stamp = regions_.Next();
-    int count = 0;
-    for (int q : floor_) {
-        if (boxAt_[q] || regions_.at[q] == stamp) continue;
-        ++count;
-        stack_.clear();
-        stack_.push_back(q);
-        regions_.at[q] = stamp;
-        while (!stack_.empty()) {
-            const int s = stack_.back();
-            stack_.pop_back();
-            for (int d = 0; d < DIRS; ++d) {
-                const int n = s + level_.step[d];
-                if (level_.wall[n] || boxAt_[n] || regions_.at[n] == stamp) continue;
-                regions_.at[n] = stamp;
-                stack_.push_back(n);
-            }
-        }
-    }
-    return count;
-}
-
-// The cell of the position in boxAt_ with `offGoal` boxes off goals.
-int Search::Cell(int offGoal) {
-    if (!plan_.featureCells) return 0;
-    return offGoal * REGION_CELLS + std::min(Regions(), REGION_CELLS) - 1;
-}
-
-void Search::Open(uint32_t index, int64_t priority, int cell) {
-    cells_[cell].Push(store_, index, priority);
-    ++openCount_;
-}
-
-bool Search::PopOpen(uint32_t& index) {
-    if (openCount_ == 0) return false;
-    // The next non-empty cell after the one used last.
-    const size_t n = cells_.size();
-    size_t k = cursor_ % n;
-    while (cells_[k].Count() == 0) k = (k + 1) % n;
-    cursor_ = k + 1;
-    index = cells_[k].Pop(store_);
-    --openCount_;
-    return true;
-}
-
 int Search::Expand(uint32_t index) {
     const uint16_t* record = store_.Record(index);
     const StateHeader parent = store_.Header(index);
@@ -290,7 +241,7 @@ int Search::Expand(uint32_t index) {
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
-        Open(c, childDistance, Cell(childOff));
+        open_.Push(store_, c, childDistance, open_.Cell(childOff, boxAt_.data()));
         return false;
     };
     auto moveBox = [&](int from, int to) {
@@ -334,7 +285,7 @@ int Search::Begin() {
         distance += level_.nearestGoal[root[i]];
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
-    const int cell = Cell(offGoal);
+    const int cell = open_.Cell(offGoal, boxAt_.data());
     ClearBoxes(root.data());
     bool added = false;
     const uint32_t start = store_.Insert(root.data(), hash, added);
@@ -343,7 +294,7 @@ int Search::Begin() {
         solved_ = start;
         return RESULT_OK;
     }
-    Open(start, distance, cell);
+    open_.Push(store_, start, distance, cell);
     return -1;
 }
 
@@ -355,7 +306,7 @@ int Search::Step(int64_t expansions) {
             if (stop >= 0) return stop;
         }
         if (control_.StatesExhausted()) return RESULT_LIMIT_REACHED;
-        if (!PopOpen(index)) return RESULT_NO_SOLUTION;
+        if (!open_.Pop(store_, index)) return RESULT_NO_SOLUTION;
         if (Expand(index) == RESULT_OK) return RESULT_OK;
     }
     return -1;

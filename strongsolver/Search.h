@@ -15,7 +15,7 @@
 #include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
-#include "strongsolver/OpenList.h"
+#include "strongsolver/OpenCells.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/StateStore.h"
 
@@ -24,11 +24,7 @@ namespace hm::strong {
 // How a search orders its open positions: by the least total push distance of an
 // assignment of boxes to goals (greedy), newest first among equals.
 struct SearchPlan {
-    // Open positions sorted into cells by two features, boxes off goals and the number
-    // of separate floor areas the boxes cut the level into; the search takes the best
-    // position of each non-empty cell in turn, so one hopeless way of packing the goals
-    // cannot hold it for the whole run.
-    bool featureCells = false;
+    bool featureCells = false;  // taken in turn from feature cells (see OpenCells)
 };
 
 class Search final : public SearchTask {
@@ -50,10 +46,6 @@ private:
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
     int TunnelEnd(int from, int to, int d) const;
-    int Regions();  // separate areas of floor not taken by boxes
-    int Cell(int offGoal);
-    void Open(uint32_t index, int64_t priority, int cell);
-    bool PopOpen(uint32_t& index);
     int Expand(uint32_t index);  // 0 solved, -1 go on
 
     const Level& level_;
@@ -80,13 +72,7 @@ private:
     CorralDeadlock corralTest_;
     std::vector<int64_t> cost_;  // box-to-goal distances of the position being expanded
     Assignment assignment_;
-    // Open positions: one list per cell.
-    static constexpr int REGION_CELLS = 6;
-    std::vector<OpenList> cells_;
-    size_t cursor_ = 0;
-    int64_t openCount_ = 0;
-    std::vector<int> floor_;
-    Marks regions_;
+    OpenCells open_;
 };
 
 }  // namespace hm::strong

@@ -22,20 +22,21 @@ using strong::Level;
 using strong::RunControl;
 using strong::SearchTask;
 
-// The searches of the portfolio: forward and greedy by the assignment bound; forward,
-// as greedy, but taking its open positions in turn from cells of boxes off goals and
-// separate floor areas, so that no single hopeless way of packing holds it; backward
-// from the packed goals, which finds the packing orders of goal rooms (measured on the
-// development sets: each solves levels the others miss). A forward and a backward search
-// sharing a thread also meet: a position one of them reaches that the other has stored
-// joins their halves into an answer.
-enum class Kind { GREEDY, FEATURE_CELLS, PULL };
+// The searches of the portfolio: forward, greedy by the assignment bound; backward from
+// the packed goals, which finds the packing orders of goal rooms; and each of them again
+// taking its open positions in turn from feature cells, so that no single hopeless way
+// of packing holds it (measured on the development sets: each solves levels the others
+// miss). A forward and a backward search sharing a thread also meet: a position one of
+// them reaches that the other has stored joins their halves into an answer.
+enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS };
 
 // The searches each thread takes turns between, for one thread and for two.
 const std::vector<std::vector<Kind>> SCHEDULES[2] = {
     {{Kind::GREEDY, Kind::PULL}},
-    {{Kind::GREEDY, Kind::PULL}, {Kind::FEATURE_CELLS}},
+    {{Kind::GREEDY, Kind::PULL}, {Kind::FEATURE_CELLS, Kind::PULL_CELLS}},
 };
+
+bool Backward(Kind kind) { return kind == Kind::PULL || kind == Kind::PULL_CELLS; }
 
 // Expansions a search makes before the next search of its thread takes its turn.
 constexpr int64_t SLICE = 1024;
@@ -47,7 +48,9 @@ struct Outcome {
 
 std::unique_ptr<SearchTask> MakeSearch(Kind kind, const Level& level, RunControl& control,
                                        Budget& budget) {
-    if (kind == Kind::PULL) return std::make_unique<strong::PullSearch>(level, control, budget);
+    if (kind == Kind::PULL || kind == Kind::PULL_CELLS)
+        return std::make_unique<strong::PullSearch>(level, control, budget,
+                                                    kind == Kind::PULL_CELLS);
     strong::SearchPlan plan;
     plan.featureCells = kind == Kind::FEATURE_CELLS;
     return std::make_unique<strong::Search>(level, plan, control, budget);
@@ -72,7 +75,7 @@ void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& co
         // where they meet, the two halves make an answer.
         for (size_t k = 0; k < count; ++k)
             for (size_t j = 0; j < count; ++j)
-                if (kinds[k] == Kind::PULL && kinds[j] != Kind::PULL) {
+                if (Backward(kinds[k]) && !Backward(kinds[j])) {
                     out[k].search->SetPartner(&out[j].search->Store());
                     out[j].search->SetPartner(&out[k].search->Store());
                 }

@@ -4,11 +4,13 @@
 // reachable area, guided by the least total distance of an assignment of boxes to
 // goals, and prunes positions that can no longer be solved (dead squares, frozen boxes,
 // boxes without goals of their own) and pushes that only postpone the one corral that
-// must be opened first.
+// must be opened first. Beside it a backward search pulls the boxes from the packed
+// goals towards their start squares; the two take turns and meet where one reaches a
+// position the other has stored.
 //
 // Everything one run needs belongs to the solver object: two objects may solve at the
-// same time in two threads. With `threads` set to 2 the object runs a portfolio of two
-// differently guided searches and takes the first answer; with 1 the run is
+// same time in two threads. With `threads` set to 2 a second thread runs another such
+// pair, differently guided, and the first answer is taken; with 1 the run is
 // deterministic (the same states in the same order every time).
 
 #include <atomic>
