@@ -6,8 +6,7 @@
 
 namespace hm::strong {
 
-PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget,
-                       bool featureCells)
+PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells)
     : level_(level),
       control_(control),
       store_(level.boxCount, budget),
@@ -15,16 +14,13 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget,
       startDistance_(static_cast<size_t>(level.boxCount) * level.squares, Level::NO_PATH),
       startSquare_(level.squares, 0),
       pullDead_(level.squares, 1),
-      boxAt_(level.squares, 0),
-      walkable_(level.squares, 0),
-      flood_(level.squares),
+      pos_(level),
       reach_(level.squares),
       childReach_(level.squares),
       child_(level.boxCount + 1),
       cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
       assignment_(level.boxCount) {
     const int n = level.squares;
-    for (int q = 0; q < n; ++q) walkable_[q] = level.wall[q] ? 0 : 1;
     // A box pulled from s back to start square t retraces pushes from t to s: the push
     // distances from each start square (the man behind the box, other boxes ignored).
     std::vector<int> queue(n);
@@ -49,42 +45,6 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget,
     }
 }
 
-void PullSearch::LoadBoxes(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) {
-        boxAt_[record[i]] = 1;
-        walkable_[record[i]] = 0;
-    }
-}
-
-void PullSearch::ClearBoxes(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) {
-        boxAt_[record[i]] = 0;
-        walkable_[record[i]] = 1;
-    }
-}
-
-int PullSearch::FloodReach(int from, Marks& marks) {
-    const uint32_t stamp = marks.Next();
-    uint32_t* at = marks.at.data();
-    const uint8_t* walkable = walkable_.data();
-    int* stack = flood_.data();
-    int top = 0;
-    int smallest = from;
-    stack[top++] = from;
-    at[from] = stamp;
-    while (top > 0) {
-        const int s = stack[--top];
-        if (s < smallest) smallest = s;
-        for (int d = 0; d < DIRS; ++d) {
-            const int n = s + level_.step[d];
-            if (!walkable[n] || at[n] == stamp) continue;
-            at[n] = stamp;
-            stack[top++] = n;
-        }
-    }
-    return smallest;
-}
-
 // The solved positions: a box on every goal, the man in each area of the free floor
 // (only the one holding the square he must end on, when there is one). Each opens with
 // the least pull distance of its boxes to start squares.
@@ -93,7 +53,7 @@ int PullSearch::Begin() {
     std::vector<int16_t> goals(level_.goals.begin(), level_.goals.end());
     std::sort(goals.begin(), goals.end());
     for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = static_cast<uint16_t>(goals[i]);
-    LoadBoxes(root.data());
+    pos_.Load(root.data());
     uint64_t boxHash = 0;
     int64_t distance = 0;
     int onStart = 0;
@@ -109,8 +69,8 @@ int PullSearch::Begin() {
     Marks seen(level_.squares);
     seen.Next();
     for (int q = 0; q < level_.squares; ++q) {
-        if (!walkable_[q] || seen.Marked(q)) continue;
-        const int man = FloodReach(q, reach_);
+        if (!pos_.walkable[q] || seen.Marked(q)) continue;
+        const int man = pos_.FloodReach(q, reach_);
         for (int s = 0; s < level_.squares; ++s)
             if (reach_.Marked(s)) seen.Mark(s);
         if (control_.endMan >= 0 && !reach_.Marked(control_.endMan)) continue;
@@ -123,9 +83,10 @@ int PullSearch::Begin() {
             solved_ = index;  // the level starts solved
             break;
         }
-        open_.Push(store_, index, distance, open_.Cell(level_.boxCount - onStart, boxAt_.data()));
+        open_.Push(store_, index, distance,
+                   open_.Cell(level_.boxCount - onStart, pos_.boxAt.data()));
     }
-    ClearBoxes(root.data());
+    pos_.Clear(root.data());
     return solved_ == StateStore::NONE ? -1 : RESULT_OK;
 }
 
@@ -134,8 +95,8 @@ int PullSearch::Expand(uint32_t index) {
     const StateHeader parent = store_.Header(index);
     const int boxes = level_.boxCount;
     const int squares = level_.squares;
-    LoadBoxes(record);
-    FloodReach(record[0], reach_);
+    pos_.Load(record);
+    pos_.FloodReach(record[0], reach_);
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
     int onStart = 0;
     for (int i = 1; i <= boxes; ++i) onStart += startSquare_[record[i]];
@@ -146,7 +107,7 @@ int PullSearch::Expand(uint32_t index) {
                 d == Level::NO_PATH ? Assignment::UNREACHABLE : d;
         }
     if (assignment_.Solve(cost_.data(), record + 1) >= Assignment::UNREACHABLE) {
-        ClearBoxes(record);
+        pos_.Clear(record);
         return -1;
     }
     int64_t potentials = 0;
@@ -160,7 +121,7 @@ int PullSearch::Expand(uint32_t index) {
             // follows him onto `to`.
             const int to = from + level_.step[d];
             const int back = to + level_.step[d];
-            if (!reach_.Marked(to) || !walkable_[back] || pullDead_[to]) continue;
+            if (!reach_.Marked(to) || !pos_.walkable[back] || pullDead_[to]) continue;
             int k = 1;
             for (int j = 1; j <= boxes; ++j)
                 if (j != i + 1) child_[k++] = record[j];
@@ -170,15 +131,9 @@ int PullSearch::Expand(uint32_t index) {
                 --pos;
             }
             child_[pos] = static_cast<uint16_t>(to);
-            boxAt_[from] = 0;
-            walkable_[from] = 1;
-            boxAt_[to] = 1;
-            walkable_[to] = 0;
-            const int man = FloodReach(back, childReach_);
-            boxAt_[to] = 0;
-            walkable_[to] = 1;
-            boxAt_[from] = 1;
-            walkable_[from] = 0;
+            pos_.MoveBox(from, to);
+            const int man = pos_.FloodReach(back, childReach_);
+            pos_.MoveBox(to, from);
             child_[0] = static_cast<uint16_t>(man);
             const uint64_t hash =
                 boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
@@ -208,14 +163,12 @@ int PullSearch::Expand(uint32_t index) {
             }
             const int64_t distance = potentials - assignment_.BoxPotential(i) + moved;
             if (distance >= Assignment::UNREACHABLE) continue;
-            boxAt_[from] = 0;
-            boxAt_[to] = 1;
-            open_.Push(store_, c, distance, open_.Cell(boxes - childOn, boxAt_.data()));
-            boxAt_[to] = 0;
-            boxAt_[from] = 1;
+            pos_.MoveBox(from, to);
+            open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_.boxAt.data()));
+            pos_.MoveBox(to, from);
         }
     }
-    ClearBoxes(record);
+    pos_.Clear(record);
     return solved ? RESULT_OK : -1;
 }
 

@@ -13,6 +13,7 @@
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
+#include "strongsolver/Position.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/StateStore.h"
 
@@ -33,9 +34,6 @@ public:
     int64_t Stored() const override { return store_.Size(); }
 
 private:
-    void LoadBoxes(const uint16_t* record);
-    void ClearBoxes(const uint16_t* record);
-    int FloodReach(int from, Marks& marks);
     int Expand(uint32_t index);  // 0 solved, -1 go on
 
     const Level& level_;
@@ -50,8 +48,7 @@ private:
     std::vector<uint16_t> startDistance_;
     std::vector<uint8_t> startSquare_, pullDead_;
 
-    std::vector<uint8_t> boxAt_, walkable_;
-    std::vector<int> flood_;
+    Position pos_;
     Marks reach_, childReach_;
     std::vector<uint16_t> child_;
     std::vector<int64_t> cost_;

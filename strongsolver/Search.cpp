@@ -11,9 +11,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       plan_(plan),
       control_(control),
       store_(level.boxCount, budget),
-      boxAt_(level.squares, 0),
-      walkable_(level.squares, 0),
-      flood_(level.squares),
+      pos_(level),
       reach_(level.squares),
       childReach_(level.squares),
       corralOf_(level.squares, 0),
@@ -26,45 +24,8 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       assignment_(level.boxCount),
       open_(level, plan.featureCells) {
     stack_.reserve(level.squares);
-    for (int q = 0; q < level.squares; ++q) walkable_[q] = level.wall[q] ? 0 : 1;
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
-}
-
-void Search::LoadBoxes(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) {
-        boxAt_[record[i]] = 1;
-        walkable_[record[i]] = 0;
-    }
-}
-
-void Search::ClearBoxes(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) {
-        boxAt_[record[i]] = 0;
-        walkable_[record[i]] = 1;
-    }
-}
-
-int Search::FloodReach(int from, Marks& marks) {
-    const uint32_t stamp = marks.Next();
-    uint32_t* at = marks.at.data();
-    const uint8_t* walkable = walkable_.data();
-    int* stack = flood_.data();
-    int top = 0;
-    int smallest = from;
-    stack[top++] = from;
-    at[from] = stamp;
-    while (top > 0) {
-        const int s = stack[--top];
-        if (s < smallest) smallest = s;
-        for (int d = 0; d < DIRS; ++d) {
-            const int n = s + level_.step[d];
-            if (!walkable[n] || at[n] == stamp) continue;
-            at[n] = stamp;
-            stack[top++] = n;
-        }
-    }
-    return smallest;
 }
 
 // A corral is a part of the floor the man cannot reach, with the boxes on its edge (its
@@ -87,7 +48,7 @@ uint32_t Search::FindPiCorral() {
         const int box = boxList_[i];
         for (int d = 0; d < DIRS; ++d) {
             const int seed = box + level_.step[d];
-            if (level_.wall[seed] || boxAt_[seed] || reach_.at[seed] == reached) continue;
+            if (level_.wall[seed] || pos_.boxAt[seed] || reach_.at[seed] == reached) continue;
             if (corralOf_[seed] >= first) continue;  // already in a corral of this scan
             const uint32_t mark = ++corralStamp_;
             barrier_.clear();
@@ -102,7 +63,7 @@ uint32_t Search::FindPiCorral() {
                 for (int e = 0; e < DIRS; ++e) {
                     const int n = s + level_.step[e];
                     if (level_.wall[n]) continue;
-                    if (boxAt_[n]) {
+                    if (pos_.boxAt[n]) {
                         if (barrierOf_[n] != mark) {
                             barrierOf_[n] = mark;
                             barrier_.push_back(n);
@@ -158,7 +119,7 @@ int Search::TunnelEnd(int from, int to, int d) const {
     if (!tunnel(from)) return to;
     while (tunnel(to) && !level_.goal[to]) {
         const int next = to + level_.step[d];
-        if (level_.wall[next] || boxAt_[next] || level_.dead[next] || !tunnel(next)) break;
+        if (level_.wall[next] || pos_.boxAt[next] || level_.dead[next] || !tunnel(next)) break;
         to = next;
     }
     return to;
@@ -168,10 +129,10 @@ int Search::Expand(uint32_t index) {
     const uint16_t* record = store_.Record(index);
     const StateHeader parent = store_.Header(index);
     const int boxes = level_.boxCount;
-    LoadBoxes(record);
+    pos_.Load(record);
     // The man's area of this position stays marked while its pushes are tried; each
     // child's area is flooded into the other marks.
-    FloodReach(record[0], reach_);
+    pos_.FloodReach(record[0], reach_);
     for (int i = 0; i < boxes; ++i) boxList_[i] = record[i + 1];
     const uint32_t corral = FindPiCorral();
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
@@ -188,13 +149,13 @@ int Search::Expand(uint32_t index) {
                 d == Level::NO_PATH ? Assignment::UNREACHABLE : d;
         }
     if (assignment_.Solve(cost_.data(), record + 1) >= Assignment::UNREACHABLE) {
-        ClearBoxes(record);
+        pos_.Clear(record);
         return -1;
     }
     int64_t potentials = 0;
     for (int i = 0; i < boxes; ++i)
         potentials += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
-    // Stores the child now in boxAt_: box i + 1 of the record moved from `from` to `to`
+    // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
     // in `pushes` pushes, the man on `manSquare`. Opens it unless it was known or is
     // dead; true when it is solved.
     auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes) {
@@ -207,7 +168,7 @@ int Search::Expand(uint32_t index) {
             --pos;
         }
         child_[pos] = static_cast<uint16_t>(to);
-        const int man2 = FloodReach(manSquare, childReach_);
+        const int man2 = pos_.FloodReach(manSquare, childReach_);
         child_[0] = static_cast<uint16_t>(man2);
         const uint64_t hash =
             boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man2];
@@ -228,7 +189,7 @@ int Search::Expand(uint32_t index) {
             solved_ = c;
             return true;
         }
-        if (corralTest_.Dead(child_.data() + 1, boxAt_.data(), childReach_.at.data(),
+        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(), childReach_.at.data(),
                              childReach_.stamp, man2, to))
             return false;
         // The moved box takes its cheapest goal under the goals' potentials.
@@ -241,14 +202,8 @@ int Search::Expand(uint32_t index) {
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
-        open_.Push(store_, c, childDistance, open_.Cell(childOff, boxAt_.data()));
+        open_.Push(store_, c, childDistance, open_.Cell(childOff, pos_.boxAt.data()));
         return false;
-    };
-    auto moveBox = [&](int from, int to) {
-        boxAt_[from] = 0;
-        boxAt_[to] = 1;
-        walkable_[from] = 1;
-        walkable_[to] = 0;
     };
     bool solved = false;
     for (int i = 0; i < boxes && !solved; ++i) {
@@ -257,26 +212,26 @@ int Search::Expand(uint32_t index) {
             const int man = from - level_.step[d];
             const int first = from + level_.step[d];
             if (reach_.at[man] != reach_.stamp) continue;
-            if (level_.wall[first] || boxAt_[first] || level_.dead[first]) continue;
+            if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) continue;
             if (corral != 0 && (barrierOf_[from] != chosenBarrier_ || corralOf_[first] != corral))
                 continue;
             const int to = TunnelEnd(from, first, d);
             const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
-            moveBox(from, to);
-            if (!freeze_.FrozenOffGoal(boxAt_.data(), to))
+            pos_.MoveBox(from, to);
+            if (!freeze_.FrozenOffGoal(pos_.boxAt.data(), to))
                 solved = addChild(i, from, to, to - level_.step[d], pushes);
-            moveBox(to, from);
+            pos_.MoveBox(to, from);
         }
     }
-    ClearBoxes(record);
+    pos_.Clear(record);
     return solved ? RESULT_OK : -1;
 }
 
 int Search::Begin() {
     std::vector<uint16_t> root(level_.boxCount + 1);
     for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = level_.startBoxes[i];
-    LoadBoxes(root.data());
-    root[0] = static_cast<uint16_t>(FloodReach(level_.startMan, reach_));
+    pos_.Load(root.data());
+    root[0] = static_cast<uint16_t>(pos_.FloodReach(level_.startMan, reach_));
     uint64_t hash = level_.manKey[root[0]];
     int offGoal = 0, distance = 0;
     for (int i = 1; i <= level_.boxCount; ++i) {
@@ -285,8 +240,8 @@ int Search::Begin() {
         distance += level_.nearestGoal[root[i]];
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
-    const int cell = open_.Cell(offGoal, boxAt_.data());
-    ClearBoxes(root.data());
+    const int cell = open_.Cell(offGoal, pos_.boxAt.data());
+    pos_.Clear(root.data());
     bool added = false;
     const uint32_t start = store_.Insert(root.data(), hash, added);
     control_.states.fetch_add(1, std::memory_order_relaxed);
@@ -318,7 +273,8 @@ std::vector<const uint16_t*> Search::Path() const {
     std::reverse(path.begin(), path.end());
     // Met the backward search: its lineage from the meeting position leads on to a
     // solved position (the meeting position itself is already in the path).
-    if (meeting_ != StateStore::NONE) partner_->AppendLineage(partner_->Header(meeting_).parent, path);
+    if (meeting_ != StateStore::NONE)
+        partner_->AppendLineage(partner_->Header(meeting_).parent, path);
     return path;
 }
 

@@ -16,6 +16,7 @@
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
+#include "strongsolver/Position.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/StateStore.h"
 
@@ -39,9 +40,6 @@ public:
     int64_t Stored() const override { return store_.Size(); }
 
 private:
-    void LoadBoxes(const uint16_t* record);
-    void ClearBoxes(const uint16_t* record);
-    int FloodReach(int from, Marks& marks);  // marks the man's area; returns its smallest square
     // Picks the corral whose pushes alone need to be tried (see Search.cpp); returns its
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
@@ -56,9 +54,7 @@ private:
     int64_t expanded_ = 0;
 
     // Scratch, sized once per run.
-    std::vector<uint8_t> boxAt_;
-    std::vector<uint8_t> walkable_;  // 1: neither wall nor box
-    std::vector<int> flood_;         // the man flood's stack
+    Position pos_;
     Marks reach_, childReach_;
     std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
     std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge

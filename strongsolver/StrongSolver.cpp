@@ -36,7 +36,9 @@ const std::vector<std::vector<Kind>> SCHEDULES[2] = {
     {{Kind::GREEDY, Kind::PULL}, {Kind::FEATURE_CELLS, Kind::PULL_CELLS}},
 };
 
-bool Backward(Kind kind) { return kind == Kind::PULL || kind == Kind::PULL_CELLS; }
+bool Backward(Kind kind) {
+    return kind == Kind::PULL || kind == Kind::PULL_CELLS;
+}
 
 // Expansions a search makes before the next search of its thread takes its turn.
 constexpr int64_t SLICE = 1024;

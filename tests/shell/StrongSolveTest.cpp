@@ -18,10 +18,10 @@ private slots:
 
 void StrongSolveTest::closingDuringARunStopsTheSearchThenCloses() {
     ShellFixture shell;
-    // Microban 146 (David W. Skinner): the search needs far longer than the test waits.
+    // Microban 153 (David W. Skinner): the search needs far longer than the test waits.
     std::istringstream in(
-        " #######\n##  .  ##\n# .$$$. #\n# $. .$ #\n#.$ @ $.#\n# $. .$ #\n# .$$$. #\n"
-        "##  .  ##\n #######\n");
+        "#############\n#.# @#  #   #\n#.#$$   # $ #\n#.#  # $#   #\n#.# $#  # $##\n"
+        "#.#  # $#  #\n#.# $#  # $#\n#..  # $   #\n#..  #  #  #\n############\n");
     QCOMPARE(ReadXsb(in, shell.doc->board), XSB_OK);
     TakeManFromCells(shell.doc->board);
     shell.window->show();

@@ -273,7 +273,8 @@ TEST(StrongSolverTest, TheManMustBeAbleToReachHisEndSquare) {
     }
 }
 
-// A level the solver needs many states for (Microban 146): the limits stop it first.
+// A level the solver needs some thousands of states for (Microban 146): the limits stop
+// it first.
 const char* const HARD =
     " #######\n##  .  ##\n# .$$$. #\n# $. .$ #\n#.$ @ $.#\n# $. .$ #\n# .$$$. #\n##  .  ##\n"
     " #######\n";

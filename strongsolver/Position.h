@@ -1,0 +1,38 @@
+#pragma once
+// The boxes of the position a search is expanding, marked on the level's squares, and
+// the man's flood over the squares free of walls and boxes.
+
+#include <cstdint>
+#include <vector>
+
+#include "strongsolver/Level.h"
+#include "strongsolver/Marks.h"
+
+namespace hm::strong {
+
+class Position {
+public:
+    explicit Position(const Level& level);
+
+    // Marks (or unmarks) the boxes of a stored record (record[1] to record[boxCount]).
+    void Load(const uint16_t* record);
+    void Clear(const uint16_t* record);
+    void MoveBox(int from, int to) {
+        boxAt[from] = 0;
+        boxAt[to] = 1;
+        walkable[from] = 1;
+        walkable[to] = 0;
+    }
+    // Marks the man's area from `from` with a new stamp of `marks`; returns its smallest
+    // square, the man's square in stored records.
+    int FloodReach(int from, Marks& marks);
+
+    std::vector<uint8_t> boxAt;
+    std::vector<uint8_t> walkable;  // 1: neither wall nor box
+
+private:
+    const Level& level_;
+    std::vector<int> flood_;  // the flood's stack
+};
+
+}  // namespace hm::strong
