@@ -18,8 +18,7 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       reach_(level.squares),
       childReach_(level.squares),
       child_(level.boxCount + 1),
-      cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
-      assignment_(level.boxCount) {
+      bound_(startDistance_.data(), Level::NO_PATH, level.squares, level.boxCount) {
     const int n = level.squares;
     // A box pulled from s back to start square t retraces pushes from t to s: the push
     // distances from each start square (the man behind the box, other boxes ignored).
@@ -94,25 +93,15 @@ int PullSearch::Expand(uint32_t index) {
     const uint16_t* record = store_.Record(index);
     const StateHeader parent = store_.Header(index);
     const int boxes = level_.boxCount;
-    const int squares = level_.squares;
     pos_.Load(record);
     pos_.FloodReach(record[0], reach_);
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
     int onStart = 0;
     for (int i = 1; i <= boxes; ++i) onStart += startSquare_[record[i]];
-    for (int i = 0; i < boxes; ++i)
-        for (int t = 0; t < boxes; ++t) {
-            const uint16_t d = startDistance_[static_cast<size_t>(t) * squares + record[i + 1]];
-            cost_[static_cast<size_t>(i) * boxes + t] =
-                d == Level::NO_PATH ? Assignment::UNREACHABLE : d;
-        }
-    if (assignment_.Solve(cost_.data(), record + 1) >= Assignment::UNREACHABLE) {
+    if (!bound_.Solve(record)) {
         pos_.Clear(record);
         return -1;
     }
-    int64_t potentials = 0;
-    for (int i = 0; i < boxes; ++i)
-        potentials += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
     bool solved = false;
     for (int i = 0; i < boxes && !solved; ++i) {
         const int from = record[i + 1];
@@ -155,13 +144,7 @@ int PullSearch::Expand(uint32_t index) {
                 solved = true;
                 break;
             }
-            int64_t moved = Assignment::UNREACHABLE;
-            for (int t = 0; t < boxes; ++t) {
-                const uint16_t dist = startDistance_[static_cast<size_t>(t) * squares + to];
-                if (dist != Level::NO_PATH)
-                    moved = std::min(moved, dist - assignment_.GoalPotential(t));
-            }
-            const int64_t distance = potentials - assignment_.BoxPotential(i) + moved;
+            const int64_t distance = bound_.ChildBound(i, to);
             if (distance >= Assignment::UNREACHABLE) continue;
             pos_.MoveBox(from, to);
             open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_.boxAt.data()));

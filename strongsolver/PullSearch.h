@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "strongsolver/Assignment.h"
+#include "strongsolver/AssignmentBound.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
@@ -51,8 +51,7 @@ private:
     Position pos_;
     Marks reach_, childReach_;
     std::vector<uint16_t> child_;
-    std::vector<int64_t> cost_;
-    Assignment assignment_;
+    AssignmentBound bound_;
 };
 
 }  // namespace hm::strong

@@ -20,8 +20,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       boxList_(level.boxCount),
       freeze_(level),
       corralTest_(level, budget),
-      cost_(static_cast<size_t>(level.boxCount) * level.boxCount),
-      assignment_(level.boxCount),
+      bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
       open_(level, plan.featureCells) {
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
@@ -140,21 +139,10 @@ int Search::Expand(uint32_t index) {
     for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;
     // The assignment of boxes to goals bounds the pushes still needed; none at all
     // means some boxes compete for too few goals and the position is dead.
-    const int squares = level_.squares;
-    for (int i = 0; i < boxes; ++i)
-        for (int g = 0; g < boxes; ++g) {
-            const uint16_t d =
-                level_.goalDistance[static_cast<size_t>(g) * squares + record[i + 1]];
-            cost_[static_cast<size_t>(i) * boxes + g] =
-                d == Level::NO_PATH ? Assignment::UNREACHABLE : d;
-        }
-    if (assignment_.Solve(cost_.data(), record + 1) >= Assignment::UNREACHABLE) {
+    if (!bound_.Solve(record)) {
         pos_.Clear(record);
         return -1;
     }
-    int64_t potentials = 0;
-    for (int i = 0; i < boxes; ++i)
-        potentials += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
     // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
     // in `pushes` pushes, the man on `manSquare`. Opens it unless it was known or is
     // dead; true when it is solved.
@@ -192,13 +180,7 @@ int Search::Expand(uint32_t index) {
         if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(), childReach_.at.data(),
                              childReach_.stamp, man2, to))
             return false;
-        // The moved box takes its cheapest goal under the goals' potentials.
-        int64_t moved = Assignment::UNREACHABLE;
-        for (int g = 0; g < boxes; ++g) {
-            const uint16_t d = level_.goalDistance[static_cast<size_t>(g) * squares + to];
-            if (d != Level::NO_PATH) moved = std::min(moved, d - assignment_.GoalPotential(g));
-        }
-        const int64_t childDistance = potentials - assignment_.BoxPotential(i) + moved;
+        const int64_t childDistance = bound_.ChildBound(i, to);
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "strongsolver/Assignment.h"
+#include "strongsolver/AssignmentBound.h"
 #include "strongsolver/CorralDeadlock.h"
 #include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
@@ -66,8 +66,7 @@ private:
     std::vector<int> stack_;
     Freeze freeze_;
     CorralDeadlock corralTest_;
-    std::vector<int64_t> cost_;  // box-to-goal distances of the position being expanded
-    Assignment assignment_;
+    AssignmentBound bound_;
     OpenCells open_;
 };
 
