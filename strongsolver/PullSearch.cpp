@@ -111,15 +111,7 @@ int PullSearch::Expand(uint32_t index) {
             const int to = from + level_.step[d];
             const int back = to + level_.step[d];
             if (!reach_.Marked(to) || !pos_.walkable[back] || pullDead_[to]) continue;
-            int k = 1;
-            for (int j = 1; j <= boxes; ++j)
-                if (j != i + 1) child_[k++] = record[j];
-            int pos = boxes;
-            while (pos > 1 && child_[pos - 1] > to) {
-                child_[pos] = child_[pos - 1];
-                --pos;
-            }
-            child_[pos] = static_cast<uint16_t>(to);
+            MovedRecord(record, boxes, i, to, child_.data());
             pos_.MoveBox(from, to);
             const int man = pos_.FloodReach(back, childReach_);
             pos_.MoveBox(to, from);

@@ -147,15 +147,7 @@ int Search::Expand(uint32_t index) {
     // in `pushes` pushes, the man on `manSquare`. Opens it unless it was known or is
     // dead; true when it is solved.
     auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes) {
-        int k = 1;
-        for (int j = 1; j <= boxes; ++j)
-            if (j != i + 1) child_[k++] = record[j];
-        int pos = boxes;
-        while (pos > 1 && child_[pos - 1] > to) {
-            child_[pos] = child_[pos - 1];
-            --pos;
-        }
-        child_[pos] = static_cast<uint16_t>(to);
+        MovedRecord(record, boxes, i, to, child_.data());
         const int man2 = pos_.FloodReach(manSquare, childReach_);
         child_[0] = static_cast<uint16_t>(man2);
         const uint64_t hash =
