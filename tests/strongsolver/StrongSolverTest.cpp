@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,12 +70,13 @@ Solved SolveBackwards(const GBoard& level, bool paired = false) {
     strong::Budget budget(int64_t{1} << 30);
     strong::RunControl control;
     strong::PullSearch pull(tables, control, budget);
-    strong::Search forward(tables, strong::SearchPlan{}, control, budget);
+    std::unique_ptr<strong::Search> forward;
     std::vector<strong::SearchTask*> turns{&pull};
     if (paired) {
-        turns.push_back(&forward);
-        pull.SetPartner(&forward.Store());
-        forward.SetPartner(&pull.Store());
+        forward = std::make_unique<strong::Search>(tables, strong::SearchPlan{}, control, budget);
+        turns.push_back(forward.get());
+        pull.SetPartner(&forward->Store());
+        forward->SetPartner(&pull.Store());
     }
     strong::SearchTask* solved = nullptr;
     for (strong::SearchTask* search : turns)
@@ -84,7 +86,7 @@ Solved SolveBackwards(const GBoard& level, bool paired = false) {
         for (strong::SearchTask* search : turns) {
             const int code = search->Step(1);
             if (code == RESULT_OK) solved = search;
-            if (code != -1 && (paired ? search == &forward || code == RESULT_OK : true)) {
+            if (code != -1 && (paired ? search == forward.get() || code == RESULT_OK : true)) {
                 out.code = code;
                 break;
             }
@@ -144,47 +146,50 @@ void CompareWithBruteForce(const std::string& layout) {
     EXPECT_GT(unsolvable, 0);
 }
 
-TEST(StrongSolverTest, PruningAgreesWithBruteForceOnEveryPositionOfTinyLevels) {
-    // Open room: dead corners and edges, frozen pairs on the walls.
-    CompareWithBruteForce(
+// Each layout is its own test case, so that the cases run side by side.
+class TinyLevels : public testing::TestWithParam<const char*> {};
+
+TEST_P(TinyLevels, PruningAgreesWithBruteForceOnEveryPosition) {
+    CompareWithBruteForce(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StrongSolverTest, TinyLevels,
+    testing::Values(
+        // Open room: dead corners and edges, frozen pairs on the walls.
         "######\n"
         "#    #\n"
         "# .  #\n"
         "#  . #\n"
         "#    #\n"
-        "######\n");
-    // Pillars and a narrow passage: corrals the man can only enter by pushing.
-    CompareWithBruteForce(
+        "######\n",
+        // Pillars and a narrow passage: corrals the man can only enter by pushing.
         "#######\n"
         "#  #  #\n"
         "# .  .#\n"
         "## #  #\n"
         "#     #\n"
-        "#######\n");
-    // Three boxes: frozen groups of boxes on and off goals.
-    CompareWithBruteForce(
+        "#######\n",
+        // Three boxes: frozen groups of boxes on and off goals.
         "######\n"
         "#.   #\n"
         "# .# #\n"
         "#   .#\n"
-        "######\n");
-    // Two rooms joined by a tunnel with a goal in it: boxes pushed through the tunnel
-    // in one move must still stop on its goal and be able to come back.
-    CompareWithBruteForce(
+        "######\n",
+        // Two rooms joined by a tunnel with a goal in it: boxes pushed through the tunnel
+        // in one move must still stop on its goal and be able to come back.
         "#########\n"
         "#  ###  #\n"
         "#.  .  .#\n"
         "#  ###  #\n"
-        "#########\n");
-    // Four boxes around pillars: corrals of two boxes, the corral test's reduced
-    // positions, dead or opened.
-    CompareWithBruteForce(
+        "#########\n",
+        // Four boxes around pillars: corrals of two boxes, the corral test's reduced
+        // positions, dead or opened.
         "#######\n"
         "#.   .#\n"
         "# # # #\n"
         "#.   .#\n"
-        "#######\n");
-}
+        "#######\n"));
 
 // ---------------------------------------------------------------------------------------
 
