@@ -40,7 +40,10 @@ bool Backward(Kind kind) {
     return kind == Kind::PULL || kind == Kind::PULL_CELLS;
 }
 
-// Expansions a search makes before the next search of its thread takes its turn.
+// Expansions a forward search makes before the next search of its thread takes its
+// turn; a backward search makes twice as many (its expansions cost less, and it is the
+// one that packs goal rooms: xsokoban-odd 18 → 21 solved at 10 s, the other sets the same
+// or one more).
 constexpr int64_t SLICE = 1024;
 
 struct Outcome {
@@ -86,7 +89,7 @@ void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& co
         for (size_t active = count; active > 0;) {
             for (size_t k = 0; k < count; ++k) {
                 if (out[k].code != -1) continue;
-                const int code = out[k].search->Step(SLICE);
+                const int code = out[k].search->Step(Backward(kinds[k]) ? 2 * SLICE : SLICE);
                 if (report) report();
                 if (code == -1) continue;
                 if (code == RESULT_OK || code == RESULT_NO_SOLUTION) return endRun(k, code);
