@@ -149,11 +149,8 @@ int PullSearch::Expand(uint32_t index) {
 
 int PullSearch::Step(int64_t expansions) {
     for (int64_t n = 0; n < expansions; ++n) {
-        if ((expanded_++ & 63) == 0) {
-            const int stop = control_.StopCode();
-            if (stop >= 0) return stop;
-        }
-        if (control_.StatesExhausted()) return RESULT_LIMIT_REACHED;
+        const int stop = control_.BeforeExpansion(expanded_);
+        if (stop >= 0) return stop;
         uint32_t index = 0;
         if (!open_.Pop(store_, index)) return RESULT_INTERRUPTED;
         if (Expand(index) == RESULT_OK) return RESULT_OK;

@@ -31,7 +31,6 @@ public:
     int Step(int64_t expansions) override;
     std::vector<const uint16_t*> Path() const override;
     const StateStore& Store() const override { return store_; }
-    int64_t Stored() const override { return store_.Size(); }
 
 private:
     int Expand(uint32_t index);  // 0 solved, -1 go on

@@ -8,7 +8,6 @@ namespace hm::strong {
 
 Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, Budget& budget)
     : level_(level),
-      plan_(plan),
       control_(control),
       store_(level.boxCount, budget),
       pos_(level),
@@ -230,11 +229,8 @@ int Search::Begin() {
 int Search::Step(int64_t expansions) {
     uint32_t index = 0;
     for (int64_t n = 0; n < expansions; ++n) {
-        if ((expanded_++ & 63) == 0) {
-            const int stop = control_.StopCode();
-            if (stop >= 0) return stop;
-        }
-        if (control_.StatesExhausted()) return RESULT_LIMIT_REACHED;
+        const int stop = control_.BeforeExpansion(expanded_);
+        if (stop >= 0) return stop;
         if (!open_.Pop(store_, index)) return RESULT_NO_SOLUTION;
         if (Expand(index) == RESULT_OK) return RESULT_OK;
     }

@@ -37,7 +37,6 @@ public:
     int Step(int64_t expansions) override;
     std::vector<const uint16_t*> Path() const override;
     const StateStore& Store() const override { return store_; }
-    int64_t Stored() const override { return store_.Size(); }
 
 private:
     // Picks the corral whose pushes alone need to be tried (see Search.cpp); returns its
@@ -47,7 +46,6 @@ private:
     int Expand(uint32_t index);  // 0 solved, -1 go on
 
     const Level& level_;
-    const SearchPlan plan_;
     RunControl& control_;
     StateStore store_;
     uint32_t solved_ = StateStore::NONE;

@@ -35,6 +35,15 @@ struct RunControl {
     bool StatesExhausted() const {
         return maxStates > 0 && states.load(std::memory_order_relaxed) >= maxStates;
     }
+    // Before each expansion of a search (`expanded` counts them): its stop code, or -1 to
+    // go on. The stop requests and the clock are read every 64 expansions.
+    int BeforeExpansion(int64_t& expanded) const {
+        if ((expanded++ & 63) == 0) {
+            const int stop = StopCode();
+            if (stop >= 0) return stop;
+        }
+        return StatesExhausted() ? RESULT_LIMIT_REACHED : -1;
+    }
 };
 
 class SearchTask {
@@ -50,7 +59,6 @@ public:
     // position to a solved one.
     virtual std::vector<const uint16_t*> Path() const = 0;
     virtual const StateStore& Store() const = 0;
-    virtual int64_t Stored() const = 0;
     // A search running the other way in the same thread: a new position found in its
     // store joins the two halves of an answer.
     void SetPartner(const StateStore* partner) { partner_ = partner; }
