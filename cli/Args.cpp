@@ -1,6 +1,7 @@
 #include "cli/Args.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace hm::cli {
@@ -15,6 +16,15 @@ std::optional<int64_t> ParseInt(const std::string& text) {
     long long value = std::strtoll(text.c_str(), nullptr, 10);
     if (errno == ERANGE) return std::nullopt;
     return static_cast<int64_t>(value);
+}
+
+std::optional<double> ParseDecimal(const std::string& text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    const size_t point = text.find('.');
+    if (point == 0 || point + 1 == text.size()) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (i != point && (text[i] < '0' || text[i] > '9')) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr);
 }
 
 bool Args::Parse(int argc, char** argv, int first, const std::vector<OptionRule>& rules,
@@ -71,6 +81,21 @@ bool Args::GetInt(const std::string& name, int64_t low, int64_t high, int64_t& v
     if (!parsed || *parsed < low || *parsed > high) {
         error = "--" + name + " needs a whole number from " + std::to_string(low) + " to " +
                 std::to_string(high) + ", not '" + it->second + "'";
+        return false;
+    }
+    value = *parsed;
+    return true;
+}
+
+bool Args::GetSeconds(const std::string& name, double low, double high, double& value,
+                      std::string& error) const {
+    auto it = values_.find(name);
+    if (it == values_.end()) return true;
+    auto parsed = ParseDecimal(it->second);
+    if (!parsed || *parsed < low || *parsed > high) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g to %g", low, high);
+        error = "--" + name + " needs seconds from " + range + ", not '" + it->second + "'";
         return false;
     }
     value = *parsed;

@@ -32,6 +32,11 @@ public:
     bool GetInt(const std::string& name, int64_t low, int64_t high, int64_t& value,
                 std::string& error) const;
 
+    // Seconds as a decimal number without sign or exponent ("30", "0.5"), within
+    // [low, high]; false with `error` set otherwise. Unchanged when the option is absent.
+    bool GetSeconds(const std::string& name, double low, double high, double& value,
+                    std::string& error) const;
+
 private:
     std::vector<std::string> positional_;
     std::map<std::string, std::string> values_;
@@ -39,5 +44,8 @@ private:
 
 // Strict decimal parse of the whole text.
 std::optional<int64_t> ParseInt(const std::string& text);
+
+// Strict parse of digits with at most one decimal point between digits.
+std::optional<double> ParseDecimal(const std::string& text);
 
 }  // namespace hm::cli

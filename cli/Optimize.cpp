@@ -43,12 +43,13 @@ private:
 
 int Optimize(const Args& args) {
     std::string error;
-    int64_t level = 1, boxes = 4, maxNodes = 0, begin = 0, timeBudget = 30;
+    int64_t level = 1, boxes = 4, maxNodes = 0, begin = 0;
+    double timeBudget = 30;
     if (!args.GetInt("level", 1, 1000000, level, error) ||
         !args.GetInt("boxes", 2, 99999, boxes, error) ||
         !args.GetInt("max-nodes", 0, 2147483647, maxNodes, error) ||
         !args.GetInt("begin", 0, 2147483647, begin, error) ||
-        !args.GetInt("time", 1, 86400, timeBudget, error))
+        !args.GetSeconds("time", 0.1, 86400, timeBudget, error))
         return Fail(error);
     if (args.Has("time") && !args.Has("thorough")) return Fail("--time goes with --thorough");
     const std::string modeName = args.Get("mode", "push");
@@ -87,7 +88,7 @@ int Optimize(const Args& args) {
     request.full = args.Has("full");
     request.maxNodes = static_cast<int>(maxNodes);
     request.thorough = args.Has("thorough");
-    request.seconds = static_cast<double>(timeBudget);
+    request.seconds = timeBudget;
     BoardArray working;
     auto start = std::chrono::steady_clock::now();
     OptimizeAnswer(request, answer, working);

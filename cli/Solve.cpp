@@ -17,9 +17,9 @@
 #include "document/Lurd.h"
 #include "document/ResultMessages.h"
 #include "framework/Language.h"
+#include "optimizer/Optimizer.h"
 #include "solver1/Method1.h"
 #include "solver1/Method1Search.h"
-#include "optimizer/Optimizer.h"
 #include "solver4/Method4.h"
 #include "solver4/PlainSearch.h"
 #include "solver4/ResultCodes.h"
@@ -129,7 +129,7 @@ SolveReport SolveLevel(const GBoard& problem, const std::string& method = "any")
 
 // Hands a found answer to the thorough optimizer: moves first, except for push-optimal
 // answers, whose pushes it keeps while it shortens their walking.
-void OptimizeFound(const GBoard& problem, int seconds, SolveReport& report) {
+void OptimizeFound(const GBoard& problem, double seconds, SolveReport& report) {
     BoardArray found;
     if (report.code != RESULT_OK || report.text.badStep != 0 ||
         ReplayLurd(found, problem, report.text.text).code != LURD_OK)
@@ -216,8 +216,7 @@ int SolveMain(int argc, char** argv, int first) {
     const std::string method = args.Get("method", "any");
     if (method != "any" && method != "push" && method != "push-move" && method != "move-push" &&
         method != "strong" && method != "method1")
-        return Fail("solve",
-                    "--method must be any, push, push-move, move-push, strong or method1");
+        return Fail("solve", "--method must be any, push, push-move, move-push, strong or method1");
     int64_t only = 0, maxStates = SolverSettings{}.maxStates,
             volumeTime = SolverSettings{}.maxVolumeTime, skip = 0, memoryMb = 0, timeLimit = 0,
             threads = 1;
@@ -238,8 +237,9 @@ int SolveMain(int argc, char** argv, int first) {
     strongSettings.timeLimitMs = timeLimit * 1000;
     strongSettings.threads = static_cast<int>(threads);
     // --optimize: every found answer goes through the thorough optimizer.
-    int64_t optimizeTime = 30;
-    if (!args.GetInt("optimize-time", 1, 86400, optimizeTime, error)) return Fail("solve", error);
+    double optimizeTime = 30;
+    if (!args.GetSeconds("optimize-time", 0.1, 86400, optimizeTime, error))
+        return Fail("solve", error);
     const bool optimize = args.Has("optimize");
     if (args.Has("optimize-time") && !optimize)
         return Fail("solve", "--optimize-time goes with --optimize");
@@ -285,7 +285,7 @@ int SolveMain(int argc, char** argv, int first) {
                                         : -1;
             SolveReport report = method == "strong" ? SolveStrong(level.board, strongSettings)
                                                     : SolveLevel(level.board, method);
-            if (optimize) OptimizeFound(level.board, static_cast<int>(optimizeTime), report);
+            if (optimize) OptimizeFound(level.board, optimizeTime, report);
             report.file = file.path;
             report.level = level.number;
             PrintReport(report, json);

@@ -178,12 +178,19 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
 
     // The thorough mode gives the same shortest answer; its budget needs --thorough.
     CliRun thorough = Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
-                          " --mode move-push --thorough --time 5");
+                          " --mode move-push --thorough --time 0.5");
     EXPECT_EQ(thorough.status, 0);
     EXPECT_NE(thorough.out.find("moves_after=4 "), std::string::npos) << thorough.out;
     EXPECT_NE(thorough.out.find("\nlurd=rRRR\n"), std::string::npos) << thorough.out;
     EXPECT_EQ(
         Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --time 5").status, 2);
+    // The budget is plain decimal seconds from 0.1 on.
+    for (const char* budget : {"0", "0.05", ".5", "5.", "1e3", "-1", "2..5", "90000", "x"})
+        EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
+                      " --thorough --time " + budget)
+                      .status,
+                  2)
+            << budget;
 
     // An answer that does not solve the level, and usage errors.
     Write("unsolved.txt", "rR");
