@@ -5,6 +5,11 @@ namespace hm::strong {
 Position::Position(const Level& level)
     : boxAt(level.squares, 0), walkable(level.squares, 0), level_(level), flood_(level.squares) {
     for (int q = 0; q < level.squares; ++q) walkable[q] = level.wall[q] ? 0 : 1;
+    // Going round: each straight neighbour, then the corner towards the next one.
+    for (int d = 0; d < DIRS; ++d) {
+        ring_[2 * d] = level.step[d];
+        ring_[2 * d + 1] = level.step[d] + level.step[(d + 1) % DIRS];
+    }
 }
 
 void Position::Load(const uint16_t* record) {
@@ -41,6 +46,48 @@ int Position::FloodReach(int from, Marks& marks) {
         }
     }
     return smallest;
+}
+
+int Position::MovedReach(Marks& marks, int smallest, int from, int to) {
+    uint32_t* at = marks.at.data();
+    const uint32_t stamp = marks.stamp;
+    // `from` joins the area through a free neighbour in it; a free neighbour outside the
+    // area would join too.
+    bool joins = false;
+    for (int d = 0; d < DIRS; ++d) {
+        const int n = from + level_.step[d];
+        if (!walkable[n]) continue;
+        if (at[n] != stamp) return -1;
+        joins = true;
+    }
+    if (!joins) return -1;
+    if (at[to] == stamp) {
+        // Leaving the area, `to` cuts it only if its free neighbours fall into more than
+        // one run of free squares around it (a corner square joins two neighbours).
+        if (to == smallest) return -1;
+        int runs = 0;
+        bool straightInRun = false;
+        // Start just after a blocked square so that no run wraps round the start.
+        int first = -1;
+        for (int k = 0; k < 8; ++k)
+            if (!walkable[to + ring_[k]]) first = k;
+        if (first >= 0) {
+            for (int j = 1; j <= 8; ++j) {
+                const int k = (first + j) % 8;
+                if (walkable[to + ring_[k]]) {
+                    straightInRun = straightInRun || k % 2 == 0;
+                } else {
+                    runs += straightInRun ? 1 : 0;
+                    straightInRun = false;
+                }
+            }
+            if (runs > 1) return -1;
+        }
+    }
+    movedToMark_ = at[to];
+    at[to] = 0;
+    at[from] = stamp;
+    return from < smallest ? from : smallest;
 }
 
 }  // namespace hm::strong

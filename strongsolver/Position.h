@@ -27,12 +27,27 @@ public:
     // square, the man's square in stored records.
     int FloodReach(int from, Marks& marks);
 
+    // The man's area after a box moved one square from `from` to `to` (boxAt and
+    // walkable already show the move), worked out without a flood: `marks` holds the
+    // area before the move under its current stamp, `smallest` its smallest square. When
+    // the move can neither join `from` to floor outside the area nor cut the area at
+    // `to`, `from` is marked, `to` unmarked, and the new smallest square returned;
+    // UndoMovedReach restores the marks. Otherwise -1, marks unchanged: only a flood can
+    // tell the new area.
+    int MovedReach(Marks& marks, int smallest, int from, int to);
+    void UndoMovedReach(Marks& marks, int from, int to) {
+        marks.at[from] = 0;
+        marks.at[to] = movedToMark_;
+    }
+
     std::vector<uint8_t> boxAt;
     std::vector<uint8_t> walkable;  // 1: neither wall nor box
 
 private:
     const Level& level_;
     std::vector<int> flood_;  // the flood's stack
+    int ring_[8];             // offsets of the eight squares around a square, in turn
+    uint32_t movedToMark_ = 0;
 };
 
 }  // namespace hm::strong

@@ -112,8 +112,18 @@ int PullSearch::Expand(uint32_t index) {
             const int back = to + level_.step[d];
             if (!reach_.Marked(to) || !pos_.walkable[back] || pullDead_[to]) continue;
             MovedRecord(record, boxes, i, to, child_.data());
+            bool manInStart = false;
             pos_.MoveBox(from, to);
-            const int man = pos_.FloodReach(back, childReach_);
+            // The child's man area, worked out from this one's where it can be.
+            int man = pos_.MovedReach(reach_, record[0], from, to);
+            const bool moved = man >= 0;
+            if (moved) {
+                manInStart = reach_.Marked(level_.startMan);
+                pos_.UndoMovedReach(reach_, from, to);
+            } else {
+                man = pos_.FloodReach(back, childReach_);
+                manInStart = childReach_.Marked(level_.startMan);
+            }
             pos_.MoveBox(to, from);
             child_[0] = static_cast<uint16_t>(man);
             const uint64_t hash =
@@ -131,7 +141,7 @@ int PullSearch::Expand(uint32_t index) {
                 break;
             }
             const int childOn = onStart - startSquare_[from] + startSquare_[to];
-            if (childOn == boxes && childReach_.Marked(level_.startMan)) {
+            if (childOn == boxes && manInStart) {
                 solved_ = c;
                 solved = true;
                 break;

@@ -143,11 +143,10 @@ int Search::Expand(uint32_t index) {
         return -1;
     }
     // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
-    // in `pushes` pushes, the man on `manSquare`. Opens it unless it was known or is
-    // dead; true when it is solved.
-    auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes) {
+    // in `pushes` pushes, the man's area marked in `area`, `man2` its smallest square.
+    // Opens it unless it was known or is dead; true when it is solved.
+    auto storeChild = [&](int i, int from, int to, int man2, const Marks& area, uint32_t pushes) {
         MovedRecord(record, boxes, i, to, child_.data());
-        const int man2 = pos_.FloodReach(manSquare, childReach_);
         child_[0] = static_cast<uint16_t>(man2);
         const uint64_t hash =
             boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man2];
@@ -163,13 +162,12 @@ int Search::Expand(uint32_t index) {
             return true;
         }
         const int childOff = offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
-        if (childOff == 0 &&
-            (control_.endMan < 0 || childReach_.at[control_.endMan] == childReach_.stamp)) {
+        if (childOff == 0 && (control_.endMan < 0 || area.Marked(control_.endMan))) {
             solved_ = c;
             return true;
         }
-        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(), childReach_.at.data(),
-                             childReach_.stamp, man2, to))
+        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(), area.at.data(), area.stamp, man2,
+                             to))
             return false;
         const int64_t childDistance = bound_.ChildBound(i, to);
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
@@ -177,6 +175,17 @@ int Search::Expand(uint32_t index) {
         // goes on from here.
         open_.Push(store_, c, childDistance, open_.Cell(childOff, pos_.boxAt.data()));
         return false;
+    };
+    // The child's man area: after a single push mostly the parent's with `from` in and
+    // `to` out (the parent's marks changed for the while), else a flood of its own.
+    auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes) {
+        const int moved = pushes == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
+        if (moved < 0)
+            return storeChild(i, from, to, pos_.FloodReach(manSquare, childReach_), childReach_,
+                              pushes);
+        const bool solved = storeChild(i, from, to, moved, reach_, pushes);
+        pos_.UndoMovedReach(reach_, from, to);
+        return solved;
     };
     bool solved = false;
     for (int i = 0; i < boxes && !solved; ++i) {

@@ -6,8 +6,8 @@ namespace hm::strong {
 
 StateStore::StateStore(int boxCount, Budget& budget) : stride_(boxCount + 1), budget_(budget) {
     const size_t slots = size_t{1} << 16;
-    budget_.Take(slots * sizeof(uint32_t));
-    counted_ += slots * sizeof(uint32_t);
+    budget_.Take(slots * sizeof(uint64_t));
+    counted_ += slots * sizeof(uint64_t);
     table_.assign(slots, 0);
     tableMask_ = slots - 1;
 }
@@ -27,18 +27,18 @@ void StateStore::AddBlock() {
 
 void StateStore::Grow() {
     const size_t slots = table_.size() * 2;
-    budget_.Take(slots * sizeof(uint32_t));
-    counted_ += slots * sizeof(uint32_t);
-    std::vector<uint32_t> bigger(slots, 0);
+    budget_.Take(slots * sizeof(uint64_t));
+    counted_ += slots * sizeof(uint64_t);
+    std::vector<uint64_t> bigger(slots, 0);
     const uint64_t mask = slots - 1;
-    for (uint32_t entry : table_) {
+    for (uint64_t entry : table_) {
         if (entry == 0) continue;
-        uint64_t i = Header(entry - 1).hash & mask;
+        uint64_t i = Header(static_cast<uint32_t>(entry) - 1).hash & mask;
         while (bigger[i] != 0) i = (i + 1) & mask;
         bigger[i] = entry;
     }
-    budget_.Give(table_.size() * sizeof(uint32_t));
-    counted_ -= table_.size() * sizeof(uint32_t);
+    budget_.Give(table_.size() * sizeof(uint64_t));
+    counted_ -= table_.size() * sizeof(uint64_t);
     table_.swap(bigger);
     tableMask_ = mask;
 }
@@ -47,9 +47,16 @@ bool StateStore::SameRecord(uint32_t index, const uint16_t* record) const {
     return std::memcmp(Record(index), record, stride_ * sizeof(uint16_t)) == 0;
 }
 
+namespace {
+
+constexpr uint64_t HIGH_HALF = 0xFFFFFFFF00000000ull;
+
+}  // namespace
+
 uint32_t StateStore::Find(const uint16_t* record, uint64_t hash) const {
     for (uint64_t i = hash & tableMask_; table_[i] != 0; i = (i + 1) & tableMask_) {
-        const uint32_t index = table_[i] - 1;
+        if ((table_[i] & HIGH_HALF) != (hash & HIGH_HALF)) continue;
+        const uint32_t index = static_cast<uint32_t>(table_[i]) - 1;
         if (Header(index).hash == hash && SameRecord(index, record)) return index;
     }
     return NONE;
@@ -62,10 +69,12 @@ void StateStore::AppendLineage(uint32_t index, std::vector<const uint16_t*>& rec
 uint32_t StateStore::Insert(const uint16_t* record, uint64_t hash, bool& added) {
     uint64_t i = hash & tableMask_;
     while (table_[i] != 0) {
-        const uint32_t index = table_[i] - 1;
-        if (Header(index).hash == hash && SameRecord(index, record)) {
-            added = false;
-            return index;
+        if ((table_[i] & HIGH_HALF) == (hash & HIGH_HALF)) {
+            const uint32_t index = static_cast<uint32_t>(table_[i]) - 1;
+            if (Header(index).hash == hash && SameRecord(index, record)) {
+                added = false;
+                return index;
+            }
         }
         i = (i + 1) & tableMask_;
     }
@@ -74,7 +83,7 @@ uint32_t StateStore::Insert(const uint16_t* record, uint64_t hash, bool& added) 
     std::memcpy(&records_[index >> BLOCK_BITS][(index & BLOCK_MASK) * stride_], record,
                 stride_ * sizeof(uint16_t));
     Header(index) = StateHeader{hash, NONE, NONE, 0, 0};
-    table_[i] = index + 1;
+    table_[i] = (hash & HIGH_HALF) | (index + 1);
     added = true;
     // Load at most one half keeps probe runs short.
     if (static_cast<uint64_t>(count_) * 2 > table_.size()) Grow();

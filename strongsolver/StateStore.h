@@ -78,7 +78,10 @@ private:
     Budget& budget_;
     std::vector<std::unique_ptr<uint16_t[]>> records_;
     std::vector<std::unique_ptr<StateHeader[]>> headers_;
-    std::vector<uint32_t> table_;  // state index + 1; 0 = empty
+    // Per slot the state index + 1 in the low half (0 = empty) and the high half of the
+    // state's hash in the high half, so that most slots of a probe are told apart
+    // without reading the state.
+    std::vector<uint64_t> table_;
     uint64_t tableMask_ = 0;
     int64_t count_ = 0;
     size_t counted_ = 0;
