@@ -9,12 +9,16 @@ Freeze::Freeze(const Level& level) : level_(level), assumedWall_(level.squares, 
 }
 
 bool Freeze::FrozenOffGoal(const uint8_t* boxAt, int square) {
-    boxAt_ = boxAt;
-    frozen_.clear();
-    if (!Frozen(square)) return false;
+    if (!FrozenBox(boxAt, square)) return false;
     for (int s : frozen_)
         if (!level_.goal[s]) return true;
     return false;
+}
+
+bool Freeze::FrozenBox(const uint8_t* boxAt, int square) {
+    boxAt_ = boxAt;
+    frozen_.clear();
+    return Frozen(square);
 }
 
 bool Freeze::Frozen(int square) {

@@ -17,6 +17,10 @@ public:
 
     // `boxAt` marks the boxes of the position (1 = box); `square` holds one of them.
     bool FrozenOffGoal(const uint8_t* boxAt, int square);
+    // True when the box on `square` can never move again; Group() then lists it and the
+    // boxes frozen with it.
+    bool FrozenBox(const uint8_t* boxAt, int square);
+    const std::vector<int>& Group() const { return frozen_; }
 
 private:
     bool Frozen(int square);

@@ -18,6 +18,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       child_(level.boxCount + 1),
       boxList_(level.boxCount),
       freeze_(level),
+      shutGoals_(level),
       corralTest_(level, budget),
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
       open_(level, plan.featureCells) {
@@ -123,6 +124,15 @@ int Search::TunnelEnd(int from, int to, int d) const {
     return to;
 }
 
+// A box that can never move again: dead off its goal, and on its goal dead when it and
+// the boxes frozen with it shut an empty goal off from every movable box.
+bool Search::FreezeDead(int pushed) {
+    if (!freeze_.FrozenBox(pos_.boxAt.data(), pushed)) return false;
+    for (int s : freeze_.Group())
+        if (!level_.goal[s]) return true;
+    return shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
+}
+
 int Search::Expand(uint32_t index) {
     const uint16_t* record = store_.Record(index);
     const StateHeader parent = store_.Header(index);
@@ -200,8 +210,7 @@ int Search::Expand(uint32_t index) {
             const int to = TunnelEnd(from, first, d);
             const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
             pos_.MoveBox(from, to);
-            if (!freeze_.FrozenOffGoal(pos_.boxAt.data(), to))
-                solved = addChild(i, from, to, to - level_.step[d], pushes);
+            if (!FreezeDead(to)) solved = addChild(i, from, to, to - level_.step[d], pushes);
             pos_.MoveBox(to, from);
         }
     }

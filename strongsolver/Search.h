@@ -3,7 +3,8 @@
 // stores every position once (man reduced to the smallest square of his area), takes
 // the open position of lowest priority (newest first among equals) and pushes every box
 // the man can reach in every free direction, dropping pushes onto dead squares, pushes
-// that freeze boxes off their goals, positions whose boxes cannot all be assigned goals
+// that freeze boxes off their goals or shut empty goals off behind frozen boxes,
+// positions whose boxes cannot all be assigned goals
 // of their own, positions the corral test proves dead, and the pushes a PI-corral makes
 // pointless.
 
@@ -18,6 +19,7 @@
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/Position.h"
 #include "strongsolver/SearchTask.h"
+#include "strongsolver/ShutGoals.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
@@ -43,6 +45,7 @@ private:
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
     int TunnelEnd(int from, int to, int d) const;
+    bool FreezeDead(int pushed);
     int Expand(uint32_t index);  // 0 solved, -1 go on
 
     const Level& level_;
@@ -63,6 +66,7 @@ private:
     std::vector<int> barrier_, bestBarrier_;
     std::vector<int> stack_;
     Freeze freeze_;
+    ShutGoals shutGoals_;
     CorralDeadlock corralTest_;
     AssignmentBound bound_;
     OpenCells open_;

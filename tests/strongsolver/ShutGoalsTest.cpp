@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/Xsb.h"
+#include "strongsolver/Freeze.h"
+#include "strongsolver/Level.h"
+#include "strongsolver/ShutGoals.h"
+#include "tests/strongsolver/BruteForce.h"
+
+namespace hm {
+namespace {
+
+using namespace brute;
+
+// The layout has its boxes on the goals. Every placement of the level's box count, each box
+// taken as the one just pushed: when that box is frozen on its goal and the shut-goal test calls
+// the position dead, exhaustive search must find it unsolvable wherever the man stands. Returns
+// the number of dead verdicts.
+int CheckAgainstBruteForce(const std::string& layout) {
+    std::istringstream in(layout);
+    GBoard board;
+    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << layout;
+    TakeManFromCells(board);
+    strong::Level level;
+    EXPECT_EQ(level.Read(board, BoardWidth, BoardHeight), 0) << layout;
+    std::vector<int> floor;
+    const Tiny t = TinyFromBoard(board, BoardWidth, BoardHeight, floor);
+    strong::Freeze freeze(level);
+    strong::ShutGoals test(level);
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    std::set<std::set<int>> checked;
+    int dead = 0;
+    for (const std::set<int>& boxes : Placements(floor, level.boxCount)) {
+        for (int b : boxes) boxAt[b] = 1;
+        for (int pushed : boxes) {
+            if (!level.goal[pushed] || !freeze.FrozenBox(boxAt.data(), pushed)) continue;
+            bool offGoal = false;
+            for (int s : freeze.Group()) offGoal = offGoal || !level.goal[s];
+            if (offGoal || !test.Dead(boxAt.data(), freeze.Group())) continue;
+            ++dead;
+            if (!checked.insert(boxes).second) continue;
+            for (int man : floor) {
+                if (boxes.count(man)) continue;
+                EXPECT_FALSE(BruteSolvable(t, boxes, man))
+                    << layout << "solvable position called dead: boxes at " << *boxes.begin()
+                    << "..., man at " << man << ", pushed " << pushed;
+            }
+        }
+        for (int b : boxes) boxAt[b] = 0;
+    }
+    return dead;
+}
+
+TEST(ShutGoalsTest, NeverCallsASolvablePositionDeadAndFindsShutGoals) {
+    // A one-wide goal corridor: boxes packed at its mouth shut the goals behind them.
+    EXPECT_GT(CheckAgainstBruteForce("######\n"
+                                     "#*#  #\n"
+                                     "#*#  #\n"
+                                     "#*  @#\n"
+                                     "#*   #\n"
+                                     "######\n"),
+              0);
+    // A goal room two squares wide with a pillar at its door.
+    EXPECT_GT(CheckAgainstBruteForce("#######\n"
+                                     "#**#  #\n"
+                                     "#**  @#\n"
+                                     "# ## ##\n"
+                                     "#     #\n"
+                                     "#######\n"),
+              0);
+}
+
+}  // namespace
+}  // namespace hm
