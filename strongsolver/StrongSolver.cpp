@@ -41,10 +41,11 @@ bool Backward(Kind kind) {
 }
 
 // Expansions a forward search makes before the next search of its thread takes its
-// turn; a backward search makes twice as many (its expansions cost less, and it is the
-// one that packs goal rooms: xsokoban-odd 18 → 21 solved at 10 s, the other sets the same
-// or one more).
+// turn; a backward search makes four times as many (its expansions cost less, and it is
+// the one that packs goal rooms: at 10 s, xsokoban-odd 22 solved with twice as many, 28
+// with four times, 27 with eight; the other development sets within one level).
 constexpr int64_t SLICE = 1024;
+constexpr int64_t BACKWARD_SLICES = 4;
 
 struct Outcome {
     int code = RESULT_INTERRUPTED;
@@ -89,7 +90,8 @@ void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& co
         for (size_t active = count; active > 0;) {
             for (size_t k = 0; k < count; ++k) {
                 if (out[k].code != -1) continue;
-                const int code = out[k].search->Step(Backward(kinds[k]) ? 2 * SLICE : SLICE);
+                const int code =
+                    out[k].search->Step(Backward(kinds[k]) ? BACKWARD_SLICES * SLICE : SLICE);
                 if (report) report();
                 if (code == -1) continue;
                 if (code == RESULT_OK || code == RESULT_NO_SOLUTION) return endRun(k, code);
