@@ -8,7 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
 #include "board/Board.h"
+#include "board/Xsb.h"
+#include "strongsolver/Level.h"
 
 namespace hm::brute {
 
@@ -103,6 +110,24 @@ inline std::vector<std::set<int>> Placements(const std::vector<int>& floor, int 
     };
     place(place, 0);
     return placements;
+}
+
+// A tiny level from XSB text, as the strong solver reads it and as brute force does.
+struct TinyLevel {
+    strong::Level level;
+    Tiny tiny;
+    std::vector<int> floor;
+};
+
+inline TinyLevel ReadTinyLevel(const std::string& layout) {
+    std::istringstream in(layout);
+    GBoard board;
+    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << layout;
+    TakeManFromCells(board);
+    TinyLevel tiny;
+    EXPECT_EQ(tiny.level.Read(board, BoardWidth, BoardHeight), 0) << layout;
+    tiny.tiny = TinyFromBoard(board, BoardWidth, BoardHeight, tiny.floor);
+    return tiny;
 }
 
 }  // namespace hm::brute

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "board/Xsb.h"
 #include "strongsolver/Budget.h"
 #include "strongsolver/CorralDeadlock.h"
 #include "strongsolver/Level.h"
@@ -21,14 +19,10 @@ using namespace brute;
 // dead, exhaustive search must find it unsolvable. One test object serves every position, so the
 // verdicts its cache hands out are checked as well. Returns the number of dead verdicts.
 int CheckAgainstBruteForce(const std::string& layout) {
-    std::istringstream in(layout);
-    GBoard board;
-    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << layout;
-    TakeManFromCells(board);
-    strong::Level level;
-    EXPECT_EQ(level.Read(board, BoardWidth, BoardHeight), 0) << layout;
-    std::vector<int> floor;
-    const Tiny t = TinyFromBoard(board, BoardWidth, BoardHeight, floor);
+    const TinyLevel tiny = ReadTinyLevel(layout);
+    const strong::Level& level = tiny.level;
+    const Tiny& t = tiny.tiny;
+    const std::vector<int>& floor = tiny.floor;
     strong::Budget budget(int64_t{1} << 30);
     strong::CorralDeadlock test(level, budget);
     std::vector<uint8_t> boxAt(level.squares, 0);

@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "board/Xsb.h"
 #include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/ShutGoals.h"
@@ -22,14 +19,10 @@ using namespace brute;
 // the position dead, exhaustive search must find it unsolvable wherever the man stands. Returns
 // the number of dead verdicts.
 int CheckAgainstBruteForce(const std::string& layout) {
-    std::istringstream in(layout);
-    GBoard board;
-    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << layout;
-    TakeManFromCells(board);
-    strong::Level level;
-    EXPECT_EQ(level.Read(board, BoardWidth, BoardHeight), 0) << layout;
-    std::vector<int> floor;
-    const Tiny t = TinyFromBoard(board, BoardWidth, BoardHeight, floor);
+    const TinyLevel tiny = ReadTinyLevel(layout);
+    const strong::Level& level = tiny.level;
+    const Tiny& t = tiny.tiny;
+    const std::vector<int>& floor = tiny.floor;
     strong::Freeze freeze(level);
     strong::ShutGoals test(level);
     std::vector<uint8_t> boxAt(level.squares, 0);
