@@ -17,9 +17,9 @@ public:
 
     // `boxAt` marks the boxes of the position (1 = box); `square` holds one of them.
     bool FrozenOffGoal(const uint8_t* boxAt, int square);
-    // True when the box on `square` can never move again; Group() then lists it and the
-    // boxes frozen with it.
+    // True when the box on `square` can never move again.
     bool FrozenBox(const uint8_t* boxAt, int square);
+    // After either test: the box and the boxes frozen with it, empty when it can move.
     const std::vector<int>& Group() const { return frozen_; }
 
 private:

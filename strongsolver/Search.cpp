@@ -127,10 +127,8 @@ int Search::TunnelEnd(int from, int to, int d) const {
 // A box that can never move again: dead off its goal, and on its goal dead when it and
 // the boxes frozen with it shut an empty goal off from every movable box.
 bool Search::FreezeDead(int pushed) {
-    if (!freeze_.FrozenBox(pos_.boxAt.data(), pushed)) return false;
-    for (int s : freeze_.Group())
-        if (!level_.goal[s]) return true;
-    return shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
+    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed)) return true;
+    return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
 }
 
 int Search::Expand(uint32_t index) {

@@ -33,15 +33,14 @@ bool ShutGoals::Reachable(const uint8_t* boxAt, int goal) {
 }
 
 bool ShutGoals::Dead(const uint8_t* boxAt, const std::vector<int>& frozen) {
-    frozen_.assign(frozen.begin(), frozen.end());
-    for (int s : frozen_) blocked_[s] = 1;
+    for (int s : frozen) blocked_[s] = 1;
     bool dead = false;
     for (int g : level_.goals)
         if (!boxAt[g] && !Reachable(boxAt, g)) {
             dead = true;
             break;
         }
-    for (int s : frozen_) blocked_[s] = 0;
+    for (int s : frozen) blocked_[s] = 0;
     return dead;
 }
 

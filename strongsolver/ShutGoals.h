@@ -25,9 +25,8 @@ private:
     bool Reachable(const uint8_t* boxAt, int goal);
 
     const Level& level_;
-    Freeze freeze_;
+    Freeze freeze_;  // its own: testing boxes met on the way leaves the caller's group alone
     std::vector<uint8_t> blocked_;  // walls and frozen boxes
-    std::vector<int> frozen_;
     Marks seen_;
     std::vector<int> queue_;
 };

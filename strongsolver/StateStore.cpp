@@ -53,13 +53,19 @@ constexpr uint64_t HIGH_HALF = 0xFFFFFFFF00000000ull;
 
 }  // namespace
 
-uint32_t StateStore::Find(const uint16_t* record, uint64_t hash) const {
-    for (uint64_t i = hash & tableMask_; table_[i] != 0; i = (i + 1) & tableMask_) {
+uint64_t StateStore::Slot(const uint16_t* record, uint64_t hash) const {
+    uint64_t i = hash & tableMask_;
+    for (; table_[i] != 0; i = (i + 1) & tableMask_) {
         if ((table_[i] & HIGH_HALF) != (hash & HIGH_HALF)) continue;
         const uint32_t index = static_cast<uint32_t>(table_[i]) - 1;
-        if (Header(index).hash == hash && SameRecord(index, record)) return index;
+        if (Header(index).hash == hash && SameRecord(index, record)) break;
     }
-    return NONE;
+    return i;
+}
+
+uint32_t StateStore::Find(const uint16_t* record, uint64_t hash) const {
+    const uint64_t entry = table_[Slot(record, hash)];
+    return entry == 0 ? NONE : static_cast<uint32_t>(entry) - 1;
 }
 
 void StateStore::AppendLineage(uint32_t index, std::vector<const uint16_t*>& records) const {
@@ -67,16 +73,10 @@ void StateStore::AppendLineage(uint32_t index, std::vector<const uint16_t*>& rec
 }
 
 uint32_t StateStore::Insert(const uint16_t* record, uint64_t hash, bool& added) {
-    uint64_t i = hash & tableMask_;
-    while (table_[i] != 0) {
-        if ((table_[i] & HIGH_HALF) == (hash & HIGH_HALF)) {
-            const uint32_t index = static_cast<uint32_t>(table_[i]) - 1;
-            if (Header(index).hash == hash && SameRecord(index, record)) {
-                added = false;
-                return index;
-            }
-        }
-        i = (i + 1) & tableMask_;
+    const uint64_t i = Slot(record, hash);
+    if (table_[i] != 0) {
+        added = false;
+        return static_cast<uint32_t>(table_[i]) - 1;
     }
     if ((count_ & BLOCK_MASK) == 0) AddBlock();
     const uint32_t index = static_cast<uint32_t>(count_++);

@@ -73,6 +73,9 @@ private:
     void AddBlock();
     void Grow();
     bool SameRecord(uint32_t index, const uint16_t* record) const;
+    // The table slot holding the state with this record and hash, or the empty slot
+    // where it would go.
+    uint64_t Slot(const uint16_t* record, uint64_t hash) const;
 
     const int stride_;
     Budget& budget_;

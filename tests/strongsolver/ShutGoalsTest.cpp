@@ -31,10 +31,9 @@ int CheckAgainstBruteForce(const std::string& layout) {
     for (const std::set<int>& boxes : Placements(floor, level.boxCount)) {
         for (int b : boxes) boxAt[b] = 1;
         for (int pushed : boxes) {
-            if (!level.goal[pushed] || !freeze.FrozenBox(boxAt.data(), pushed)) continue;
-            bool offGoal = false;
-            for (int s : freeze.Group()) offGoal = offGoal || !level.goal[s];
-            if (offGoal || !test.Dead(boxAt.data(), freeze.Group())) continue;
+            if (!level.goal[pushed] || freeze.FrozenOffGoal(boxAt.data(), pushed) ||
+                freeze.Group().empty() || !test.Dead(boxAt.data(), freeze.Group()))
+                continue;
             ++dead;
             if (!checked.insert(boxes).second) continue;
             for (int man : floor) {
