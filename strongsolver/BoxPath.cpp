@@ -55,6 +55,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
             const int next = box + level_.step[d];
             if (!reach_.Marked(box - level_.step[d])) continue;
             if (level_.wall[next] || boxAt[next] || level_.dead[next]) continue;
+            if (allowed_ && !allowed_[next]) continue;
             const int child = next * DIRS + d;
             if (seen_.at[child] == seen) continue;
             seen_.at[child] = seen;

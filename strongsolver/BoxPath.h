@@ -23,6 +23,9 @@ public:
     // `squares` holds the box's square after each push (the man stands on the one
     // before: `from` for the first push).
     bool Find(uint8_t* boxAt, int man, int from, int to, int endMan, std::vector<int>& squares);
+    // Keeps the box on the squares `allowed` marks (null: anywhere); the array must
+    // outlive the searches.
+    void Confine(const uint8_t* allowed) { allowed_ = allowed; }
 
 private:
     // Marks the man's area from `from` under a new stamp.
@@ -33,6 +36,7 @@ private:
     Marks seen_;               // per box square and push direction
     std::vector<int> parent_;  // node (square * DIRS + direction) it came from, -1 first
     std::vector<int> queue_, stack_;
+    const uint8_t* allowed_ = nullptr;
 };
 
 }  // namespace hm::strong

@@ -9,6 +9,7 @@ namespace hm::strong {
 Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, Budget& budget)
     : level_(level),
       control_(control),
+      budget_(budget),
       store_(level.boxCount, budget),
       pos_(level),
       reach_(level.squares),
@@ -21,10 +22,17 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       shutGoals_(level),
       corralTest_(level, budget),
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
-      open_(level, plan.featureCells) {
+      open_(level, plan.featureCells),
+      macro_(level),
+      macros_(plan.goalMacros && macro_.Any()),
+      macroTaken_(level.boxCount, 0) {
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
+}
+
+Search::~Search() {
+    budget_.Give(deferred_.capacity() * sizeof(uint32_t));
 }
 
 // A corral is a part of the floor the man cannot reach, with the boxes on its edge (its
@@ -195,16 +203,48 @@ int Search::Expand(uint32_t index) {
         pos_.UndoMovedReach(reach_, from, to);
         return solved;
     };
+    // The pushes of box i + 1 of the record from `from` in direction d the search tries.
+    auto allowed = [&](int from, int d) {
+        const int first = from + level_.step[d];
+        if (reach_.at[from - level_.step[d]] != reach_.stamp) return false;
+        if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) return false;
+        return corral == 0 || (barrierOf_[from] == chosenBarrier_ && corralOf_[first] == corral);
+    };
     bool solved = false;
+    // A box on a goal area's entrance goes straight to the area's next goal when it can
+    // (the goal macro); its single pushes into the area are then left for later, should
+    // the open positions run out (see Step).
+    auto macroChild = [&](int i, int from, int area, int first) {
+        const int target = macro_.Target(area, pos_.boxAt.data());
+        if (target < 0 || target == first) return false;
+        if (!macro_.Path(pos_.boxAt.data(), record[0], from, target, macroSquares_)) return false;
+        const size_t pushes = macroSquares_.size();
+        const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
+        pos_.MoveBox(from, target);
+        if (!FreezeDead(target))
+            solved = addChild(i, from, target, behind, static_cast<uint32_t>(pushes));
+        pos_.MoveBox(target, from);
+        return true;
+    };
+    bool deferred = false;
+    std::fill(macroTaken_.begin(), macroTaken_.end(), 0);
+    for (int i = 0; i < boxes && macros_ && !solved; ++i) {
+        const int from = record[i + 1];
+        const int area = macro_.EntranceOf(from);
+        for (int d = 0; d < DIRS && area >= 0; ++d) {
+            const int first = from + level_.step[d];
+            if (!allowed(from, d) || !macro_.InArea(area, first)) continue;
+            macroTaken_[i] = macroChild(i, from, area, first);
+            deferred = deferred || macroTaken_[i];
+            break;
+        }
+    }
     for (int i = 0; i < boxes && !solved; ++i) {
         const int from = record[i + 1];
         for (int d = 0; d < DIRS && !solved; ++d) {
-            const int man = from - level_.step[d];
+            if (!allowed(from, d)) continue;
             const int first = from + level_.step[d];
-            if (reach_.at[man] != reach_.stamp) continue;
-            if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) continue;
-            if (corral != 0 && (barrierOf_[from] != chosenBarrier_ || corralOf_[first] != corral))
-                continue;
+            if (macroTaken_[i] && macro_.InArea(macro_.EntranceOf(from), first)) continue;
             const int to = TunnelEnd(from, first, d);
             const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
             pos_.MoveBox(from, to);
@@ -213,7 +253,26 @@ int Search::Expand(uint32_t index) {
         }
     }
     pos_.Clear(record);
+    if (deferred && !solved) {
+        if (deferred_.size() == deferred_.capacity()) {
+            const size_t more = std::max<size_t>(deferred_.capacity(), 1024);
+            budget_.Take(more * sizeof(uint32_t));
+            deferred_.reserve(deferred_.capacity() + more);
+        }
+        deferred_.push_back(index);
+    }
     return solved ? RESULT_OK : -1;
+}
+
+// The open positions ran out while goal macros left some pushes untried: the macros are
+// turned off and the positions that left pushes are opened again, so the search still
+// tries every position before it calls a level unsolvable.
+bool Search::ReopenDeferred() {
+    if (deferred_.empty()) return false;
+    macros_ = false;
+    for (uint32_t index : deferred_) open_.Push(store_, index, 0, 0);
+    deferred_.clear();
+    return true;
 }
 
 int Search::Begin() {
@@ -247,7 +306,8 @@ int Search::Step(int64_t expansions) {
     for (int64_t n = 0; n < expansions; ++n) {
         const int stop = control_.BeforeExpansion(expanded_);
         if (stop >= 0) return stop;
-        if (!open_.Pop(store_, index)) return RESULT_NO_SOLUTION;
+        if (!open_.Pop(store_, index) && (!ReopenDeferred() || !open_.Pop(store_, index)))
+            return RESULT_NO_SOLUTION;
         if (Expand(index) == RESULT_OK) return RESULT_OK;
     }
     return -1;

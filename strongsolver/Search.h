@@ -2,7 +2,8 @@
 // One best-first search of the strong solver over positions after each push. A search
 // stores every position once (man reduced to the smallest square of his area), takes
 // the open position of lowest priority (newest first among equals) and pushes every box
-// the man can reach in every free direction, dropping pushes onto dead squares, pushes
+// the man can reach in every free direction (a box on a goal area's entrance straight to
+// the area's next goal, see GoalMacro), dropping pushes onto dead squares, pushes
 // that freeze boxes off their goals or shut empty goals off behind frozen boxes,
 // positions whose boxes cannot all be assigned goals
 // of their own, positions the corral test proves dead, and the pushes a PI-corral makes
@@ -14,6 +15,7 @@
 #include "strongsolver/AssignmentBound.h"
 #include "strongsolver/CorralDeadlock.h"
 #include "strongsolver/Freeze.h"
+#include "strongsolver/GoalMacro.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
@@ -28,11 +30,13 @@ namespace hm::strong {
 // assignment of boxes to goals (greedy), newest first among equals.
 struct SearchPlan {
     bool featureCells = false;  // taken in turn from feature cells (see OpenCells)
+    bool goalMacros = true;     // boxes on a goal area's entrance go to its next goal
 };
 
 class Search final : public SearchTask {
 public:
     Search(const Level& level, const SearchPlan& plan, RunControl& control, Budget& budget);
+    ~Search() override;
 
     int Begin() override;
     // Ends with 10 once every position is tried.
@@ -47,9 +51,11 @@ private:
     int TunnelEnd(int from, int to, int d) const;
     bool FreezeDead(int pushed);
     int Expand(uint32_t index);  // 0 solved, -1 go on
+    bool ReopenDeferred();
 
     const Level& level_;
     RunControl& control_;
+    Budget& budget_;
     StateStore store_;
     uint32_t solved_ = StateStore::NONE;
     int64_t expanded_ = 0;
@@ -70,6 +76,11 @@ private:
     CorralDeadlock corralTest_;
     AssignmentBound bound_;
     OpenCells open_;
+    GoalMacro macro_;
+    bool macros_;
+    std::vector<uint8_t> macroTaken_;  // per box: its goal macro was taken
+    std::vector<int> macroSquares_;
+    std::vector<uint32_t> deferred_;  // expanded positions whose macros left pushes untried
 };
 
 }  // namespace hm::strong

@@ -189,6 +189,13 @@ INSTANTIATE_TEST_SUITE_P(
         "#.   .#\n"
         "# # # #\n"
         "#.   .#\n"
+        "#######\n",
+        // A goal column in the open: boxes go into it by goal macro, and positions that
+        // need a box pushed into it some other way are found once the macros are off.
+        "#######\n"
+        "#  .  #\n"
+        "#  .  #\n"
+        "#  .  #\n"
         "#######\n"));
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,55 @@
+#pragma once
+// Goal macros: a goal area is a set of goal squares joined side by side; the squares
+// next to it that are not its goals are its entrances. For each area of two goals or
+// more an order to fill its goals is worked out once, backwards from the full area: the
+// goal a box from an entrance can still reach with every other goal of the area filled
+// is filled last (the nearest such goal first), and so on until the area is empty. An
+// area with no such order gets no macro.
+//
+// During the search a box pushed from an entrance into its area goes straight to the
+// first empty goal of the order, when the man can push it there with the other boxes
+// where they are: one move instead of a search over every way to fill the area.
+
+#include <cstdint>
+#include <vector>
+
+#include "strongsolver/BoxPath.h"
+#include "strongsolver/Level.h"
+
+namespace hm::strong {
+
+class GoalMacro {
+public:
+    explicit GoalMacro(const Level& level);
+
+    bool Any() const { return !orders_.empty(); }
+    // The area whose entrance `square` is, or -1.
+    int EntranceOf(int square) const { return entranceOf_[square]; }
+    // True when `square` is a goal of area `area`.
+    bool InArea(int area, int square) const { return areaOf_[square] == area; }
+    // The first empty goal of the area's order, or -1 when every goal holds a box.
+    int Target(int area, const uint8_t* boxAt) const;
+    // The squares of the box after each push bringing it from `from` to `to` through the
+    // area, the man starting on `man`; false when the other boxes leave no way.
+    bool Path(uint8_t* boxAt, int man, int from, int to, std::vector<int>& squares);
+
+    // Boxes packed: per area the goals filled from the start of its order on, and the
+    // boxes on goals of no area.
+    int Packed(const uint8_t* boxAt) const;
+
+    // The fill order of each area, for the tests.
+    const std::vector<std::vector<int>>& Orders() const { return orders_; }
+
+private:
+    bool OrderArea(const std::vector<int>& goals, const std::vector<int>& entrances,
+                   std::vector<int>& order);
+
+    const Level& level_;
+    std::vector<int> areaOf_;       // area of each goal square with a macro, -1 elsewhere
+    std::vector<int> entranceOf_;   // area each entrance square leads into, -1 elsewhere
+    std::vector<uint8_t> allowed_;  // the squares a macro's box may use: areas, entrances
+    std::vector<std::vector<int>> orders_;
+    BoxPath mover_;
+};
+
+}  // namespace hm::strong

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "strongsolver/BoxPath.h"
+#include "strongsolver/GoalMacro.h"
+#include "strongsolver/Level.h"
+#include "tests/strongsolver/BruteForce.h"
+
+namespace hm {
+namespace {
+
+using namespace brute;
+
+// Filling an area's goals in its order, with the goals filled before in place and no other
+// box on the level, each goal must take a box pushed in from some square next to the area.
+void CheckOrdersFill(const std::string& layout, size_t areas) {
+    const TinyLevel tiny = ReadTinyLevel(layout);
+    const strong::Level& level = tiny.level;
+    strong::GoalMacro macro(level);
+    ASSERT_EQ(macro.Orders().size(), areas) << layout;
+    strong::BoxPath mover(level);
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    std::vector<int> squares;
+    for (size_t area = 0; area < areas; ++area) {
+        const std::vector<int>& order = macro.Orders()[area];
+        ASSERT_GE(order.size(), 2u);
+        std::fill(boxAt.begin(), boxAt.end(), 0);
+        for (int goal : order) {
+            EXPECT_TRUE(level.goal[goal]);
+            bool filled = false;
+            for (int from = 0; from < level.squares && !filled; ++from) {
+                if (macro.EntranceOf(from) < 0 || !macro.InArea(macro.EntranceOf(from), goal))
+                    continue;
+                boxAt[from] = 1;
+                for (int d = 0; d < strong::DIRS && !filled; ++d) {
+                    const int man = from - level.step[d];
+                    filled = !level.wall[man] && !boxAt[man] &&
+                             mover.Find(boxAt.data(), man, from, goal, -1, squares);
+                }
+                boxAt[from] = 0;
+            }
+            EXPECT_TRUE(filled) << layout << "goal " << goal << " cannot be filled in turn";
+            boxAt[goal] = 1;
+        }
+        EXPECT_EQ(macro.Target(static_cast<int>(area), boxAt.data()), -1);
+    }
+}
+
+TEST(GoalMacroTest, EveryAreaFillsInItsOrder) {
+    // A goal room open on one side: filled column by column from the far wall.
+    CheckOrdersFill(
+        "########\n"
+        "#..    #\n"
+        "#..  $ #\n"
+        "#..$ $ #\n"
+        "####$$ #\n"
+        "#  @ $ #\n"
+        "########\n",
+        1);
+    // A room entered through the square between its goals: its corner goals can only be
+    // filled with the man standing on another goal of the room, so no order fills it all
+    // and it gets no macro.
+    CheckOrdersFill(
+        "########\n"
+        "#...#  #\n"
+        "#..   $#\n"
+        "#...#$ #\n"
+        "#####$ #\n"
+        "#  $$ $#\n"
+        "#  @$ $#\n"
+        "########\n",
+        0);
+    // A one-wide goal corridor and a goal square in the open: the corridor fills from its
+    // end, the square from any side; goals standing alone get no macro.
+    CheckOrdersFill(
+        "#########\n"
+        "#.#     #\n"
+        "#.# $$$ #\n"
+        "#.      #\n"
+        "#  ..$$ #\n"
+        "#  ..$$ #\n"
+        "# @  $ .#\n"
+        "#########\n",
+        2);
+}
+
+}  // namespace
+}  // namespace hm
