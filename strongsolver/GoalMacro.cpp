@@ -110,15 +110,6 @@ int GoalMacro::Target(int area, const uint8_t* boxAt) const {
     return -1;
 }
 
-int GoalMacro::Packed(const uint8_t* boxAt) const {
-    int packed = 0;
-    for (int g : level_.goals)
-        if (areaOf_[g] < 0 && boxAt[g]) ++packed;
-    for (const auto& order : orders_)
-        for (size_t k = 0; k < order.size() && boxAt[order[k]]; ++k) ++packed;
-    return packed;
-}
-
 bool GoalMacro::Path(uint8_t* boxAt, int man, int from, int to, std::vector<int>& squares) {
     return mover_.Find(boxAt, man, from, to, -1, squares);
 }

@@ -33,10 +33,6 @@ public:
     // area, the man starting on `man`; false when the other boxes leave no way.
     bool Path(uint8_t* boxAt, int man, int from, int to, std::vector<int>& squares);
 
-    // Boxes packed: per area the goals filled from the start of its order on, and the
-    // boxes on goals of no area.
-    int Packed(const uint8_t* boxAt) const;
-
     // The fill order of each area, for the tests.
     const std::vector<std::vector<int>>& Orders() const { return orders_; }
 
