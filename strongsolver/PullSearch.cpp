@@ -89,6 +89,24 @@ int PullSearch::Begin() {
     return solved_ == StateStore::NONE ? -1 : RESULT_OK;
 }
 
+// A box pulled into a one-wide tunnel, the man ahead of it in the tunnel, can only be
+// pulled on or left blocking it; it goes on while the square ahead is tunnel too and
+// free for the man's next step back, stopping on a start square. Returns the pulls.
+int PullSearch::TunnelEnd(int from, int to, int d) const {
+    const int side = level_.step[(d + 1) % DIRS];
+    auto tunnel = [&](int s) { return level_.wall[s + side] && level_.wall[s - side]; };
+    if (!tunnel(from)) return 1;
+    int pulls = 1;
+    while (tunnel(to) && !startSquare_[to]) {
+        const int next = to + level_.step[d];
+        const int back = next + level_.step[d];
+        if (!tunnel(next) || pullDead_[next] || !pos_.walkable[back]) break;
+        to = next;
+        ++pulls;
+    }
+    return pulls;
+}
+
 int PullSearch::Expand(uint32_t index) {
     const uint16_t* record = store_.Record(index);
     const StateHeader parent = store_.Header(index);
@@ -107,15 +125,18 @@ int PullSearch::Expand(uint32_t index) {
         const int from = record[i + 1];
         for (int d = 0; d < DIRS && !solved; ++d) {
             // The man stands at `to` beside the box and steps back to `back`; the box
-            // follows him onto `to`.
-            const int to = from + level_.step[d];
-            const int back = to + level_.step[d];
+            // follows him onto `to` (and on along a tunnel, see TunnelEnd).
+            int to = from + level_.step[d];
+            int back = to + level_.step[d];
             if (!reach_.Marked(to) || !pos_.walkable[back] || pullDead_[to]) continue;
+            const int pulls = TunnelEnd(from, to, d);
+            to = from + pulls * level_.step[d];
+            back = to + level_.step[d];
             MovedRecord(record, boxes, i, to, child_.data());
             bool manInStart = false;
             pos_.MoveBox(from, to);
             // The child's man area, worked out from this one's where it can be.
-            int man = pos_.MovedReach(reach_, record[0], from, to);
+            int man = pulls == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
             const bool moved = man >= 0;
             if (moved) {
                 manInStart = reach_.Marked(level_.startMan);
@@ -134,7 +155,7 @@ int PullSearch::Expand(uint32_t index) {
             control_.states.fetch_add(1, std::memory_order_relaxed);
             StateHeader& h = store_.Header(c);
             h.parent = index;
-            h.pushes = parent.pushes + 1;
+            h.pushes = parent.pushes + pulls;
             if (partner_ && (meeting_ = partner_->Find(child_.data(), hash)) != StateStore::NONE) {
                 solved_ = c;
                 solved = true;

@@ -34,6 +34,7 @@ public:
 
 private:
     int Expand(uint32_t index);  // 0 solved, -1 go on
+    int TunnelEnd(int from, int to, int d) const;
 
     const Level& level_;
     RunControl& control_;

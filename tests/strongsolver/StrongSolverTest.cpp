@@ -183,6 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
         "#.  .  .#\n"
         "#  ###  #\n"
         "#########\n",
+        // A longer tunnel without goals: boxes pulled along it backwards in one move
+        // must stop where the man can no longer step back.
+        "##########\n"
+        "#  ####  #\n"
+        "#.      .#\n"
+        "#  ####  #\n"
+        "##########\n",
         // Four boxes around pillars: corrals of two boxes, the corral test's reduced
         // positions, dead or opened.
         "#######\n"
