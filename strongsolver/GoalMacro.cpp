@@ -4,8 +4,9 @@
 
 namespace hm::strong {
 
-GoalMacro::GoalMacro(const Level& level)
+GoalMacro::GoalMacro(const Level& level, const RunControl* control)
     : level_(level),
+      control_(control),
       areaOf_(level.squares, -1),
       entranceOf_(level.squares, -1),
       allowed_(level.squares, 0),
@@ -38,7 +39,7 @@ GoalMacro::GoalMacro(const Level& level)
             }
         }
         for (int e : entrances) entranceSeen[e] = 0;
-        if (goals.size() < 2 || entrances.empty()) continue;
+        if (goals.size() < 2 || goals.size() > MAX_GOALS || entrances.empty()) continue;
         // The order is worked out with the box confined to this area and its entrances.
         for (int s : goals) local[s] = 1;
         for (int e : entrances) local[e] = 1;
@@ -78,6 +79,7 @@ bool GoalMacro::OrderArea(const std::vector<int>& goals, const std::vector<int>&
     while (!remaining.empty()) {
         size_t chosen = remaining.size();
         for (size_t k = 0; k < remaining.size() && chosen == remaining.size(); ++k) {
+            if (control_ && control_->StopCode() >= 0) return false;
             const int g = remaining[k].second;
             boxAt[g] = 0;
             for (size_t e = 0; e < entrances.size() && chosen == remaining.size(); ++e) {

@@ -9,18 +9,27 @@
 // During the search a box pushed from an entrance into its area goes straight to the
 // first empty goal of the order, when the man can push it there with the other boxes
 // where they are: one move instead of a search over every way to fill the area.
+//
+// Working out an order costs about the square of the area's goals in box-path searches,
+// so areas of more than MAX_GOALS goals get no macro, and the work stops when the run is
+// stopped (a time limit or a cancel must not wait for it).
 
 #include <cstdint>
 #include <vector>
 
 #include "strongsolver/BoxPath.h"
 #include "strongsolver/Level.h"
+#include "strongsolver/SearchTask.h"
 
 namespace hm::strong {
 
 class GoalMacro {
 public:
-    explicit GoalMacro(const Level& level);
+    // `control`, when given, is asked between box-path searches whether the run stopped;
+    // then the areas not yet ordered get no macro.
+    explicit GoalMacro(const Level& level, const RunControl* control = nullptr);
+
+    static constexpr size_t MAX_GOALS = 256;
 
     bool Any() const { return !orders_.empty(); }
     // The area whose entrance `square` is, or -1.
@@ -41,6 +50,7 @@ private:
                    std::vector<int>& order);
 
     const Level& level_;
+    const RunControl* control_;
     std::vector<int> areaOf_;       // area of each goal square with a macro, -1 elsewhere
     std::vector<int> entranceOf_;   // area each entrance square leads into, -1 elsewhere
     std::vector<uint8_t> allowed_;  // the squares a macro's box may use: areas, entrances

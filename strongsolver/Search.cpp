@@ -23,7 +23,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       corralTest_(level, budget),
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
       open_(level, plan.featureCells),
-      macro_(level),
+      macro_(level, &control),
       macros_(plan.goalMacros && macro_.Any()),
       macroTaken_(level.boxCount, 0) {
     stack_.reserve(level.squares);

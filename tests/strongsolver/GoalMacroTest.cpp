@@ -13,6 +13,16 @@ namespace {
 
 using namespace brute;
 
+// A goal room open on one side: filled column by column from the far wall.
+const char* const OPEN_ROOM =
+    "########\n"
+    "#..    #\n"
+    "#..  $ #\n"
+    "#..$ $ #\n"
+    "####$$ #\n"
+    "#  @ $ #\n"
+    "########\n";
+
 // Filling an area's goals in its order, with the goals filled before in place and no other
 // box on the level, each goal must take a box pushed in from some square next to the area.
 void CheckOrdersFill(const std::string& layout, size_t areas) {
@@ -49,16 +59,7 @@ void CheckOrdersFill(const std::string& layout, size_t areas) {
 }
 
 TEST(GoalMacroTest, EveryAreaFillsInItsOrder) {
-    // A goal room open on one side: filled column by column from the far wall.
-    CheckOrdersFill(
-        "########\n"
-        "#..    #\n"
-        "#..  $ #\n"
-        "#..$ $ #\n"
-        "####$$ #\n"
-        "#  @ $ #\n"
-        "########\n",
-        1);
+    CheckOrdersFill(OPEN_ROOM, 1);
     // A room entered through the square between its goals: its corner goals can only be
     // filled with the man standing on another goal of the room, so no order fills it all
     // and it gets no macro.
@@ -84,6 +85,15 @@ TEST(GoalMacroTest, EveryAreaFillsInItsOrder) {
         "# @  $ .#\n"
         "#########\n",
         2);
+}
+
+// Ordering a big area takes a while; a stopped run must not wait for it.
+TEST(GoalMacroTest, AStoppedRunOrdersNoArea) {
+    const TinyLevel tiny = ReadTinyLevel(OPEN_ROOM);
+    strong::RunControl control;
+    EXPECT_EQ(strong::GoalMacro(tiny.level, &control).Orders().size(), 1u);
+    control.finished.store(true);
+    EXPECT_TRUE(strong::GoalMacro(tiny.level, &control).Orders().empty());
 }
 
 }  // namespace
