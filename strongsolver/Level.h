@@ -35,6 +35,13 @@ struct Level {
     // goals differ, 85 not exactly one man, 84 not enclosed by walls, in that order).
     int Read(const GBoard& board, int width, int height);
 
+    // True when walls flank `s` across direction d: a one-wide tunnel square for a box
+    // moved along d.
+    bool Tunnel(int s, int d) const {
+        const int side = step[(d + 1) % DIRS];
+        return wall[s + side] && wall[s - side];
+    }
+
     int X(int s) const { return s % width; }
     int Y(int s) const { return s / width; }
 };

@@ -93,8 +93,7 @@ int PullSearch::Begin() {
 // pulled on or left blocking it; it goes on while the square ahead is tunnel too and
 // free for the man's next step back, stopping on a start square. Returns the pulls.
 int PullSearch::TunnelEnd(int from, int to, int d) const {
-    const int side = level_.step[(d + 1) % DIRS];
-    auto tunnel = [&](int s) { return level_.wall[s + side] && level_.wall[s - side]; };
+    auto tunnel = [&](int s) { return level_.Tunnel(s, d); };
     if (!tunnel(from)) return 1;
     int pulls = 1;
     while (tunnel(to) && !startSquare_[to]) {

@@ -121,8 +121,7 @@ uint32_t Search::FindPiCorral() {
 // more room, so it goes on while the square ahead is tunnel too, free, and not dead,
 // stopping on a goal. Returns the square where the box stops.
 int Search::TunnelEnd(int from, int to, int d) const {
-    const int side = level_.step[(d + 1) % DIRS];
-    auto tunnel = [&](int s) { return level_.wall[s + side] && level_.wall[s - side]; };
+    auto tunnel = [&](int s) { return level_.Tunnel(s, d); };
     if (!tunnel(from)) return to;
     while (tunnel(to) && !level_.goal[to]) {
         const int next = to + level_.step[d];

@@ -235,6 +235,52 @@ TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersWithOneOrTwoThreadsAndBa
     }
 }
 
+// The greedy forward search alone, with or without goal macros: whether it solved the
+// level, and whether some move of its path took a box round a corner (only a goal macro
+// does; a push, or a run along a tunnel, keeps to one line).
+std::pair<int, bool> SolveForward(const GBoard& level, bool goalMacros) {
+    strong::Level tables;
+    EXPECT_EQ(tables.Read(level, BoardWidth, BoardHeight), RESULT_OK);
+    strong::Budget budget(int64_t{1} << 30);
+    strong::RunControl control;
+    strong::SearchPlan plan;
+    plan.goalMacros = goalMacros;
+    strong::Search search(tables, plan, control, budget);
+    int code = search.Begin();
+    while (code == -1) code = search.Step(1024);
+    if (code != RESULT_OK) return {code, false};
+    const std::vector<const uint16_t*> path = search.Path();
+    BoardArray answer;
+    strong::BuildAnswer(level, tables, path, answer);
+    CheckedLurd(level, answer);
+    bool corner = false;
+    for (size_t k = 1; k < path.size(); ++k) {
+        std::set<int> before(path[k - 1] + 1, path[k - 1] + 1 + tables.boxCount);
+        std::set<int> after(path[k] + 1, path[k] + 1 + tables.boxCount);
+        int from = -1, to = -1;
+        for (int s : before)
+            if (!after.count(s)) from = s;
+        for (int s : after)
+            if (!before.count(s)) to = s;
+        if (from >= 0 && tables.X(from) != tables.X(to) && tables.Y(from) != tables.Y(to))
+            corner = true;
+    }
+    return {code, corner};
+}
+
+TEST(StrongSolverTest, GoalMacrosTakeBoxesRoundCornersIntoTheGoalRoom) {
+    GBoard level = ReadLevel(
+        "########\n"
+        "#..    #\n"
+        "#..  $ #\n"
+        "# $  $ #\n"
+        "#   $  #\n"
+        "#    @ #\n"
+        "########\n");
+    EXPECT_EQ(SolveForward(level, false), std::make_pair(int{RESULT_OK}, false));
+    EXPECT_EQ(SolveForward(level, true), std::make_pair(int{RESULT_OK}, true));
+}
+
 TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
     GBoard level = ReadLevel("#####\n#@* #\n#####\n");
     StrongSolver solver;
