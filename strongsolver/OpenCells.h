@@ -1,10 +1,18 @@
 #pragma once
 // The open positions of a search, sorted into cells by two features: boxes not yet where
 // the search must bring them, and the number of separate floor areas the boxes cut the
-// level into. The search takes the best position of each non-empty cell in turn, so one
-// hopeless way of packing cannot hold it for the whole run. With cells off there is one
-// cell, and the order is plain best-first.
+// level into (the man's connectivity). The search takes the best position of each
+// non-empty cell in turn, so one hopeless way of packing cannot hold it for the whole
+// run. With cells off there is one cell, and the order is plain best-first.
+//
+// Within a cell, a search by cells takes first the position reached with the fewest
+// moves no advisor suggested (AdvisedPriority), then the lowest bound. The advisors are
+// the moves that pack a box into a goal area in its fill order and the moves that join
+// floor areas: a chain of them costs nothing, so a cell with more boxes packed or better
+// connectivity is reached at once and then worked on from its nearest position, instead
+// of from the position deepest down one greedy line.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -27,8 +35,18 @@ public:
     // The best position of the next non-empty cell after the one used last.
     bool Pop(StateStore& store, uint32_t& index);
 
+    // How many floor areas the boxes of a position in `cell` cut the level into, capped;
+    // a move to a cell of fewer areas joins areas.
+    static int Connectivity(int cell) { return cell % AREA_CELLS; }
+    // The priority within a cell of a position reached with `unadvised` moves no
+    // advisor suggested, `bound` pushes at least still to go.
+    static int64_t AdvisedPriority(uint32_t unadvised, int64_t bound) {
+        return int64_t{unadvised} * BOUND_SPAN + std::min<int64_t>(bound, BOUND_SPAN - 1);
+    }
+
 private:
     static constexpr int AREA_CELLS = 6;
+    static constexpr int64_t BOUND_SPAN = 1024;
 
     int FloorAreas(const uint8_t* boxAt);
 

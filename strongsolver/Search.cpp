@@ -23,6 +23,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       corralTest_(level, budget),
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
       open_(level, plan.featureCells),
+      cells_(plan.featureCells),
       macro_(level, &control),
       macros_(plan.goalMacros && macro_.Any()),
       macroTaken_(level.boxCount, 0) {
@@ -151,6 +152,8 @@ int Search::Expand(uint32_t index) {
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
     int offGoal = 0;
     for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;
+    const int connectivity =
+        cells_ ? OpenCells::Connectivity(open_.Cell(offGoal, pos_.boxAt.data())) : 0;
     // The assignment of boxes to goals bounds the pushes still needed; none at all
     // means some boxes compete for too few goals and the position is dead.
     if (!bound_.Solve(record)) {
@@ -158,9 +161,11 @@ int Search::Expand(uint32_t index) {
         return -1;
     }
     // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
-    // in `pushes` pushes, the man's area marked in `area`, `man2` its smallest square.
-    // Opens it unless it was known or is dead; true when it is solved.
-    auto storeChild = [&](int i, int from, int to, int man2, const Marks& area, uint32_t pushes) {
+    // in `pushes` pushes, the man's area marked in `area`, `man2` its smallest square,
+    // `packed` when a goal macro made the move. Opens it unless it was known or is dead;
+    // true when it is solved.
+    auto storeChild = [&](int i, int from, int to, int man2, const Marks& area, uint32_t pushes,
+                          bool packed) {
         MovedRecord(record, boxes, i, to, child_.data());
         child_[0] = static_cast<uint16_t>(man2);
         const uint64_t hash =
@@ -188,17 +193,25 @@ int Search::Expand(uint32_t index) {
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
-        open_.Push(store_, c, childDistance, open_.Cell(childOff, pos_.boxAt.data()));
+        const int cell = open_.Cell(childOff, pos_.boxAt.data());
+        if (!cells_) {
+            open_.Push(store_, c, childDistance, cell);
+            return false;
+        }
+        const bool advised = packed || OpenCells::Connectivity(cell) < connectivity;
+        h.unadvised = parent.unadvised + (advised ? 0 : 1);
+        open_.Push(store_, c, OpenCells::AdvisedPriority(h.unadvised, childDistance), cell);
         return false;
     };
     // The child's man area: after a single push mostly the parent's with `from` in and
     // `to` out (the parent's marks changed for the while), else a flood of its own.
-    auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes) {
+    auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes,
+                        bool packed = false) {
         const int moved = pushes == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
         if (moved < 0)
             return storeChild(i, from, to, pos_.FloodReach(manSquare, childReach_), childReach_,
-                              pushes);
-        const bool solved = storeChild(i, from, to, moved, reach_, pushes);
+                              pushes, packed);
+        const bool solved = storeChild(i, from, to, moved, reach_, pushes, packed);
         pos_.UndoMovedReach(reach_, from, to);
         return solved;
     };
@@ -221,7 +234,7 @@ int Search::Expand(uint32_t index) {
         const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
         pos_.MoveBox(from, target);
         if (!FreezeDead(target))
-            solved = addChild(i, from, target, behind, static_cast<uint32_t>(pushes));
+            solved = addChild(i, from, target, behind, static_cast<uint32_t>(pushes), true);
         pos_.MoveBox(target, from);
         return true;
     };

@@ -27,9 +27,10 @@
 namespace hm::strong {
 
 // How a search orders its open positions: by the least total push distance of an
-// assignment of boxes to goals (greedy), newest first among equals.
+// assignment of boxes to goals (greedy), newest first among equals; or by feature cells,
+// in each the position reached with the fewest moves no advisor suggested first.
 struct SearchPlan {
-    bool featureCells = false;  // taken in turn from feature cells (see OpenCells)
+    bool featureCells = false;  // taken in turn from feature cells, advised first (OpenCells)
     bool goalMacros = true;     // boxes on a goal area's entrance go to its next goal
 };
 
@@ -76,6 +77,7 @@ private:
     CorralDeadlock corralTest_;
     AssignmentBound bound_;
     OpenCells open_;
+    const bool cells_;
     GoalMacro macro_;
     bool macros_;
     std::vector<uint8_t> macroTaken_;  // per box: its goal macro was taken

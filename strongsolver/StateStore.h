@@ -1,9 +1,9 @@
 #pragma once
 // The states of one search: a record per state (the man's normalised square, then the
 // box squares in ascending order, 16 bits each), a header per state (hash, parent,
-// pushes so far, the link of its open list) and an open-addressing table that finds a
-// state by its contents. Records live in fixed blocks, so growing never moves them and
-// never copies the whole store; every block and the table are counted in the budget.
+// pushes so far, the link of its open list, moves no advisor suggested) and an open-addressing
+// table that finds a state by its contents. Records live in fixed blocks, so growing never moves
+// them and never copies the whole store; every block and the table are counted in the budget.
 
 #include <cstdint>
 #include <memory>
@@ -18,7 +18,7 @@ struct StateHeader {
     uint32_t parent;  // NONE for the start
     uint32_t nextOpen;
     uint32_t pushes;
-    uint32_t spare;
+    uint32_t unadvised;  // moves here no advisor suggested (searches by feature cells)
 };
 static_assert(sizeof(StateHeader) == 24, "state header layout");
 

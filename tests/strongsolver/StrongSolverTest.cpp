@@ -101,10 +101,41 @@ Solved SolveBackwards(const GBoard& level, bool paired = false) {
     return out;
 }
 
+// The forward search alone (RESULT_NO_SOLUTION when it has tried every position): its
+// code, and whether some move of its path took a box round a corner (only a goal macro
+// does; a push, or a run along a tunnel, keeps to one line).
+std::pair<int, bool> SolveForward(const GBoard& level, const strong::SearchPlan& plan) {
+    strong::Level tables;
+    EXPECT_EQ(tables.Read(level, BoardWidth, BoardHeight), RESULT_OK);
+    strong::Budget budget(int64_t{1} << 30);
+    strong::RunControl control;
+    strong::Search search(tables, plan, control, budget);
+    int code = search.Begin();
+    while (code == -1) code = search.Step(1024);
+    if (code != RESULT_OK) return {code, false};
+    const std::vector<const uint16_t*> path = search.Path();
+    BoardArray answer;
+    strong::BuildAnswer(level, tables, path, answer);
+    CheckedLurd(level, answer);
+    bool corner = false;
+    for (size_t k = 1; k < path.size(); ++k) {
+        std::set<int> before(path[k - 1] + 1, path[k - 1] + 1 + tables.boxCount);
+        std::set<int> after(path[k] + 1, path[k] + 1 + tables.boxCount);
+        int from = -1, to = -1;
+        for (int s : before)
+            if (!after.count(s)) from = s;
+        for (int s : after)
+            if (!before.count(s)) to = s;
+        if (from >= 0 && tables.X(from) != tables.X(to) && tables.Y(from) != tables.Y(to))
+            corner = true;
+    }
+    return {code, corner};
+}
+
 // Every placement of the level's box count on its floor, the man on every free square
 // (one per man area), solved by both; the strong solver must agree on solvable or not,
-// and replay to solved where it says solved. The backward search alone must find an
-// answer exactly where one exists.
+// and replay to solved where it says solved, as must the forward search by feature
+// cells alone. The backward search alone must find an answer exactly where one exists.
 void CompareWithBruteForce(const std::string& layout) {
     GBoard shape = ReadLevel(layout);
     std::vector<int> floor;
@@ -113,6 +144,8 @@ void CompareWithBruteForce(const std::string& layout) {
     for (char g : t.goal) goals += g;
     ASSERT_TRUE(goals >= 2 && goals <= 4);
     const std::vector<std::set<int>> placements = Placements(floor, goals);
+    strong::SearchPlan cellsPlan;
+    cellsPlan.featureCells = true;
     int solvable = 0, unsolvable = 0;
     for (const std::set<int>& boxes : placements) {
         std::set<int> areas;
@@ -133,6 +166,10 @@ void CompareWithBruteForce(const std::string& layout) {
             Solved got = SolveStrong(level);
             ASSERT_EQ(got.code, expected ? RESULT_OK : RESULT_NO_SOLUTION)
                 << layout << "boxes at " << *boxes.begin() << ", man at " << man;
+            ASSERT_EQ(SolveForward(level, cellsPlan).first,
+                      expected ? RESULT_OK : RESULT_NO_SOLUTION)
+                << "feature cells: " << layout << "boxes at " << *boxes.begin() << ", man at "
+                << man;
             Solved backwards = SolveBackwards(level);
             ASSERT_EQ(backwards.code, expected ? RESULT_OK : RESULT_INTERRUPTED)
                 << "backwards: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
@@ -235,39 +272,6 @@ TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersWithOneOrTwoThreadsAndBa
     }
 }
 
-// The greedy forward search alone, with or without goal macros: whether it solved the
-// level, and whether some move of its path took a box round a corner (only a goal macro
-// does; a push, or a run along a tunnel, keeps to one line).
-std::pair<int, bool> SolveForward(const GBoard& level, bool goalMacros) {
-    strong::Level tables;
-    EXPECT_EQ(tables.Read(level, BoardWidth, BoardHeight), RESULT_OK);
-    strong::Budget budget(int64_t{1} << 30);
-    strong::RunControl control;
-    strong::SearchPlan plan;
-    plan.goalMacros = goalMacros;
-    strong::Search search(tables, plan, control, budget);
-    int code = search.Begin();
-    while (code == -1) code = search.Step(1024);
-    if (code != RESULT_OK) return {code, false};
-    const std::vector<const uint16_t*> path = search.Path();
-    BoardArray answer;
-    strong::BuildAnswer(level, tables, path, answer);
-    CheckedLurd(level, answer);
-    bool corner = false;
-    for (size_t k = 1; k < path.size(); ++k) {
-        std::set<int> before(path[k - 1] + 1, path[k - 1] + 1 + tables.boxCount);
-        std::set<int> after(path[k] + 1, path[k] + 1 + tables.boxCount);
-        int from = -1, to = -1;
-        for (int s : before)
-            if (!after.count(s)) from = s;
-        for (int s : after)
-            if (!before.count(s)) to = s;
-        if (from >= 0 && tables.X(from) != tables.X(to) && tables.Y(from) != tables.Y(to))
-            corner = true;
-    }
-    return {code, corner};
-}
-
 TEST(StrongSolverTest, GoalMacrosTakeBoxesRoundCornersIntoTheGoalRoom) {
     GBoard level = ReadLevel(
         "########\n"
@@ -277,8 +281,10 @@ TEST(StrongSolverTest, GoalMacrosTakeBoxesRoundCornersIntoTheGoalRoom) {
         "#   $  #\n"
         "#    @ #\n"
         "########\n");
-    EXPECT_EQ(SolveForward(level, false), std::make_pair(int{RESULT_OK}, false));
-    EXPECT_EQ(SolveForward(level, true), std::make_pair(int{RESULT_OK}, true));
+    strong::SearchPlan plan;
+    EXPECT_EQ(SolveForward(level, plan), std::make_pair(int{RESULT_OK}, true));
+    plan.goalMacros = false;
+    EXPECT_EQ(SolveForward(level, plan), std::make_pair(int{RESULT_OK}, false));
 }
 
 TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
