@@ -26,7 +26,9 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       cells_(plan.featureCells),
       macro_(level, &control),
       macros_(plan.goalMacros && macro_.Any()),
-      macroTaken_(level.boxCount, 0) {
+      macroTaken_(level.boxCount, 0),
+      advise_(plan.featureCells && plan.goalMacros && macro_.Any()),
+      advisor_(level) {
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
@@ -223,6 +225,16 @@ int Search::Expand(uint32_t index) {
         return corral == 0 || (barrierOf_[from] == chosenBarrier_ && corralOf_[first] == corral);
     };
     bool solved = false;
+    // Box i + 1 of the record taken from `from` to `target` along the pushes in
+    // macroSquares_: a packing move.
+    auto packChild = [&](int i, int from, int target) {
+        const size_t pushes = macroSquares_.size();
+        const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
+        pos_.MoveBox(from, target);
+        if (!FreezeDead(target))
+            solved = addChild(i, from, target, behind, static_cast<uint32_t>(pushes), true);
+        pos_.MoveBox(target, from);
+    };
     // A box on a goal area's entrance goes straight to the area's next goal when it can
     // (the goal macro); its single pushes into the area are then left for later, should
     // the open positions run out (see Step).
@@ -230,12 +242,7 @@ int Search::Expand(uint32_t index) {
         const int target = macro_.Target(area, pos_.boxAt.data());
         if (target < 0 || target == first) return false;
         if (!macro_.Path(pos_.boxAt.data(), record[0], from, target, macroSquares_)) return false;
-        const size_t pushes = macroSquares_.size();
-        const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
-        pos_.MoveBox(from, target);
-        if (!FreezeDead(target))
-            solved = addChild(i, from, target, behind, static_cast<uint32_t>(pushes), true);
-        pos_.MoveBox(target, from);
+        packChild(i, from, target);
         return true;
     };
     bool deferred = false;
@@ -249,6 +256,22 @@ int Search::Expand(uint32_t index) {
             macroTaken_[i] = macroChild(i, from, area, first);
             deferred = deferred || macroTaken_[i];
             break;
+        }
+    }
+    // The packing advisor: a box that can be pushed all the way to an area's next goal
+    // goes there in one move besides its single pushes.
+    const int areas = advise_ ? static_cast<int>(macro_.Orders().size()) : 0;
+    for (int area = 0; area < areas && !solved; ++area) {
+        const int target = macro_.Target(area, pos_.boxAt.data());
+        if (target < 0) continue;
+        for (int from : advisor_.Candidates(macro_, area, target, pos_.boxAt.data())) {
+            const int i =
+                static_cast<int>(std::find(record + 1, record + 1 + boxes, from) - (record + 1));
+            if (macroTaken_[i] ||
+                !advisor_.Path(pos_.boxAt.data(), record[0], from, target, macroSquares_))
+                continue;
+            packChild(i, from, target);
+            if (solved) break;
         }
     }
     for (int i = 0; i < boxes && !solved; ++i) {

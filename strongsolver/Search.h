@@ -3,11 +3,11 @@
 // stores every position once (man reduced to the smallest square of his area), takes
 // the open position of lowest priority (newest first among equals) and pushes every box
 // the man can reach in every free direction (a box on a goal area's entrance straight to
-// the area's next goal, see GoalMacro), dropping pushes onto dead squares, pushes
-// that freeze boxes off their goals or shut empty goals off behind frozen boxes,
-// positions whose boxes cannot all be assigned goals
-// of their own, positions the corral test proves dead, and the pushes a PI-corral makes
-// pointless.
+// the area's next goal, see GoalMacro; searching by cells, also any box that can be
+// pushed all the way to such a goal, see PackingAdvisor), dropping pushes onto dead
+// squares, pushes that freeze boxes off their goals or shut empty goals off behind
+// frozen boxes, positions whose boxes cannot all be assigned goals of their own,
+// positions the corral test proves dead, and the pushes a PI-corral makes pointless.
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
+#include "strongsolver/PackingAdvisor.h"
 #include "strongsolver/Position.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/ShutGoals.h"
@@ -83,6 +84,8 @@ private:
     std::vector<uint8_t> macroTaken_;  // per box: its goal macro was taken
     std::vector<int> macroSquares_;
     std::vector<uint32_t> deferred_;  // expanded positions whose macros left pushes untried
+    const bool advise_;               // the packing advisor is asked (searches by cells)
+    PackingAdvisor advisor_;
 };
 
 }  // namespace hm::strong

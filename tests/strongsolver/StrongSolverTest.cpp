@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -101,10 +103,13 @@ Solved SolveBackwards(const GBoard& level, bool paired = false) {
     return out;
 }
 
+// A move of a path: the square a box left and the square it reached.
+using Move = std::pair<int, int>;
+
 // The forward search alone (RESULT_NO_SOLUTION when it has tried every position): its
-// code, and whether some move of its path took a box round a corner (only a goal macro
-// does; a push, or a run along a tunnel, keeps to one line).
-std::pair<int, bool> SolveForward(const GBoard& level, const strong::SearchPlan& plan) {
+// code and the moves of its path, whose answer must replay to solved.
+std::pair<int, std::vector<Move>> SolveForward(const GBoard& level,
+                                               const strong::SearchPlan& plan) {
     strong::Level tables;
     EXPECT_EQ(tables.Read(level, BoardWidth, BoardHeight), RESULT_OK);
     strong::Budget budget(int64_t{1} << 30);
@@ -112,24 +117,30 @@ std::pair<int, bool> SolveForward(const GBoard& level, const strong::SearchPlan&
     strong::Search search(tables, plan, control, budget);
     int code = search.Begin();
     while (code == -1) code = search.Step(1024);
-    if (code != RESULT_OK) return {code, false};
+    if (code != RESULT_OK) return {code, {}};
     const std::vector<const uint16_t*> path = search.Path();
     BoardArray answer;
     strong::BuildAnswer(level, tables, path, answer);
     CheckedLurd(level, answer);
-    bool corner = false;
+    std::vector<Move> moves;
     for (size_t k = 1; k < path.size(); ++k) {
         std::set<int> before(path[k - 1] + 1, path[k - 1] + 1 + tables.boxCount);
         std::set<int> after(path[k] + 1, path[k] + 1 + tables.boxCount);
-        int from = -1, to = -1;
+        Move move{-1, -1};
         for (int s : before)
-            if (!after.count(s)) from = s;
+            if (!after.count(s)) move.first = s;
         for (int s : after)
-            if (!before.count(s)) to = s;
-        if (from >= 0 && tables.X(from) != tables.X(to) && tables.Y(from) != tables.Y(to))
-            corner = true;
+            if (!before.count(s)) move.second = s;
+        moves.push_back(move);
     }
-    return {code, corner};
+    return {code, moves};
+}
+
+// A push, or a run along a tunnel, keeps to one line; only a packing move (a goal macro
+// or the packing advisor) takes a box round a corner.
+bool RoundCorner(const Move& move) {
+    return move.first % BoardWidth != move.second % BoardWidth &&
+           move.first / BoardWidth != move.second / BoardWidth;
 }
 
 // Every placement of the level's box count on its floor, the man on every free square
@@ -282,9 +293,46 @@ TEST(StrongSolverTest, GoalMacrosTakeBoxesRoundCornersIntoTheGoalRoom) {
         "#    @ #\n"
         "########\n");
     strong::SearchPlan plan;
-    EXPECT_EQ(SolveForward(level, plan), std::make_pair(int{RESULT_OK}, true));
+    auto [code, moves] = SolveForward(level, plan);
+    EXPECT_EQ(code, RESULT_OK);
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), RoundCorner));
     plan.goalMacros = false;
-    EXPECT_EQ(SolveForward(level, plan), std::make_pair(int{RESULT_OK}, false));
+    std::tie(code, moves) = SolveForward(level, plan);
+    EXPECT_EQ(code, RESULT_OK);
+    EXPECT_FALSE(std::any_of(moves.begin(), moves.end(), RoundCorner));
+}
+
+// Searching by cells, a box far from the goal room goes round corners straight onto its
+// goal: a move that starts on no square beside a goal.
+TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
+    const char* text =
+        "#########\n"
+        "#..     #\n"
+        "#..     #\n"
+        "#       #\n"
+        "#   $ $ #\n"
+        "#  $ $  #\n"
+        "#     @ #\n"
+        "#########\n";
+    GBoard level = ReadLevel(text);
+    auto fromAfar = [&](const Move& move) {
+        bool besideGoal = false;
+        for (int step : {-1, 1, -BoardWidth, BoardWidth}) {
+            const int s = move.first + step;
+            besideGoal = besideGoal || level.At(s % BoardWidth, s / BoardWidth) & CELL_GOAL;
+        }
+        return RoundCorner(move) && !besideGoal;
+    };
+    strong::SearchPlan plan;
+    plan.featureCells = true;
+    auto [code, moves] = SolveForward(level, plan);
+    EXPECT_EQ(code, RESULT_OK);
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), fromAfar));
+    // The advisor follows the goal areas' fill orders: none without goal macros.
+    plan.goalMacros = false;
+    std::tie(code, moves) = SolveForward(level, plan);
+    EXPECT_EQ(code, RESULT_OK);
+    EXPECT_FALSE(std::any_of(moves.begin(), moves.end(), fromAfar));
 }
 
 TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
