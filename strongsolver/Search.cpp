@@ -164,8 +164,8 @@ int Search::Expand(uint32_t index) {
     }
     // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
     // in `pushes` pushes, the man's area marked in `area`, `man2` its smallest square,
-    // `packed` when a goal macro made the move. Opens it unless it was known or is dead;
-    // true when it is solved.
+    // `packed` for a packing move (a goal macro's or the packing advisor's). Opens it
+    // unless it was known or is dead; true when it is solved.
     auto storeChild = [&](int i, int from, int to, int man2, const Marks& area, uint32_t pushes,
                           bool packed) {
         MovedRecord(record, boxes, i, to, child_.data());
