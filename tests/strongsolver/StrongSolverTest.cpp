@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -283,6 +283,20 @@ TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersWithOneOrTwoThreadsAndBa
     }
 }
 
+// Solves the level with `plan` and goal macros, then without them: whether some move of
+// each path is one `picked` picks out (both runs must solve the level).
+std::pair<bool, bool> PickedWithAndWithoutMacros(const GBoard& level, strong::SearchPlan plan,
+                                                 const std::function<bool(const Move&)>& picked) {
+    std::pair<bool, bool> found;
+    for (bool macros : {true, false}) {
+        plan.goalMacros = macros;
+        const auto [code, moves] = SolveForward(level, plan);
+        EXPECT_EQ(code, RESULT_OK);
+        (macros ? found.first : found.second) = std::any_of(moves.begin(), moves.end(), picked);
+    }
+    return found;
+}
+
 TEST(StrongSolverTest, GoalMacrosTakeBoxesRoundCornersIntoTheGoalRoom) {
     GBoard level = ReadLevel(
         "########\n"
@@ -292,18 +306,13 @@ TEST(StrongSolverTest, GoalMacrosTakeBoxesRoundCornersIntoTheGoalRoom) {
         "#   $  #\n"
         "#    @ #\n"
         "########\n");
-    strong::SearchPlan plan;
-    auto [code, moves] = SolveForward(level, plan);
-    EXPECT_EQ(code, RESULT_OK);
-    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), RoundCorner));
-    plan.goalMacros = false;
-    std::tie(code, moves) = SolveForward(level, plan);
-    EXPECT_EQ(code, RESULT_OK);
-    EXPECT_FALSE(std::any_of(moves.begin(), moves.end(), RoundCorner));
+    EXPECT_EQ(PickedWithAndWithoutMacros(level, strong::SearchPlan{}, RoundCorner),
+              std::make_pair(true, false));
 }
 
 // Searching by cells, a box far from the goal room goes round corners straight onto its
-// goal: a move that starts on no square beside a goal.
+// goal: a move that starts on no square beside a goal. The advisor follows the goal
+// areas' fill orders: none without goal macros.
 TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
     const char* text =
         "#########\n"
@@ -325,14 +334,7 @@ TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
     };
     strong::SearchPlan plan;
     plan.featureCells = true;
-    auto [code, moves] = SolveForward(level, plan);
-    EXPECT_EQ(code, RESULT_OK);
-    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), fromAfar));
-    // The advisor follows the goal areas' fill orders: none without goal macros.
-    plan.goalMacros = false;
-    std::tie(code, moves) = SolveForward(level, plan);
-    EXPECT_EQ(code, RESULT_OK);
-    EXPECT_FALSE(std::any_of(moves.begin(), moves.end(), fromAfar));
+    EXPECT_EQ(PickedWithAndWithoutMacros(level, plan, fromAfar), std::make_pair(true, false));
 }
 
 TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
