@@ -28,6 +28,7 @@ public:
     OpenCells(const Level& level, bool cells);
 
     int64_t Count() const { return count_; }
+    bool Cells() const { return cells_; }
     // The cell of the position whose boxes `boxAt` marks, `misplaced` of them not yet
     // where they must go; 0 with cells off.
     int Cell(int misplaced, const uint8_t* boxAt);

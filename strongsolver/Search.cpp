@@ -23,7 +23,6 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       corralTest_(level, budget),
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
       open_(level, plan.featureCells),
-      cells_(plan.featureCells),
       macro_(level, &control),
       macros_(plan.goalMacros && macro_.Any()),
       macroTaken_(level.boxCount, 0),
@@ -154,14 +153,14 @@ int Search::Expand(uint32_t index) {
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
     int offGoal = 0;
     for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;
-    const int connectivity =
-        cells_ ? OpenCells::Connectivity(open_.Cell(offGoal, pos_.boxAt.data())) : 0;
     // The assignment of boxes to goals bounds the pushes still needed; none at all
     // means some boxes compete for too few goals and the position is dead.
     if (!bound_.Solve(record)) {
         pos_.Clear(record);
         return -1;
     }
+    // A child in a cell of fewer floor areas than this position's joined areas.
+    const int connectivity = OpenCells::Connectivity(open_.Cell(offGoal, pos_.boxAt.data()));
     // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
     // in `pushes` pushes, the man's area marked in `area`, `man2` its smallest square,
     // `packed` for a packing move (a goal macro's or the packing advisor's). Opens it
@@ -196,7 +195,7 @@ int Search::Expand(uint32_t index) {
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
         const int cell = open_.Cell(childOff, pos_.boxAt.data());
-        if (!cells_) {
+        if (!open_.Cells()) {
             open_.Push(store_, c, childDistance, cell);
             return false;
         }

@@ -78,7 +78,6 @@ private:
     CorralDeadlock corralTest_;
     AssignmentBound bound_;
     OpenCells open_;
-    const bool cells_;
     GoalMacro macro_;
     bool macros_;
     std::vector<uint8_t> macroTaken_;  // per box: its goal macro was taken
