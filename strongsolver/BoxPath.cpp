@@ -7,24 +7,25 @@ namespace hm::strong {
 BoxPath::BoxPath(const Level& level)
     : level_(level),
       reach_(level.squares),
+      endReach_(level.squares),
       seen_(static_cast<size_t>(level.squares) * DIRS),
       parent_(static_cast<size_t>(level.squares) * DIRS, -1) {
     queue_.reserve(static_cast<size_t>(level.squares) * DIRS);
     stack_.reserve(level.squares);
 }
 
-void BoxPath::Flood(const uint8_t* boxAt, int from) {
-    const uint32_t stamp = reach_.Next();
+void BoxPath::Flood(const uint8_t* boxAt, int from, Marks& marks) {
+    const uint32_t stamp = marks.Next();
     stack_.clear();
     stack_.push_back(from);
-    reach_.at[from] = stamp;
+    marks.at[from] = stamp;
     while (!stack_.empty()) {
         const int s = stack_.back();
         stack_.pop_back();
         for (int d = 0; d < DIRS; ++d) {
             const int n = s + level_.step[d];
-            if (level_.wall[n] || boxAt[n] || reach_.at[n] == stamp) continue;
-            reach_.at[n] = stamp;
+            if (level_.wall[n] || boxAt[n] || marks.at[n] == stamp) continue;
+            marks.at[n] = stamp;
             stack_.push_back(n);
         }
     }
@@ -49,7 +50,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
             at = box - level_.step[node % DIRS];
         }
         boxAt[box] = 1;
-        Flood(boxAt, at);
+        Flood(boxAt, at, reach_);
         boxAt[box] = 0;
         for (int d = 0; d < DIRS && found < 0; ++d) {
             const int next = box + level_.step[d];
@@ -62,11 +63,13 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
             parent_[child] = node;
             if (next == to) {
                 bool manFits = endMan < 0;
+                // Flooded apart from reach_, which the other pushes from this square
+                // still need.
                 if (!manFits) {
                     boxAt[next] = 1;
-                    Flood(boxAt, box);
+                    Flood(boxAt, box, endReach_);
                     boxAt[next] = 0;
-                    manFits = reach_.Marked(endMan);
+                    manFits = endReach_.Marked(endMan);
                 }
                 if (manFits) {
                     found = child;

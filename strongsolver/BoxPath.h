@@ -28,11 +28,12 @@ public:
     void Confine(const uint8_t* allowed) { allowed_ = allowed; }
 
 private:
-    // Marks the man's area from `from` under a new stamp.
-    void Flood(const uint8_t* boxAt, int from);
+    // Marks the man's area from `from` under a new stamp of `marks`.
+    void Flood(const uint8_t* boxAt, int from, Marks& marks);
 
     const Level& level_;
     Marks reach_;
+    Marks endReach_;           // the man's area after a push onto the target, apart from reach_
     Marks seen_;               // per box square and push direction
     std::vector<int> parent_;  // node (square * DIRS + direction) it came from, -1 first
     std::vector<int> queue_, stack_;

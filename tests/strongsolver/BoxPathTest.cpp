@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "strongsolver/BoxPath.h"
+#include "strongsolver/Level.h"
+#include "tests/strongsolver/BruteForce.h"
+
+namespace hm {
+namespace {
+
+using namespace brute;
+
+// Rooms joined through single squares, so a box often cuts the man off from part of
+// the floor and the man's side of a box changes with every push.
+const char* const JUNCTIONS =
+    "#######\n"
+    "#. #$ #\n"
+    "#  $ .#\n"
+    "## #  #\n"
+    "#.$  @#\n"
+    "#######\n";
+
+// Every (box square, man square) one box can reach from a start, the other boxes fixed
+// and dead squares never used: walks and pushes one step at a time.
+std::set<std::pair<int, int>> Reachable(const strong::Level& level,
+                                        const std::vector<uint8_t>& others, int from, int man) {
+    std::set<std::pair<int, int>> seen{{from, man}};
+    std::vector<std::pair<int, int>> queue{{from, man}};
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto [box, at] = queue[head];
+        for (int d = 0; d < strong::DIRS; ++d) {
+            const int step = at + level.step[d];
+            if (level.wall[step] || others[step]) continue;
+            std::pair<int, int> next{box, step};
+            if (step == box) {
+                const int ahead = box + level.step[d];
+                if (level.wall[ahead] || others[ahead] || level.dead[ahead]) continue;
+                next = {ahead, step};
+            }
+            if (seen.insert(next).second) queue.push_back(next);
+        }
+    }
+    return seen;
+}
+
+// Plays the pushes back one at a time: the man must walk to each push, and at the end to
+// the square asked for.
+bool Legal(const strong::Level& level, std::vector<uint8_t> boxAt, int man, int from,
+           const std::vector<int>& squares, int endMan) {
+    int box = from;
+    std::set<int> fixed;
+    for (int s = 0; s < level.squares; ++s)
+        if (boxAt[s] && s != from) fixed.insert(s);
+    Tiny tiny{level.width, level.height, {}, {}};
+    tiny.wall.assign(level.wall.begin(), level.wall.end());
+    tiny.goal.assign(level.goal.begin(), level.goal.end());
+    std::vector<char> area;
+    for (int next : squares) {
+        const int pusher = 2 * box - next;
+        std::set<int> boxes = fixed;
+        boxes.insert(box);
+        SmallestReach(tiny, boxes, man, &area);
+        if (!area[pusher] || level.dead[next]) return false;
+        man = box;
+        box = next;
+    }
+    std::set<int> boxes = fixed;
+    boxes.insert(box);
+    SmallestReach(tiny, boxes, man, &area);
+    return endMan < 0 || area[endMan];
+}
+
+// For every box, other box, man and target square, and every end square of the man or
+// none, the box path is found exactly when one exists and plays back legally.
+TEST(BoxPathTest, FindsExactlyThePathsThatExistAndEachIsLegal) {
+    const TinyLevel tiny = ReadTinyLevel(JUNCTIONS);
+    const strong::Level& level = tiny.level;
+    strong::BoxPath mover(level);
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    std::vector<int> squares;
+    int found = 0;
+    for (int other : tiny.floor) {
+        for (int from : tiny.floor) {
+            if (from == other) continue;
+            for (int man : tiny.floor) {
+                if (man == other || man == from) continue;
+                std::vector<uint8_t> others(level.squares, 0);
+                others[other] = 1;
+                const auto reachable = Reachable(level, others, from, man);
+                for (int to : tiny.floor) {
+                    if (to == from || to == other) continue;
+                    for (int endMan = -1; endMan < level.squares; ++endMan) {
+                        if (endMan >= 0 && (level.wall[endMan] || endMan == other || endMan == to))
+                            continue;
+                        bool exists = endMan >= 0 && reachable.count({to, endMan}) > 0;
+                        for (const auto& [box, at] : reachable) exists |= endMan < 0 && box == to;
+                        boxAt.assign(level.squares, 0);
+                        boxAt[other] = boxAt[from] = 1;
+                        const bool got = mover.Find(boxAt.data(), man, from, to, endMan, squares);
+                        ASSERT_EQ(got, exists) << "from " << from << " to " << to << " man " << man
+                                               << " end " << endMan << " box " << other;
+                        if (!got) continue;
+                        ++found;
+                        ASSERT_TRUE(Legal(level, boxAt, man, from, squares, endMan))
+                            << "from " << from << " to " << to << " man " << man << " end "
+                            << endMan << " box " << other;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(found, 0);
+}
+
+}  // namespace
+}  // namespace hm
