@@ -4,14 +4,19 @@
 
 namespace hm::strong {
 
-OpenCells::OpenCells(const Level& level, bool cells)
+OpenCells::OpenCells(const Level& level, bool cells, bool doorways)
     : level_(level),
       cells_(cells),
-      lists_(cells ? static_cast<size_t>(level.boxCount + 1) * AREA_CELLS : 1),
+      doorwayCells_(doorways ? 2 : 1),
+      lists_(cells ? static_cast<size_t>(level.boxCount + 1) * doorwayCells_ * AREA_CELLS : 1),
       areas_(cells ? level.squares : 0) {
     if (!cells) return;
-    for (int q = 0; q < level.squares; ++q)
-        if (!level.wall[q]) floor_.push_back(q);
+    for (int q = 0; q < level.squares; ++q) {
+        if (level.wall[q]) continue;
+        floor_.push_back(q);
+        if (doorways && !level.goal[q] && (level.Tunnel(q, 0) || level.Tunnel(q, 1)))
+            doorways_.push_back(q);
+    }
     stack_.reserve(level.squares);
 }
 
@@ -40,7 +45,10 @@ int OpenCells::FloorAreas(const uint8_t* boxAt) {
 
 int OpenCells::Cell(int misplaced, const uint8_t* boxAt) {
     if (!cells_) return 0;
-    return misplaced * AREA_CELLS + std::min(FloorAreas(boxAt), AREA_CELLS) - 1;
+    int doorway = 0;
+    for (size_t k = 0; k < doorways_.size() && !doorway; ++k) doorway = boxAt[doorways_[k]];
+    return (misplaced * doorwayCells_ + doorway) * AREA_CELLS +
+           std::min(FloorAreas(boxAt), AREA_CELLS) - 1;
 }
 
 void OpenCells::Push(StateStore& store, uint32_t index, int64_t priority, int cell) {

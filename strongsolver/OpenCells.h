@@ -3,7 +3,10 @@
 // the search must bring them, and the number of separate floor areas the boxes cut the
 // level into (the man's connectivity). The search takes the best position of each
 // non-empty cell in turn, so one hopeless way of packing cannot hold it for the whole
-// run. With cells off there is one cell, and the order is plain best-first.
+// run. With cells off there is one cell, and the order is plain best-first. A search may
+// also keep apart the positions with a box standing in a doorway (a one-wide passage
+// square that is no goal), where the box cuts the rooms on either side apart: the rooms'
+// connectivity as a third feature.
 //
 // Within a cell, a search by cells takes first the position reached with the fewest
 // moves no advisor suggested (AdvisedPriority), then the lowest bound. The advisors are
@@ -25,7 +28,7 @@ namespace hm::strong {
 
 class OpenCells {
 public:
-    OpenCells(const Level& level, bool cells);
+    OpenCells(const Level& level, bool cells, bool doorways = false);
 
     int64_t Count() const { return count_; }
     bool Cells() const { return cells_; }
@@ -53,10 +56,12 @@ private:
 
     const Level& level_;
     const bool cells_;
+    const int doorwayCells_;
     std::vector<OpenList> lists_;
     size_t cursor_ = 0;
     int64_t count_ = 0;
     std::vector<int> floor_, stack_;
+    std::vector<int> doorways_;  // empty unless doorways are a feature
     Marks areas_;
 };
 

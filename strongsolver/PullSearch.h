@@ -22,7 +22,10 @@ namespace hm::strong {
 class PullSearch final : public SearchTask {
 public:
     // With `featureCells` the open positions are taken in turn from feature cells (see
-    // OpenCells), boxes off their start squares counting as misplaced.
+    // OpenCells), boxes off their start squares counting as misplaced, and a box in a
+    // doorway kept apart: pulled boxes left in the passages between rooms are what
+    // keeps a backward search from reaching the start (on the hardest XSokoban levels
+    // the feature solved three more; in the forward search by cells it lost two).
     PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells = false);
 
     int Begin() override;

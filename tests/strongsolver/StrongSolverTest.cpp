@@ -63,15 +63,16 @@ Solved SolveStrong(const GBoard& level, StrongSettings settings = {}) {
 
 // The backward search alone (RESULT_INTERRUPTED when it has tried every position), or
 // taking turns of one expansion with a forward search, each looking for the other's
-// positions (RESULT_NO_SOLUTION when the forward one has tried everything).
-Solved SolveBackwards(const GBoard& level, bool paired = false) {
+// positions (RESULT_NO_SOLUTION when the forward one has tried everything); `cells`
+// takes its positions by feature cells.
+Solved SolveBackwards(const GBoard& level, bool paired = false, bool cells = false) {
     strong::Level tables;
     Solved out;
     out.code = tables.Read(level, BoardWidth, BoardHeight);
     if (out.code != RESULT_OK) return out;
     strong::Budget budget(int64_t{1} << 30);
     strong::RunControl control;
-    strong::PullSearch pull(tables, control, budget);
+    strong::PullSearch pull(tables, control, budget, cells);
     std::unique_ptr<strong::Search> forward;
     std::vector<strong::SearchTask*> turns{&pull};
     if (paired) {
@@ -146,7 +147,8 @@ bool RoundCorner(const Move& move) {
 // Every placement of the level's box count on its floor, the man on every free square
 // (one per man area), solved by both; the strong solver must agree on solvable or not,
 // and replay to solved where it says solved, as must the forward search by feature
-// cells alone. The backward search alone must find an answer exactly where one exists.
+// cells alone. The backward search alone, plain and by feature cells, must find an
+// answer exactly where one exists.
 void CompareWithBruteForce(const std::string& layout) {
     GBoard shape = ReadLevel(layout);
     std::vector<int> floor;
@@ -181,9 +183,12 @@ void CompareWithBruteForce(const std::string& layout) {
                       expected ? RESULT_OK : RESULT_NO_SOLUTION)
                 << "feature cells: " << layout << "boxes at " << *boxes.begin() << ", man at "
                 << man;
-            Solved backwards = SolveBackwards(level);
-            ASSERT_EQ(backwards.code, expected ? RESULT_OK : RESULT_INTERRUPTED)
-                << "backwards: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
+            for (bool cells : {false, true}) {
+                Solved backwards = SolveBackwards(level, false, cells);
+                ASSERT_EQ(backwards.code, expected ? RESULT_OK : RESULT_INTERRUPTED)
+                    << "backwards" << (cells ? " by cells: " : ": ") << layout << "boxes at "
+                    << *boxes.begin() << ", man at " << man;
+            }
             Solved paired = SolveBackwards(level, true);
             ASSERT_EQ(paired.code, expected ? RESULT_OK : RESULT_NO_SOLUTION)
                 << "paired: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
