@@ -47,30 +47,19 @@ std::set<std::pair<int, int>> Reachable(const strong::Level& level,
     return seen;
 }
 
-// Plays the pushes back one at a time: the man must walk to each push, and at the end to
-// the square asked for.
-bool Legal(const strong::Level& level, std::vector<uint8_t> boxAt, int man, int from,
-           const std::vector<int>& squares, int endMan) {
-    int box = from;
-    std::set<int> fixed;
-    for (int s = 0; s < level.squares; ++s)
-        if (boxAt[s] && s != from) fixed.insert(s);
-    Tiny tiny{level.width, level.height, {}, {}};
-    tiny.wall.assign(level.wall.begin(), level.wall.end());
-    tiny.goal.assign(level.goal.begin(), level.goal.end());
+// Plays the pushes back one at a time, the box `other` standing still: the man must walk
+// to each push, and at the end to the square asked for.
+bool Legal(const TinyLevel& tiny, int other, int man, int from, const std::vector<int>& squares,
+           int endMan) {
     std::vector<char> area;
+    int box = from;
     for (int next : squares) {
-        const int pusher = 2 * box - next;
-        std::set<int> boxes = fixed;
-        boxes.insert(box);
-        SmallestReach(tiny, boxes, man, &area);
-        if (!area[pusher] || level.dead[next]) return false;
+        SmallestReach(tiny.tiny, {other, box}, man, &area);
+        if (!area[2 * box - next] || tiny.level.dead[next]) return false;
         man = box;
         box = next;
     }
-    std::set<int> boxes = fixed;
-    boxes.insert(box);
-    SmallestReach(tiny, boxes, man, &area);
+    SmallestReach(tiny.tiny, {other, box}, man, &area);
     return endMan < 0 || area[endMan];
 }
 
@@ -105,7 +94,7 @@ TEST(BoxPathTest, FindsExactlyThePathsThatExistAndEachIsLegal) {
                                                << " end " << endMan << " box " << other;
                         if (!got) continue;
                         ++found;
-                        ASSERT_TRUE(Legal(level, boxAt, man, from, squares, endMan))
+                        ASSERT_TRUE(Legal(tiny, other, man, from, squares, endMan))
                             << "from " << from << " to " << to << " man " << man << " end "
                             << endMan << " box " << other;
                     }
