@@ -82,11 +82,13 @@ TEST(BoxPathTest, FindsExactlyThePathsThatExistAndEachIsLegal) {
                 const auto reachable = Reachable(level, others, from, man);
                 for (int to : tiny.floor) {
                     if (to == from || to == other) continue;
+                    bool boxGetsThere = false;
+                    for (const auto& [box, at] : reachable) boxGetsThere |= box == to;
                     for (int endMan = -1; endMan < level.squares; ++endMan) {
                         if (endMan >= 0 && (level.wall[endMan] || endMan == other || endMan == to))
                             continue;
-                        bool exists = endMan >= 0 && reachable.count({to, endMan}) > 0;
-                        for (const auto& [box, at] : reachable) exists |= endMan < 0 && box == to;
+                        const bool exists =
+                            endMan < 0 ? boxGetsThere : reachable.count({to, endMan}) > 0;
                         boxAt.assign(level.squares, 0);
                         boxAt[other] = boxAt[from] = 1;
                         const bool got = mover.Find(boxAt.data(), man, from, to, endMan, squares);
