@@ -1,6 +1,8 @@
 #include "strongsolver/CorralDeadlock.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace hm::strong {
 
@@ -23,7 +25,15 @@ CorralDeadlock::CorralDeadlock(const Level& level, Budget& budget)
     for (int s = 0; s < level.squares; ++s) floorCount_ += level.wall[s] ? 0 : 1;
     stack_.reserve(level.squares);
     budget_.Take(sizeof(CacheEntry) << CACHE_BITS);
-    cache_.assign(size_t{1} << CACHE_BITS, CacheEntry{});
+    // A zeroed block this large comes from the system as untouched pages, so a short
+    // run (most small levels) pays only for the entries it uses, not for clearing the
+    // whole cache. Zero is an empty entry (verdict UNKNOWN).
+    cache_.reset(
+        static_cast<CacheEntry*>(std::calloc(size_t{1} << CACHE_BITS, sizeof(CacheEntry))));
+    if (!cache_) {
+        budget_.Give(sizeof(CacheEntry) << CACHE_BITS);
+        throw std::bad_alloc();
+    }
 }
 
 CorralDeadlock::~CorralDeadlock() {

@@ -9,6 +9,9 @@
 // open the corral or reach the goals) or left undecided at the search's size limit.
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "strongsolver/Budget.h"
@@ -45,6 +48,8 @@ private:
         uint16_t record[STRIDE];
         uint8_t verdict;
     };
+    // The cache is a zeroed block (see the constructor): entries need no constructor.
+    static_assert(std::is_trivial_v<CacheEntry>);
 
     // Floods the man's area over the reduced position from `from` into `marks` under a
     // new stamp; returns its size and its smallest square in `smallest`.
@@ -73,7 +78,10 @@ private:
     int itemCount_ = 0;
     std::vector<int> table_;  // local item + 1 per slot, valid where tableUsed_ is marked
     Marks tableUsed_;
-    std::vector<CacheEntry> cache_;
+    struct FreeBlock {
+        void operator()(CacheEntry* p) const { std::free(p); }
+    };
+    std::unique_ptr<CacheEntry[], FreeBlock> cache_;
 };
 
 }  // namespace hm::strong

@@ -5,7 +5,9 @@
 namespace hm::strong {
 
 StateStore::StateStore(int boxCount, Budget& budget) : stride_(boxCount + 1), budget_(budget) {
-    const size_t slots = size_t{1} << 16;
+    // Small to begin with: most levels need few states, and clearing a large table for
+    // each search was most of the time a small level took. The table doubles as it fills.
+    const size_t slots = size_t{1} << 12;
     budget_.Take(slots * sizeof(uint64_t));
     counted_ += slots * sizeof(uint64_t);
     table_.assign(slots, 0);
