@@ -28,13 +28,18 @@ public:
     void Confine(const uint8_t* allowed) { allowed_ = allowed; }
 
 private:
+    static constexpr int NO_SIDE = -1;
+
     // Marks the man's area from `from` under a new stamp of `marks`.
     void Flood(const uint8_t* boxAt, int from, Marks& marks);
+    void Sides(uint8_t* boxAt, int box);
 
     const Level& level_;
     Marks reach_;
     Marks endReach_;           // the man's area after a push onto the target, apart from reach_
     Marks seen_;               // per box square and push direction
+    Marks sided_;              // box squares whose sides this search has worked out
+    std::vector<int> side_;    // per box square and side: see Sides
     std::vector<int> parent_;  // node (square * DIRS + direction) it came from, -1 first
     std::vector<int> queue_, stack_;
     const uint8_t* allowed_ = nullptr;
