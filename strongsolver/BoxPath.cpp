@@ -7,7 +7,6 @@ namespace hm::strong {
 BoxPath::BoxPath(const Level& level)
     : level_(level),
       reach_(level.squares),
-      endReach_(level.squares),
       seen_(static_cast<size_t>(level.squares) * DIRS),
       sided_(level.squares),
       side_(static_cast<size_t>(level.squares) * DIRS, NO_SIDE),
@@ -83,7 +82,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
         }
         for (int d = 0; d < DIRS && found < 0; ++d) {
             const int next = box + level_.step[d];
-            if (side[d] == NO_SIDE || side[d] != manSide) continue;
+            if (side[d] != manSide) continue;  // a wall, a box, or out of the man's reach
             if (level_.wall[next] || boxAt[next] || level_.dead[next]) continue;
             if (allowed_ && !allowed_[next]) continue;
             const int child = next * DIRS + d;
@@ -94,9 +93,9 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
                 bool manFits = endMan < 0;
                 if (!manFits) {
                     boxAt[next] = 1;
-                    Flood(boxAt, box, endReach_);
+                    Flood(boxAt, box, reach_);
                     boxAt[next] = 0;
-                    manFits = endReach_.Marked(endMan);
+                    manFits = reach_.Marked(endMan);
                 }
                 if (manFits) {
                     found = child;

@@ -36,7 +36,6 @@ private:
 
     const Level& level_;
     Marks reach_;
-    Marks endReach_;           // the man's area after a push onto the target, apart from reach_
     Marks seen_;               // per box square and push direction
     Marks sided_;              // box squares whose sides this search has worked out
     std::vector<int> side_;    // per box square and side: see Sides
