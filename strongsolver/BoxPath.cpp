@@ -6,47 +6,31 @@ namespace hm::strong {
 
 BoxPath::BoxPath(const Level& level)
     : level_(level),
-      reach_(level.squares),
+      free_(level),
+      reach_(level),
       seen_(static_cast<size_t>(level.squares) * DIRS),
       sided_(level.squares),
       side_(static_cast<size_t>(level.squares) * DIRS, NO_SIDE),
       parent_(static_cast<size_t>(level.squares) * DIRS, -1) {
     queue_.reserve(static_cast<size_t>(level.squares) * DIRS);
-    stack_.reserve(level.squares);
-}
-
-void BoxPath::Flood(const uint8_t* boxAt, int from, Marks& marks) {
-    const uint32_t stamp = marks.Next();
-    stack_.clear();
-    stack_.push_back(from);
-    marks.at[from] = stamp;
-    while (!stack_.empty()) {
-        const int s = stack_.back();
-        stack_.pop_back();
-        for (int d = 0; d < DIRS; ++d) {
-            const int n = s + level_.step[d];
-            if (level_.wall[n] || boxAt[n] || marks.at[n] == stamp) continue;
-            marks.at[n] = stamp;
-            stack_.push_back(n);
-        }
-    }
+    boxes_.reserve(level.boxCount);
 }
 
 // Which of the squares beside `box` the man can walk between with the box there: each
 // gets the number of the first side in its area (NO_SIDE for a wall or a box). Worked out
 // once per box square and search, however many pushes bring the box there.
-void BoxPath::Sides(uint8_t* boxAt, int box) {
+void BoxPath::Sides(int box) {
     int* side = &side_[static_cast<size_t>(box) * DIRS];
-    boxAt[box] = 1;
+    free_.Close(box);
     for (int d = 0; d < DIRS; ++d) side[d] = NO_SIDE;
     for (int d = 0; d < DIRS; ++d) {
         const int s = box - level_.step[d];
-        if (side[d] != NO_SIDE || level_.wall[s] || boxAt[s]) continue;
-        Flood(boxAt, s, reach_);
+        if (side[d] != NO_SIDE || !free_.IsOpen(s)) continue;
+        reach_.Flood(s, free_);
         for (int e = d; e < DIRS; ++e)
-            if (reach_.Marked(box - level_.step[e])) side[e] = d;
+            if (reach_.Reached(box - level_.step[e])) side[e] = d;
     }
-    boxAt[box] = 0;
+    free_.Open(box);
 }
 
 bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
@@ -57,12 +41,20 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
     const uint32_t sided = sided_.Next();
     queue_.clear();
     int found = -1;
+    // The boxes stand in free_ while this search lasts.
+    boxAt[from] = 1;
+    boxes_.clear();
+    for (int s = 0; s < level_.squares; ++s)
+        if (boxAt[s]) {
+            boxes_.push_back(s);
+            free_.Close(s);
+        }
     // The pushes from the start are tried with the man on his own square.
     int start[DIRS];
-    boxAt[from] = 1;
-    Flood(boxAt, man, reach_);
-    for (int d = 0; d < DIRS; ++d) start[d] = reach_.Marked(from - level_.step[d]) ? 0 : NO_SIDE;
+    reach_.Flood(man, free_);
+    for (int d = 0; d < DIRS; ++d) start[d] = reach_.Reached(from - level_.step[d]) ? 0 : NO_SIDE;
     boxAt[from] = 0;
+    free_.Open(from);
     // A node is the box on square n / DIRS, pushed there in direction n % DIRS (the man
     // behind it).
     for (size_t head = 0, round = 0; found < 0; ++round) {
@@ -75,7 +67,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
             box = node / DIRS;
             if (sided_.at[box] != sided) {
                 sided_.at[box] = sided;
-                Sides(boxAt, box);
+                Sides(box);
             }
             side = &side_[static_cast<size_t>(box) * DIRS];
             manSide = side[node % DIRS];
@@ -92,10 +84,10 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
             if (next == to) {
                 bool manFits = endMan < 0;
                 if (!manFits) {
-                    boxAt[next] = 1;
-                    Flood(boxAt, box, reach_);
-                    boxAt[next] = 0;
-                    manFits = reach_.Marked(endMan);
+                    free_.Close(next);
+                    reach_.Flood(box, free_);
+                    free_.Open(next);
+                    manFits = reach_.Reached(endMan);
                 }
                 if (manFits) {
                     found = child;
@@ -106,6 +98,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
         }
     }
     boxAt[from] = 1;
+    for (int b : boxes_) free_.Open(b);
     if (found < 0) return false;
     for (int n = found; n >= 0; n = parent_[n]) squares.push_back(n / DIRS);
     std::reverse(squares.begin(), squares.end());

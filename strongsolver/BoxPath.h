@@ -10,6 +10,7 @@
 
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
+#include "strongsolver/RowMasks.h"
 
 namespace hm::strong {
 
@@ -30,17 +31,17 @@ public:
 private:
     static constexpr int NO_SIDE = -1;
 
-    // Marks the man's area from `from` under a new stamp of `marks`.
-    void Flood(const uint8_t* boxAt, int from, Marks& marks);
-    void Sides(uint8_t* boxAt, int box);
+    void Sides(int box);
 
     const Level& level_;
-    Marks reach_;
+    FreeRows free_;            // the squares free of walls and boxes during a search
+    std::vector<int> boxes_;   // the boxes closed in free_ by this search
+    RowReach reach_;           // the man's area of the last flood
     Marks seen_;               // per box square and push direction
     Marks sided_;              // box squares whose sides this search has worked out
     std::vector<int> side_;    // per box square and side: see Sides
     std::vector<int> parent_;  // node (square * DIRS + direction) it came from, -1 first
-    std::vector<int> queue_, stack_;
+    std::vector<int> queue_;
     const uint8_t* allowed_ = nullptr;
 };
 

@@ -126,6 +126,12 @@ int Level::Read(const GBoard& board, int w, int h) {
     step[3] = -w;
     wall.assign(squares, 1);
     goal.assign(squares, 0);
+    row.resize(squares);
+    col.resize(squares);
+    for (int s = 0; s < squares; ++s) {
+        row[s] = static_cast<uint8_t>(s / w);
+        col[s] = static_cast<uint8_t>(s % w);
+    }
     goals.clear();
     startBoxes.clear();
     int men = 0;

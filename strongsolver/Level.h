@@ -28,6 +28,7 @@ struct Level {
     std::vector<uint16_t> goalDistance;
     std::vector<uint16_t> nearestGoal;  // the smallest of them per square
     std::vector<uint64_t> boxKey, manKey;
+    std::vector<uint8_t> row, col;  // of each square (the row-mask floods index by them)
 
     static constexpr uint16_t NO_PATH = 0xFFFF;
 

@@ -1,6 +1,7 @@
 #include "strongsolver/OpenCells.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace hm::strong {
 
@@ -9,46 +10,44 @@ OpenCells::OpenCells(const Level& level, bool cells, bool doorways)
       cells_(cells),
       doorwayCells_(doorways ? 2 : 1),
       lists_(cells ? static_cast<size_t>(level.boxCount + 1) * doorwayCells_ * AREA_CELLS : 1),
-      areas_(cells ? level.squares : 0) {
-    if (!cells) return;
-    for (int q = 0; q < level.squares; ++q) {
-        if (level.wall[q]) continue;
-        floor_.push_back(q);
-        if (doorways && !level.goal[q] && (level.Tunnel(q, 0) || level.Tunnel(q, 1)))
+      left_(cells ? level.height + 2 : 0, 0),
+      area_(cells ? level.height + 2 : 0, 0) {
+    if (!cells || !doorways) return;
+    for (int q = 0; q < level.squares; ++q)
+        if (!level.wall[q] && !level.goal[q] && (level.Tunnel(q, 0) || level.Tunnel(q, 1)))
             doorways_.push_back(q);
-    }
-    stack_.reserve(level.squares);
 }
 
-int OpenCells::FloorAreas(const uint8_t* boxAt) {
-    const uint32_t stamp = areas_.Next();
+int OpenCells::FloorAreas(const FreeRows& free) {
+    // Each area is flooded from the first square not yet counted and taken out of the
+    // squares left; rows -1 and height of both arrays stay clear.
+    uint64_t* left = left_.data() + 1;
+    uint64_t* area = area_.data() + 1;
+    const uint64_t* rows = free.Rows();
+    for (int r = 0; r < level_.height; ++r) left[r] = rows[r];
     int count = 0;
-    for (int q : floor_) {
-        if (boxAt[q] || areas_.at[q] == stamp) continue;
+    for (int r = 0; r < level_.height && count < AREA_CELLS;) {
+        if (left[r] == 0) {
+            ++r;
+            continue;
+        }
         ++count;
-        stack_.clear();
-        stack_.push_back(q);
-        areas_.at[q] = stamp;
-        while (!stack_.empty()) {
-            const int s = stack_.back();
-            stack_.pop_back();
-            for (int d = 0; d < DIRS; ++d) {
-                const int n = s + level_.step[d];
-                if (level_.wall[n] || boxAt[n] || areas_.at[n] == stamp) continue;
-                areas_.at[n] = stamp;
-                stack_.push_back(n);
-            }
+        area[r] = RowSpread(left[r] & (~left[r] + 1), left[r]);
+        for (uint64_t reached = SpreadRows(area, left, r); reached != 0; reached &= reached - 1) {
+            const int k = std::countr_zero(reached);
+            left[k] &= ~area[k];
+            area[k] = 0;
         }
     }
     return count;
 }
 
-int OpenCells::Cell(int misplaced, const uint8_t* boxAt) {
+int OpenCells::Cell(int misplaced, const Position& pos) {
     if (!cells_) return 0;
     int doorway = 0;
-    for (size_t k = 0; k < doorways_.size() && !doorway; ++k) doorway = boxAt[doorways_[k]];
+    for (size_t k = 0; k < doorways_.size() && !doorway; ++k) doorway = pos.boxAt[doorways_[k]];
     return (misplaced * doorwayCells_ + doorway) * AREA_CELLS +
-           std::min(FloorAreas(boxAt), AREA_CELLS) - 1;
+           std::min(FloorAreas(pos.freeRows), AREA_CELLS) - 1;
 }
 
 void OpenCells::Push(StateStore& store, uint32_t index, int64_t priority, int cell) {

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "strongsolver/Level.h"
-#include "strongsolver/Marks.h"
 #include "strongsolver/OpenList.h"
+#include "strongsolver/Position.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
@@ -32,9 +32,9 @@ public:
 
     int64_t Count() const { return count_; }
     bool Cells() const { return cells_; }
-    // The cell of the position whose boxes `boxAt` marks, `misplaced` of them not yet
-    // where they must go; 0 with cells off.
-    int Cell(int misplaced, const uint8_t* boxAt);
+    // The cell of position `pos`, `misplaced` of its boxes not yet where they must go;
+    // 0 with cells off.
+    int Cell(int misplaced, const Position& pos);
     void Push(StateStore& store, uint32_t index, int64_t priority, int cell);
     // The best position of the next non-empty cell after the one used last.
     bool Pop(StateStore& store, uint32_t& index);
@@ -52,7 +52,8 @@ private:
     static constexpr int AREA_CELLS = 6;
     static constexpr int64_t BOUND_SPAN = 1024;
 
-    int FloorAreas(const uint8_t* boxAt);
+    // The floor areas of `free`, counted up to AREA_CELLS.
+    int FloorAreas(const FreeRows& free);
 
     const Level& level_;
     const bool cells_;
@@ -60,9 +61,8 @@ private:
     std::vector<OpenList> lists_;
     size_t cursor_ = 0;
     int64_t count_ = 0;
-    std::vector<int> floor_, stack_;
-    std::vector<int> doorways_;  // empty unless doorways are a feature
-    Marks areas_;
+    std::vector<uint64_t> left_, area_;  // free squares not yet counted; one area's squares
+    std::vector<int> doorways_;          // empty unless doorways are a feature
 };
 
 }  // namespace hm::strong

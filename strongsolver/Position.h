@@ -7,6 +7,7 @@
 
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
+#include "strongsolver/RowMasks.h"
 
 namespace hm::strong {
 
@@ -17,11 +18,19 @@ public:
     // Marks (or unmarks) the boxes of a stored record (record[1] to record[boxCount]).
     void Load(const uint16_t* record);
     void Clear(const uint16_t* record);
+    void PutBox(int s) {
+        boxAt[s] = 1;
+        walkable[s] = 0;
+        freeRows.Close(s);
+    }
+    void TakeBox(int s) {
+        boxAt[s] = 0;
+        walkable[s] = 1;
+        freeRows.Open(s);
+    }
     void MoveBox(int from, int to) {
-        boxAt[from] = 0;
-        boxAt[to] = 1;
-        walkable[from] = 1;
-        walkable[to] = 0;
+        TakeBox(from);
+        PutBox(to);
     }
     // Marks the man's area from `from` with a new stamp of `marks`; returns its smallest
     // square, the man's square in stored records.
@@ -40,13 +49,16 @@ public:
         marks.at[to] = movedToMark_;
     }
 
+    // Changed through the box moves above, which keep the three in step (a caller may
+    // lift a box from boxAt for a while and put it back).
     std::vector<uint8_t> boxAt;
     std::vector<uint8_t> walkable;  // 1: neither wall nor box
+    FreeRows freeRows;              // the walkable squares as row masks
 
 private:
     const Level& level_;
-    std::vector<int> flood_;  // the flood's stack
-    int ring_[8];             // offsets of the eight squares around a square, in turn
+    RowReach flood_;
+    int ring_[8];  // offsets of the eight squares around a square, in turn
     uint32_t movedToMark_ = 0;
 };
 

@@ -83,7 +83,7 @@ int PullSearch::Begin() {
             break;
         }
         open_.Push(store_, index, distance,
-                   open_.Cell(level_.boxCount - onStart, pos_.boxAt.data()));
+                   open_.Cell(level_.boxCount - onStart, pos_));
     }
     pos_.Clear(root.data());
     return solved_ == StateStore::NONE ? -1 : RESULT_OK;
@@ -169,7 +169,7 @@ int PullSearch::Expand(uint32_t index) {
             const int64_t distance = bound_.ChildBound(i, to);
             if (distance >= Assignment::UNREACHABLE) continue;
             pos_.MoveBox(from, to);
-            open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_.boxAt.data()));
+            open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_));
             pos_.MoveBox(to, from);
         }
     }

@@ -160,7 +160,7 @@ int Search::Expand(uint32_t index) {
         return -1;
     }
     // A child in a cell of fewer floor areas than this position's joined areas.
-    const int connectivity = OpenCells::Connectivity(open_.Cell(offGoal, pos_.boxAt.data()));
+    const int connectivity = OpenCells::Connectivity(open_.Cell(offGoal, pos_));
     // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
     // in `pushes` pushes, the man's area marked in `area`, `man2` its smallest square,
     // `packed` for a packing move (a goal macro's or the packing advisor's). Opens it
@@ -194,7 +194,7 @@ int Search::Expand(uint32_t index) {
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
-        const int cell = open_.Cell(childOff, pos_.boxAt.data());
+        const int cell = open_.Cell(childOff, pos_);
         if (!open_.Cells()) {
             open_.Push(store_, c, childDistance, cell);
             return false;
@@ -322,7 +322,7 @@ int Search::Begin() {
         distance += level_.nearestGoal[root[i]];
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
-    const int cell = open_.Cell(offGoal, pos_.boxAt.data());
+    const int cell = open_.Cell(offGoal, pos_);
     pos_.Clear(root.data());
     bool added = false;
     const uint32_t start = store_.Insert(root.data(), hash, added);

@@ -9,51 +9,58 @@
 #include "board/Xsb.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
+#include "strongsolver/OpenCells.h"
 #include "strongsolver/Position.h"
 
 namespace hm {
 namespace {
+
+const char* const LAYOUTS[] = {
+    "##########\n"
+    "#@   #   #\n"
+    "# ## # # #\n"
+    "#    $   #\n"
+    "### ## ###\n"
+    "#  .     #\n"
+    "# #  ## ##\n"
+    "#        #\n"
+    "##########\n",
+    "###########\n"
+    "#   #     #\n"
+    "# $ # ### #\n"
+    "#   #   # #\n"
+    "## ### ## #\n"
+    "#     @   #\n"
+    "# # # # # #\n"
+    "#    .    #\n"
+    "###########\n",
+    // Pockets: a box pulled out of one leaves it shut off.
+    "###########\n"
+    "# # # # # #\n"
+    "#         #\n"
+    "# # # # # #\n"
+    "#@   $   .#\n"
+    "###########\n",
+};
+
+// Reads a layout (the man stands on '@').
+void ReadLevel(const char* layout, strong::Level& level) {
+    std::istringstream in(layout);
+    GBoard board;
+    ASSERT_EQ(ReadXsb(in, board), XSB_OK);
+    TakeManFromCells(board);
+    ASSERT_EQ(level.Read(board, BoardWidth, BoardHeight), 0);
+}
 
 // Random box placements on levels with rooms, pillars and one-wide corridors; for every
 // push and every pull the man can make, the man's area worked out from the parent's must
 // be exactly the area a flood finds (same squares, same smallest square) whenever the
 // shortcut answers, and undoing it must give the parent's marks back.
 TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
-    const char* layouts[] = {
-        "##########\n"
-        "#@   #   #\n"
-        "# ## # # #\n"
-        "#    $   #\n"
-        "### ## ###\n"
-        "#  .     #\n"
-        "# #  ## ##\n"
-        "#        #\n"
-        "##########\n",
-        "###########\n"
-        "#   #     #\n"
-        "# $ # ### #\n"
-        "#   #   # #\n"
-        "## ### ## #\n"
-        "#     @   #\n"
-        "# # # # # #\n"
-        "#    .    #\n"
-        "###########\n",
-        // Pockets: a box pulled out of one leaves it shut off.
-        "###########\n"
-        "# # # # # #\n"
-        "#         #\n"
-        "# # # # # #\n"
-        "#@   $   .#\n"
-        "###########\n",
-    };
     int shortcut = 0, flooded = 0;
-    for (const char* layout : layouts) {
-        std::istringstream in(layout);
-        GBoard board;
-        ASSERT_EQ(ReadXsb(in, board), XSB_OK);
-        TakeManFromCells(board);
+    for (const char* layout : LAYOUTS) {
         strong::Level level;
-        ASSERT_EQ(level.Read(board, BoardWidth, BoardHeight), 0);
+        ASSERT_NO_FATAL_FAILURE(ReadLevel(layout, level));
         std::vector<int> floor;
         for (int s = 0; s < level.squares; ++s)
             if (!level.wall[s]) floor.push_back(s);
@@ -68,8 +75,7 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
             std::vector<uint16_t> record(boxes + 1);
             for (size_t i = 0; i < boxes; ++i) {
                 record[i + 1] = static_cast<uint16_t>(floor[i]);
-                pos.boxAt[floor[i]] = 1;
-                pos.walkable[floor[i]] = 0;
+                pos.PutBox(floor[i]);
             }
             const int smallest = pos.FloodReach(floor[boxes], parent);
             const std::vector<uint32_t> before = parent.at;
@@ -102,15 +108,75 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
                             ASSERT_EQ(parent.Marked(s), before[s] == parent.stamp);
                     }
                 }
-            for (size_t i = 0; i < boxes; ++i) {
-                pos.boxAt[floor[i]] = 0;
-                pos.walkable[floor[i]] = 1;
-            }
+            for (size_t i = 0; i < boxes; ++i) pos.TakeBox(floor[i]);
         }
     }
     // Both ways are taken often, so both are checked.
     EXPECT_GT(shortcut, 1000);
     EXPECT_GT(flooded, 1000);
+}
+
+// The floods over row masks against a square-by-square flood on random box placements:
+// the man's area from every free square (same squares, same smallest square) and the
+// number of floor areas the boxes cut the level into (capped as the cells count them).
+// The widest level a row word holds is among the layouts.
+TEST(PositionTest, RowFloodsAgreeWithASquareFlood) {
+    std::vector<const char*> layouts(std::begin(LAYOUTS), std::end(LAYOUTS));
+    const std::string wide = std::string(60, '#') + "\n#@" + std::string(56, ' ') + ".#\n#" +
+                             std::string(29, ' ') + "$" + std::string(28, ' ') + "#\n" +
+                             std::string(60, '#') + "\n";
+    layouts.push_back(wide.c_str());
+    for (const char* layout : layouts) {
+        strong::Level level;
+        ASSERT_NO_FATAL_FAILURE(ReadLevel(layout, level));
+        std::vector<int> floor;
+        for (int s = 0; s < level.squares; ++s)
+            if (!level.wall[s]) floor.push_back(s);
+        std::mt19937 random(11);
+        strong::Position pos(level);
+        strong::OpenCells cells(level, true);
+        strong::Marks marks(level.squares);
+        std::vector<int> areaOf(level.squares), stack;
+        for (int trial = 0; trial < 300; ++trial) {
+            std::shuffle(floor.begin(), floor.end(), random);
+            const size_t boxes = random() % (floor.size() / 2);
+            for (size_t i = 0; i < boxes; ++i) pos.PutBox(floor[i]);
+            // The reference: areas numbered by a square-by-square flood, the smallest square
+            // of each first.
+            std::fill(areaOf.begin(), areaOf.end(), -1);
+            std::vector<int> smallest;
+            for (int s : floor) {
+                if (!pos.walkable[s] || areaOf[s] >= 0) continue;
+                const int area = static_cast<int>(smallest.size());
+                smallest.push_back(s);
+                areaOf[s] = area;
+                stack.assign(1, s);
+                while (!stack.empty()) {
+                    const int q = stack.back();
+                    stack.pop_back();
+                    smallest[area] = std::min(smallest[area], q);
+                    for (int d = 0; d < strong::DIRS; ++d) {
+                        const int n = q + level.step[d];
+                        if (pos.walkable[n] && areaOf[n] < 0) {
+                            areaOf[n] = area;
+                            stack.push_back(n);
+                        }
+                    }
+                }
+            }
+            const int areas = static_cast<int>(smallest.size());
+            EXPECT_EQ(strong::OpenCells::Connectivity(cells.Cell(0, pos)) + 1, std::min(areas, 6))
+                << layout << "trial " << trial;
+            for (size_t i = boxes; i < floor.size(); ++i) {
+                const int start = floor[i];
+                ASSERT_EQ(pos.FloodReach(start, marks), smallest[areaOf[start]]) << layout;
+                for (int s : floor)
+                    ASSERT_EQ(marks.Marked(s), pos.walkable[s] && areaOf[s] == areaOf[start])
+                        << layout << "from " << start << ", square " << s;
+            }
+            for (size_t i = 0; i < boxes; ++i) pos.TakeBox(floor[i]);
+        }
+    }
 }
 
 }  // namespace

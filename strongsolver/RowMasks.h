@@ -1,0 +1,76 @@
+#pragma once
+// The free squares of a position as one bit mask per level row, and the man's area
+// flooded over them a row at a time (see board/RowSpread.h): the floods of the searches
+// by cells and of the box paths run for nearly every position and push, and a row
+// flood touches a handful of words where a square-by-square flood visits every square.
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "board/RowSpread.h"
+#include "strongsolver/Level.h"
+
+namespace hm::strong {
+
+// Free squares, row by row (bit x of row y: square y * width + x); rows -1 and height
+// stay clear.
+class FreeRows {
+public:
+    // Every square that is no wall free.
+    explicit FreeRows(const Level& level)
+        : row_(level.row.data()), col_(level.col.data()), word_(level.height + 2, 0) {
+        for (int s = 0; s < level.squares; ++s)
+            if (!level.wall[s]) Open(s);
+    }
+    void Open(int s) { word_[row_[s] + 1] |= uint64_t{1} << col_[s]; }
+    void Close(int s) { word_[row_[s] + 1] &= ~(uint64_t{1} << col_[s]); }
+    bool IsOpen(int s) const { return (word_[row_[s] + 1] >> col_[s]) & 1; }
+    const uint64_t* Rows() const { return word_.data() + 1; }
+
+private:
+    const uint8_t* row_;
+    const uint8_t* col_;
+    std::vector<uint64_t> word_;
+};
+
+// The squares a flood reached, in the row layout of FreeRows.
+class RowReach {
+public:
+    explicit RowReach(const Level& level)
+        : width_(level.width),
+          row_(level.row.data()),
+          col_(level.col.data()),
+          word_(level.height + 2, 0) {}
+
+    // Floods the free squares joined to `start` (which counts as free); returns the
+    // smallest square reached.
+    int Flood(int start, const FreeRows& free) {
+        uint64_t* word = word_.data() + 1;
+        for (int r = first_; r <= last_; ++r) word[r] = 0;
+        const int row = row_[start];
+        const uint64_t seed = uint64_t{1} << col_[start];
+        word[row] = RowSpread(seed, free.Rows()[row] | seed);
+        const uint64_t rows = SpreadRows(word, free.Rows(), row);
+        first_ = std::countr_zero(rows);
+        last_ = static_cast<int>(std::bit_width(rows)) - 1;
+        return first_ * width_ + std::countr_zero(word[first_]);
+    }
+    bool Reached(int s) const { return (word_[row_[s] + 1] >> col_[s]) & 1; }
+    // Calls f(square) for every square reached, row by row.
+    template <class F>
+    void ForEach(F f) const {
+        const uint64_t* word = word_.data() + 1;
+        for (int r = first_; r <= last_; ++r)
+            for (uint64_t w = word[r]; w != 0; w &= w - 1) f(r * width_ + std::countr_zero(w));
+    }
+
+private:
+    int width_;
+    const uint8_t* row_;
+    const uint8_t* col_;
+    std::vector<uint64_t> word_;
+    int first_ = 0, last_ = -1;  // the rows that may hold reached squares
+};
+
+}  // namespace hm::strong
