@@ -43,13 +43,16 @@ const char* const LAYOUTS[] = {
     "###########\n",
 };
 
-// Reads a layout (the man stands on '@').
-void ReadLevel(const char* layout, strong::Level& level) {
+// Reads a layout (the man stands on '@') and lists its floor squares.
+void ReadLevel(const char* layout, strong::Level& level, std::vector<int>& floor) {
     std::istringstream in(layout);
     GBoard board;
     ASSERT_EQ(ReadXsb(in, board), XSB_OK);
     TakeManFromCells(board);
     ASSERT_EQ(level.Read(board, BoardWidth, BoardHeight), 0);
+    floor.clear();
+    for (int s = 0; s < level.squares; ++s)
+        if (!level.wall[s]) floor.push_back(s);
 }
 
 // Random box placements on levels with rooms, pillars and one-wide corridors; for every
@@ -60,10 +63,8 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
     int shortcut = 0, flooded = 0;
     for (const char* layout : LAYOUTS) {
         strong::Level level;
-        ASSERT_NO_FATAL_FAILURE(ReadLevel(layout, level));
         std::vector<int> floor;
-        for (int s = 0; s < level.squares; ++s)
-            if (!level.wall[s]) floor.push_back(s);
+        ASSERT_NO_FATAL_FAILURE(ReadLevel(layout, level, floor));
         std::mt19937 random(7);
         strong::Position pos(level);
         strong::Marks parent(level.squares), flood(level.squares);
@@ -128,10 +129,8 @@ TEST(PositionTest, RowFloodsAgreeWithASquareFlood) {
     layouts.push_back(wide.c_str());
     for (const char* layout : layouts) {
         strong::Level level;
-        ASSERT_NO_FATAL_FAILURE(ReadLevel(layout, level));
         std::vector<int> floor;
-        for (int s = 0; s < level.squares; ++s)
-            if (!level.wall[s]) floor.push_back(s);
+        ASSERT_NO_FATAL_FAILURE(ReadLevel(layout, level, floor));
         std::mt19937 random(11);
         strong::Position pos(level);
         strong::OpenCells cells(level, true);
