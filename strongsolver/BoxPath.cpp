@@ -11,7 +11,8 @@ BoxPath::BoxPath(const Level& level)
       seen_(static_cast<size_t>(level.squares) * DIRS),
       sided_(level.squares),
       side_(static_cast<size_t>(level.squares) * DIRS, NO_SIDE),
-      parent_(static_cast<size_t>(level.squares) * DIRS, -1) {
+      parent_(static_cast<size_t>(level.squares) * DIRS, -1),
+      depth_(static_cast<size_t>(level.squares) * DIRS, 0) {
     queue_.reserve(static_cast<size_t>(level.squares) * DIRS);
     boxes_.reserve(level.boxCount);
 }
@@ -33,15 +34,8 @@ void BoxPath::Sides(int box) {
     free_.Open(box);
 }
 
-bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
-                   std::vector<int>& squares) {
-    squares.clear();
-    if (from == to) return false;
-    const uint32_t seen = seen_.Next();
-    const uint32_t sided = sided_.Next();
-    queue_.clear();
-    int found = -1;
-    // The boxes stand in free_ while this search lasts.
+void BoxPath::Enter(uint8_t* boxAt, int man, int from, int* start) {
+    // The boxes stand in free_ while a search lasts.
     boxAt[from] = 1;
     boxes_.clear();
     for (int s = 0; s < level_.squares; ++s)
@@ -50,11 +44,70 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
             free_.Close(s);
         }
     // The pushes from the start are tried with the man on his own square.
-    int start[DIRS];
     reach_.Flood(man, free_);
     for (int d = 0; d < DIRS; ++d) start[d] = reach_.Reached(from - level_.step[d]) ? 0 : NO_SIDE;
     boxAt[from] = 0;
     free_.Open(from);
+}
+
+void BoxPath::Reopen(uint8_t* boxAt, int from) {
+    boxAt[from] = 1;
+    for (int b : boxes_) free_.Open(b);
+}
+
+void BoxPath::Destinations(uint8_t* boxAt, int man, int from, std::vector<Destination>& out) {
+    out.clear();
+    const uint32_t seen = seen_.Next();
+    const uint32_t sided = sided_.Next();
+    queue_.clear();
+    int start[DIRS];
+    Enter(boxAt, man, from, start);
+    for (size_t head = 0, round = 0;; ++round) {
+        int box = from, node = -1, pushes = 0;
+        const int* side = start;
+        int manSide = 0;
+        if (round > 0) {
+            if (head == queue_.size()) break;
+            node = queue_[head++];
+            box = node / DIRS;
+            pushes = depth_[node];
+            side = &side_[static_cast<size_t>(box) * DIRS];
+            manSide = side[node % DIRS];
+        }
+        for (int d = 0; d < DIRS; ++d) {
+            const int next = box + level_.step[d];
+            if (side[d] != manSide) continue;  // a wall, a box, or out of the man's reach
+            if (level_.wall[next] || boxAt[next] || level_.dead[next]) continue;
+            if (allowed_ && !allowed_[next]) continue;
+            const int child = next * DIRS + d;
+            if (seen_.at[child] == seen) continue;
+            if (sided_.at[next] != sided) {
+                sided_.at[next] = sided;
+                Sides(next);
+            }
+            // Every push that leaves the man in one area round `next` gives one
+            // position: the first to get there stands for them all.
+            const int* around = &side_[static_cast<size_t>(next) * DIRS];
+            for (int e = 0; e < DIRS; ++e)
+                if (around[e] == around[d]) seen_.at[next * DIRS + e] = seen;
+            depth_[child] = pushes + 1;
+            queue_.push_back(child);
+            if (next != from) out.push_back({next, box, pushes + 1});
+        }
+    }
+    Reopen(boxAt, from);
+}
+
+bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
+                   std::vector<int>& squares) {
+    squares.clear();
+    if (from == to) return false;
+    const uint32_t seen = seen_.Next();
+    const uint32_t sided = sided_.Next();
+    queue_.clear();
+    int found = -1;
+    int start[DIRS];
+    Enter(boxAt, man, from, start);
     // A node is the box on square n / DIRS, pushed there in direction n % DIRS (the man
     // behind it).
     for (size_t head = 0, round = 0; found < 0; ++round) {
@@ -97,8 +150,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
             queue_.push_back(child);
         }
     }
-    boxAt[from] = 1;
-    for (int b : boxes_) free_.Open(b);
+    Reopen(boxAt, from);
     if (found < 0) return false;
     for (int n = found; n >= 0; n = parent_[n]) squares.push_back(n / DIRS);
     std::reverse(squares.begin(), squares.end());

@@ -24,6 +24,13 @@ public:
     // `squares` holds the box's square after each push (the man stands on the one
     // before: `from` for the first push).
     bool Find(uint8_t* boxAt, int man, int from, int to, int endMan, std::vector<int>& squares);
+    // Every place the box on `from` can be pushed to with the other boxes where they
+    // are, the man on `man`: one entry per square and separate man's area round it
+    // (`behind` is the square behind the last push, in that area), nearest first.
+    struct Destination {
+        int to, behind, pushes;
+    };
+    void Destinations(uint8_t* boxAt, int man, int from, std::vector<Destination>& out);
     // Keeps the box on the squares `allowed` marks (null: anywhere); the array must
     // outlive the searches.
     void Confine(const uint8_t* allowed) { allowed_ = allowed; }
@@ -32,6 +39,10 @@ private:
     static constexpr int NO_SIDE = -1;
 
     void Sides(int box);
+    // Closes the boxes of `boxAt` but the one on `from` in free_; returns the pushes the
+    // man on `man` can make on it (start[d] 0 or NO_SIDE). Reopen() undoes it.
+    void Enter(uint8_t* boxAt, int man, int from, int* start);
+    void Reopen(uint8_t* boxAt, int from);
 
     const Level& level_;
     FreeRows free_;            // the squares free of walls and boxes during a search
@@ -42,6 +53,7 @@ private:
     std::vector<int> side_;    // per box square and side: see Sides
     std::vector<int> parent_;  // node (square * DIRS + direction) it came from, -1 first
     std::vector<int> queue_;
+    std::vector<int> depth_;  // per node: pushes from the start (Destinations)
     const uint8_t* allowed_ = nullptr;
 };
 

@@ -34,6 +34,8 @@ public:
     bool Any() const { return !orders_.empty(); }
     // The area whose entrance `square` is, or -1.
     int EntranceOf(int square) const { return entranceOf_[square]; }
+    // The area whose goal `square` is, or -1.
+    int AreaOf(int square) const { return areaOf_[square]; }
     // True when `square` is a goal of area `area`.
     bool InArea(int area, int square) const { return areaOf_[square] == area; }
     // The first empty goal of the area's order, or -1 when every goal holds a box.

@@ -24,10 +24,13 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
       open_(level, plan.featureCells),
       macro_(level, &control),
-      macros_(plan.goalMacros && macro_.Any()),
+      macros_(plan.goalMacros && !plan.boxMoves && macro_.Any()),
       macroTaken_(level.boxCount, 0),
-      advise_(plan.featureCells && plan.goalMacros && macro_.Any()),
-      advisor_(level) {
+      advise_(plan.featureCells && plan.goalMacros && !plan.boxMoves && macro_.Any()),
+      advisor_(level),
+      boxMoves_(plan.boxMoves),
+      boxMover_(level),
+      targets_(macro_.Orders().size(), -1) {
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
@@ -273,7 +276,29 @@ int Search::Expand(uint32_t index) {
             if (solved) break;
         }
     }
-    for (int i = 0; i < boxes && !solved; ++i) {
+    // Moves of one box to any square it can reach. A move that brings a box from off
+    // the goals onto one is a packing move, and so is one that fills its area's next
+    // goal from outside the area (measured at 10 s: advising the next goals alone,
+    // xsokoban-odd 34; any goal as well, 35).
+    const bool boxMoves = boxMoves_ && corral == 0;
+    if (boxMoves)
+        for (size_t a = 0; a < targets_.size(); ++a)
+            targets_[a] = macro_.Target(static_cast<int>(a), pos_.boxAt.data());
+    for (int i = 0; i < boxes && boxMoves && !solved; ++i) {
+        const int from = record[i + 1];
+        boxMover_.Destinations(pos_.boxAt.data(), record[0], from, destinations_);
+        for (const BoxPath::Destination& m : destinations_) {
+            const int area = macro_.AreaOf(m.to);
+            const bool packed = (level_.goal[m.to] && !level_.goal[from]) ||
+                                (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
+            pos_.MoveBox(from, m.to);
+            if (!FreezeDead(m.to))
+                solved = addChild(i, from, m.to, m.behind, static_cast<uint32_t>(m.pushes), packed);
+            pos_.MoveBox(m.to, from);
+            if (solved) break;
+        }
+    }
+    for (int i = 0; i < boxes && !boxMoves && !solved; ++i) {
         const int from = record[i + 1];
         for (int d = 0; d < DIRS && !solved; ++d) {
             if (!allowed(from, d)) continue;

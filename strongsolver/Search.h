@@ -7,7 +7,9 @@
 // pushed all the way to such a goal, see PackingAdvisor), dropping pushes onto dead
 // squares, pushes that freeze boxes off their goals or shut empty goals off behind
 // frozen boxes, positions whose boxes cannot all be assigned goals of their own,
-// positions the corral test proves dead, and the pushes a PI-corral makes pointless.
+// positions the corral test proves dead, and the pushes a PI-corral makes pointless. A
+// search with box moves takes each box instead to every square it can be pushed to, each
+// as one move (single pushes where a PI-corral limits the pushes).
 
 #include <cstdint>
 #include <vector>
@@ -33,6 +35,9 @@ namespace hm::strong {
 struct SearchPlan {
     bool featureCells = false;  // taken in turn from feature cells, advised first (OpenCells)
     bool goalMacros = true;     // boxes on a goal area's entrance go to its next goal
+    // A move takes one box to any square it can be pushed to with the others standing
+    // (by cells, a move onto a goal advised), instead of a single push with goal macros.
+    bool boxMoves = false;
 };
 
 class Search final : public SearchTask {
@@ -85,6 +90,10 @@ private:
     std::vector<uint32_t> deferred_;  // expanded positions whose macros left pushes untried
     const bool advise_;               // the packing advisor is asked (searches by cells)
     PackingAdvisor advisor_;
+    const bool boxMoves_;
+    BoxPath boxMover_;
+    std::vector<BoxPath::Destination> destinations_;
+    std::vector<int> targets_;  // per goal area: its next goal in the expanded position
 };
 
 }  // namespace hm::strong

@@ -28,12 +28,17 @@ using strong::SearchTask;
 // of packing holds it (measured on the development sets: each solves levels the others
 // miss). A forward and a backward search sharing a thread also meet: a position one of
 // them reaches that the other has stored joins their halves into an answer.
-enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS };
+//
+// A forward search by cells whose moves take one box to any square it can reach (see
+// SearchPlan) finds the long box journeys of large goal-room levels that single pushes
+// bury under a tree of positions; two threads run it in place of the greedy search.
+enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS, BOX_MOVES };
 
-// The searches each thread takes turns between, for one thread and for two.
+// The searches each thread takes turns between, for one thread and for two. A one-thread
+// run shares its thread by expansions alone, so that it is repeatable.
 const std::vector<std::vector<Kind>> SCHEDULES[2] = {
     {{Kind::GREEDY, Kind::PULL}},
-    {{Kind::GREEDY, Kind::PULL}, {Kind::FEATURE_CELLS, Kind::PULL_CELLS}},
+    {{Kind::BOX_MOVES, Kind::PULL}, {Kind::FEATURE_CELLS, Kind::PULL_CELLS}},
 };
 
 bool Backward(Kind kind) {
@@ -47,6 +52,18 @@ bool Backward(Kind kind) {
 constexpr int64_t SLICE = 1024;
 constexpr int64_t BACKWARD_SLICES = 4;
 
+// A box-move expansion costs many times a single-push one, by how far the boxes can go,
+// so the box-move search is held to a share of its thread's time instead, taking
+// short turns: at 10 s, with the backward search of its thread, xsokoban-odd 35 and
+// sasquatch3 22 with 30 %; with about half (turns of an eighth of a slice, by
+// expansions), xsokoban-odd 35 but sasquatch3 20 (the backward search packs its levels).
+constexpr double BOX_MOVES_SHARE = 0.3;
+
+int64_t Slice(Kind kind) {
+    if (Backward(kind)) return BACKWARD_SLICES * SLICE;
+    return kind == Kind::BOX_MOVES ? SLICE / 8 : SLICE;
+}
+
 struct Outcome {
     int code = RESULT_INTERRUPTED;
     std::unique_ptr<SearchTask> search;
@@ -58,7 +75,8 @@ std::unique_ptr<SearchTask> MakeSearch(Kind kind, const Level& level, RunControl
         return std::make_unique<strong::PullSearch>(level, control, budget,
                                                     kind == Kind::PULL_CELLS);
     strong::SearchPlan plan;
-    plan.featureCells = kind == Kind::FEATURE_CELLS;
+    plan.featureCells = kind == Kind::FEATURE_CELLS || kind == Kind::BOX_MOVES;
+    plan.boxMoves = kind == Kind::BOX_MOVES;
     return std::make_unique<strong::Search>(level, plan, control, budget);
 }
 
@@ -87,11 +105,21 @@ void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& co
                 }
         for (size_t k = 0; k < count; ++k)
             if (out[k].search->Begin() == RESULT_OK) return endRun(k, RESULT_OK);
+        // Seconds each search has taken of this thread, for the searches with a time share.
+        std::vector<double> used(count, 0.0);
         for (size_t active = count; active > 0;) {
             for (size_t k = 0; k < count; ++k) {
                 if (out[k].code != -1) continue;
-                const int code =
-                    out[k].search->Step(Backward(kinds[k]) ? BACKWARD_SLICES * SLICE : SLICE);
+                if (kinds[k] == Kind::BOX_MOVES) {
+                    double others = 0;
+                    for (size_t j = 0; j < count; ++j)
+                        if (j != k) others += used[j];
+                    if (used[k] > BOX_MOVES_SHARE / (1 - BOX_MOVES_SHARE) * others) continue;
+                }
+                const auto start = std::chrono::steady_clock::now();
+                const int code = out[k].search->Step(Slice(kinds[k]));
+                used[k] +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 if (report) report();
                 if (code == -1) continue;
                 if (code == RESULT_OK || code == RESULT_NO_SOLUTION) return endRun(k, code);

@@ -107,5 +107,47 @@ TEST(BoxPathTest, FindsExactlyThePathsThatExistAndEachIsLegal) {
     EXPECT_GT(found, 0);
 }
 
+// The destinations of a box are every square it can reach, once for each separate
+// man's area round it there, with the man behind the last push standing in that area,
+// and the pushes of the shortest way.
+TEST(BoxPathTest, DestinationsAreEveryPlaceTheBoxCanReachOncePerManArea) {
+    const TinyLevel tiny = ReadTinyLevel(JUNCTIONS);
+    const strong::Level& level = tiny.level;
+    strong::BoxPath mover(level);
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    std::vector<int> squares;
+    std::vector<strong::BoxPath::Destination> got;
+    int places = 0;
+    for (int other : tiny.floor) {
+        for (int from : tiny.floor) {
+            if (from == other) continue;
+            for (int man : tiny.floor) {
+                if (man == other || man == from) continue;
+                std::vector<uint8_t> others(level.squares, 0);
+                others[other] = 1;
+                // (box square, smallest square of the man's area) the box can get to.
+                std::set<std::pair<int, int>> expected;
+                for (const auto& [box, at] : Reachable(level, others, from, man))
+                    if (box != from)
+                        expected.insert({box, SmallestReach(tiny.tiny, {other, box}, at, nullptr)});
+                boxAt.assign(level.squares, 0);
+                boxAt[other] = boxAt[from] = 1;
+                mover.Destinations(boxAt.data(), man, from, got);
+                std::set<std::pair<int, int>> listed;
+                for (const strong::BoxPath::Destination& m : got) {
+                    const int area = SmallestReach(tiny.tiny, {other, m.to}, m.behind, nullptr);
+                    ASSERT_TRUE(listed.insert({m.to, area}).second) << "listed twice: " << m.to;
+                    ASSERT_TRUE(mover.Find(boxAt.data(), man, from, m.to, m.behind, squares));
+                    ASSERT_EQ(m.pushes, static_cast<int>(squares.size())) << "to " << m.to;
+                }
+                ASSERT_EQ(listed, expected)
+                    << "from " << from << " man " << man << " box " << other;
+                places += static_cast<int>(listed.size());
+            }
+        }
+    }
+    EXPECT_GT(places, 0);
+}
+
 }  // namespace
 }  // namespace hm

@@ -147,8 +147,8 @@ bool RoundCorner(const Move& move) {
 // Every placement of the level's box count on its floor, the man on every free square
 // (one per man area), solved by both; the strong solver must agree on solvable or not,
 // and replay to solved where it says solved, as must the forward search by feature
-// cells alone. The backward search alone, plain and by feature cells, must find an
-// answer exactly where one exists.
+// cells alone, with single pushes and with box moves. The backward search alone, plain and by
+// feature cells, must find an answer exactly where one exists.
 void CompareWithBruteForce(const std::string& layout) {
     GBoard shape = ReadLevel(layout);
     std::vector<int> floor;
@@ -159,6 +159,8 @@ void CompareWithBruteForce(const std::string& layout) {
     const std::vector<std::set<int>> placements = Placements(floor, goals);
     strong::SearchPlan cellsPlan;
     cellsPlan.featureCells = true;
+    strong::SearchPlan boxMovesPlan = cellsPlan;
+    boxMovesPlan.boxMoves = true;
     int solvable = 0, unsolvable = 0;
     for (const std::set<int>& boxes : placements) {
         std::set<int> areas;
@@ -183,6 +185,9 @@ void CompareWithBruteForce(const std::string& layout) {
                       expected ? RESULT_OK : RESULT_NO_SOLUTION)
                 << "feature cells: " << layout << "boxes at " << *boxes.begin() << ", man at "
                 << man;
+            ASSERT_EQ(SolveForward(level, boxMovesPlan).first,
+                      expected ? RESULT_OK : RESULT_NO_SOLUTION)
+                << "box moves: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
             for (bool cells : {false, true}) {
                 Solved backwards = SolveBackwards(level, false, cells);
                 ASSERT_EQ(backwards.code, expected ? RESULT_OK : RESULT_INTERRUPTED)
