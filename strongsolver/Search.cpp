@@ -34,6 +34,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
+    if (boxMoves_) destinations_.reserve(static_cast<size_t>(level.squares) * DIRS);
 }
 
 Search::~Search() {

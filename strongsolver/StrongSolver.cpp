@@ -110,11 +110,18 @@ void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& co
         for (size_t active = count; active > 0;) {
             for (size_t k = 0; k < count; ++k) {
                 if (out[k].code != -1) continue;
+                // Past its share, the box-move search waits while another search of the
+                // thread still runs.
                 if (kinds[k] == Kind::BOX_MOVES) {
                     double others = 0;
+                    bool waits = false;
                     for (size_t j = 0; j < count; ++j)
-                        if (j != k) others += used[j];
-                    if (used[k] > BOX_MOVES_SHARE / (1 - BOX_MOVES_SHARE) * others) continue;
+                        if (j != k) {
+                            others += used[j];
+                            waits = waits || out[j].code == -1;
+                        }
+                    if (waits && used[k] > BOX_MOVES_SHARE / (1 - BOX_MOVES_SHARE) * others)
+                        continue;
                 }
                 const auto start = std::chrono::steady_clock::now();
                 const int code = out[k].search->Step(Slice(kinds[k]));
