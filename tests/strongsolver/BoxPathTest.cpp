@@ -63,6 +63,23 @@ bool Legal(const TinyLevel& tiny, int other, int man, int from, const std::vecto
     return endMan < 0 || area[endMan];
 }
 
+// Calls f(other, from, man, others) for every square of a standing box, the box to move
+// and the man, all apart, `others` marking the standing box; stops at a fatal failure.
+template <class F>
+void ForEveryStart(const TinyLevel& tiny, F f) {
+    for (int other : tiny.floor)
+        for (int from : tiny.floor) {
+            if (from == other) continue;
+            for (int man : tiny.floor) {
+                if (man == other || man == from) continue;
+                std::vector<uint8_t> others(tiny.level.squares, 0);
+                others[other] = 1;
+                f(other, from, man, others);
+                if (testing::Test::HasFatalFailure()) return;
+            }
+        }
+}
+
 // For every box, other box, man and target square, and every end square of the man or
 // none, the box path is found exactly when one exists and plays back legally.
 TEST(BoxPathTest, FindsExactlyThePathsThatExistAndEachIsLegal) {
@@ -72,38 +89,29 @@ TEST(BoxPathTest, FindsExactlyThePathsThatExistAndEachIsLegal) {
     std::vector<uint8_t> boxAt(level.squares, 0);
     std::vector<int> squares;
     int found = 0;
-    for (int other : tiny.floor) {
-        for (int from : tiny.floor) {
-            if (from == other) continue;
-            for (int man : tiny.floor) {
-                if (man == other || man == from) continue;
-                std::vector<uint8_t> others(level.squares, 0);
-                others[other] = 1;
-                const auto reachable = Reachable(level, others, from, man);
-                for (int to : tiny.floor) {
-                    if (to == from || to == other) continue;
-                    bool boxGetsThere = false;
-                    for (const auto& [box, at] : reachable) boxGetsThere |= box == to;
-                    for (int endMan = -1; endMan < level.squares; ++endMan) {
-                        if (endMan >= 0 && (level.wall[endMan] || endMan == other || endMan == to))
-                            continue;
-                        const bool exists =
-                            endMan < 0 ? boxGetsThere : reachable.count({to, endMan}) > 0;
-                        boxAt.assign(level.squares, 0);
-                        boxAt[other] = boxAt[from] = 1;
-                        const bool got = mover.Find(boxAt.data(), man, from, to, endMan, squares);
-                        ASSERT_EQ(got, exists) << "from " << from << " to " << to << " man " << man
-                                               << " end " << endMan << " box " << other;
-                        if (!got) continue;
-                        ++found;
-                        ASSERT_TRUE(Legal(tiny, other, man, from, squares, endMan))
-                            << "from " << from << " to " << to << " man " << man << " end "
-                            << endMan << " box " << other;
-                    }
-                }
+    ForEveryStart(tiny, [&](int other, int from, int man, const std::vector<uint8_t>& others) {
+        const auto reachable = Reachable(level, others, from, man);
+        for (int to : tiny.floor) {
+            if (to == from || to == other) continue;
+            bool boxGetsThere = false;
+            for (const auto& [box, at] : reachable) boxGetsThere |= box == to;
+            for (int endMan = -1; endMan < level.squares; ++endMan) {
+                if (endMan >= 0 && (level.wall[endMan] || endMan == other || endMan == to))
+                    continue;
+                const bool exists = endMan < 0 ? boxGetsThere : reachable.count({to, endMan}) > 0;
+                boxAt.assign(level.squares, 0);
+                boxAt[other] = boxAt[from] = 1;
+                const bool got = mover.Find(boxAt.data(), man, from, to, endMan, squares);
+                ASSERT_EQ(got, exists) << "from " << from << " to " << to << " man " << man
+                                       << " end " << endMan << " box " << other;
+                if (!got) continue;
+                ++found;
+                ASSERT_TRUE(Legal(tiny, other, man, from, squares, endMan))
+                    << "from " << from << " to " << to << " man " << man << " end " << endMan
+                    << " box " << other;
             }
         }
-    }
+    });
     EXPECT_GT(found, 0);
 }
 
@@ -118,34 +126,25 @@ TEST(BoxPathTest, DestinationsAreEveryPlaceTheBoxCanReachOncePerManArea) {
     std::vector<int> squares;
     std::vector<strong::BoxPath::Destination> got;
     int places = 0;
-    for (int other : tiny.floor) {
-        for (int from : tiny.floor) {
-            if (from == other) continue;
-            for (int man : tiny.floor) {
-                if (man == other || man == from) continue;
-                std::vector<uint8_t> others(level.squares, 0);
-                others[other] = 1;
-                // (box square, smallest square of the man's area) the box can get to.
-                std::set<std::pair<int, int>> expected;
-                for (const auto& [box, at] : Reachable(level, others, from, man))
-                    if (box != from)
-                        expected.insert({box, SmallestReach(tiny.tiny, {other, box}, at, nullptr)});
-                boxAt.assign(level.squares, 0);
-                boxAt[other] = boxAt[from] = 1;
-                mover.Destinations(boxAt.data(), man, from, got);
-                std::set<std::pair<int, int>> listed;
-                for (const strong::BoxPath::Destination& m : got) {
-                    const int area = SmallestReach(tiny.tiny, {other, m.to}, m.behind, nullptr);
-                    ASSERT_TRUE(listed.insert({m.to, area}).second) << "listed twice: " << m.to;
-                    ASSERT_TRUE(mover.Find(boxAt.data(), man, from, m.to, m.behind, squares));
-                    ASSERT_EQ(m.pushes, static_cast<int>(squares.size())) << "to " << m.to;
-                }
-                ASSERT_EQ(listed, expected)
-                    << "from " << from << " man " << man << " box " << other;
-                places += static_cast<int>(listed.size());
-            }
+    ForEveryStart(tiny, [&](int other, int from, int man, const std::vector<uint8_t>& others) {
+        // (box square, smallest square of the man's area) the box can get to.
+        std::set<std::pair<int, int>> expected;
+        for (const auto& [box, at] : Reachable(level, others, from, man))
+            if (box != from)
+                expected.insert({box, SmallestReach(tiny.tiny, {other, box}, at, nullptr)});
+        boxAt.assign(level.squares, 0);
+        boxAt[other] = boxAt[from] = 1;
+        mover.Destinations(boxAt.data(), man, from, got);
+        std::set<std::pair<int, int>> listed;
+        for (const strong::BoxPath::Destination& m : got) {
+            const int area = SmallestReach(tiny.tiny, {other, m.to}, m.behind, nullptr);
+            ASSERT_TRUE(listed.insert({m.to, area}).second) << "listed twice: " << m.to;
+            ASSERT_TRUE(mover.Find(boxAt.data(), man, from, m.to, m.behind, squares));
+            ASSERT_EQ(m.pushes, static_cast<int>(squares.size())) << "to " << m.to;
         }
-    }
+        ASSERT_EQ(listed, expected) << "from " << from << " man " << man << " box " << other;
+        places += static_cast<int>(listed.size());
+    });
     EXPECT_GT(places, 0);
 }
 
