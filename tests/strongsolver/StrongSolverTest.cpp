@@ -347,6 +347,29 @@ TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
     EXPECT_EQ(PickedWithAndWithoutMacros(level, plan, fromAfar), std::make_pair(true, false));
 }
 
+// With box moves, a move that puts a box on a goal is advised: the search takes each box
+// straight to a goal, one move per box, before any move that parks a box elsewhere.
+TEST(StrongSolverTest, BoxMovesTakeEachBoxStraightToAGoal) {
+    GBoard level = ReadLevel(
+        "#########\n"
+        "#..     #\n"
+        "#..     #\n"
+        "#       #\n"
+        "#   $ $ #\n"
+        "#  $ $  #\n"
+        "#     @ #\n"
+        "#########\n");
+    strong::SearchPlan plan;
+    plan.featureCells = true;
+    plan.boxMoves = true;
+    const auto [code, moves] = SolveForward(level, plan);
+    ASSERT_EQ(code, RESULT_OK);
+    EXPECT_EQ(moves.size(), 4u);
+    for (const Move& move : moves)
+        EXPECT_TRUE(level.At(move.second % BoardWidth, move.second / BoardWidth) & CELL_GOAL)
+            << "a move to " << move.second;
+}
+
 TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
     GBoard level = ReadLevel("#####\n#@* #\n#####\n");
     StrongSolver solver;
