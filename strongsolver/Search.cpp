@@ -29,8 +29,11 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       advise_(plan.featureCells && plan.goalMacros && !plan.boxMoves && macro_.Any()),
       advisor_(level),
       boxMoves_(plan.boxMoves),
+      fillOrder_(plan.boxMoves && plan.fillOrder),
+      orderedPacking_(plan.featureCells && plan.orderedPacking),
       boxMover_(level),
-      targets_(macro_.Orders().size(), -1) {
+      targets_(macro_.Orders().size(), -1),
+      targetHit_(macro_.Orders().size(), 0) {
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
@@ -144,6 +147,17 @@ bool Search::FreezeDead(int pushed) {
     return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
 }
 
+int Search::Misplaced(int offGoal) const {
+    if (!orderedPacking_) return offGoal;
+    int misplaced = offGoal;
+    for (const std::vector<int>& order : macro_.Orders()) {
+        size_t k = 0;
+        while (k < order.size() && pos_.boxAt[order[k]]) ++k;
+        for (; k < order.size(); ++k) misplaced += pos_.boxAt[order[k]];
+    }
+    return misplaced;
+}
+
 int Search::Expand(uint32_t index) {
     const uint16_t* record = store_.Record(index);
     const StateHeader parent = store_.Header(index);
@@ -198,7 +212,7 @@ int Search::Expand(uint32_t index) {
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
-        const int cell = open_.Cell(childOff, pos_);
+        const int cell = open_.Cell(Misplaced(childOff), pos_);
         if (!open_.Cells()) {
             open_.Push(store_, c, childDistance, cell);
             return false;
@@ -282,23 +296,42 @@ int Search::Expand(uint32_t index) {
     // goal from outside the area (measured at 10 s: advising the next goals alone,
     // xsokoban-odd 34; any goal as well, 35).
     const bool boxMoves = boxMoves_ && corral == 0;
-    if (boxMoves)
+    if (boxMoves) {
         for (size_t a = 0; a < targets_.size(); ++a)
             targets_[a] = macro_.Target(static_cast<int>(a), pos_.boxAt.data());
-    for (int i = 0; i < boxes && boxMoves && !solved; ++i) {
+        std::fill(targetHit_.begin(), targetHit_.end(), 0);
+        held_.clear();
+    }
+    // Box i + 1 of the record taken to m.to as one move (its pushes are spelled out when
+    // the answer is built); false when the move freezes a box dead.
+    auto boxMove = [&](int i, const BoxPath::Destination& m) {
         const int from = record[i + 1];
-        boxMover_.Destinations(pos_.boxAt.data(), record[0], from, destinations_);
+        const int area = macro_.AreaOf(m.to);
+        const bool packed = (level_.goal[m.to] && !level_.goal[from]) ||
+                            (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
+        pos_.MoveBox(from, m.to);
+        const bool live = !FreezeDead(m.to);
+        if (live)
+            solved = addChild(i, from, m.to, m.behind, static_cast<uint32_t>(m.pushes), packed);
+        pos_.MoveBox(m.to, from);
+        return live;
+    };
+    for (int i = 0; i < boxes && boxMoves && !solved; ++i) {
+        boxMover_.Destinations(pos_.boxAt.data(), record[0], record[i + 1], destinations_);
         for (const BoxPath::Destination& m : destinations_) {
             const int area = macro_.AreaOf(m.to);
-            const bool packed = (level_.goal[m.to] && !level_.goal[from]) ||
-                                (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
-            pos_.MoveBox(from, m.to);
-            if (!FreezeDead(m.to))
-                solved = addChild(i, from, m.to, m.behind, static_cast<uint32_t>(m.pushes), packed);
-            pos_.MoveBox(m.to, from);
+            if (fillOrder_ && area >= 0 && targets_[area] != m.to) {
+                held_.push_back({i, m});
+                continue;
+            }
+            if (boxMove(i, m) && area >= 0) targetHit_[area] = 1;
             if (solved) break;
         }
     }
+    // Following the fill order, a goal out of turn takes a box only when no box can be
+    // pushed to its area's next goal.
+    for (size_t k = 0; k < held_.size() && boxMoves && !solved; ++k)
+        if (!targetHit_[macro_.AreaOf(held_[k].move.to)]) boxMove(held_[k].box, held_[k].move);
     for (int i = 0; i < boxes && !boxMoves && !solved; ++i) {
         const int from = record[i + 1];
         for (int d = 0; d < DIRS && !solved; ++d) {
@@ -348,7 +381,7 @@ int Search::Begin() {
         distance += level_.nearestGoal[root[i]];
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
-    const int cell = open_.Cell(offGoal, pos_);
+    const int cell = open_.Cell(Misplaced(offGoal), pos_);
     pos_.Clear(root.data());
     bool added = false;
     const uint32_t start = store_.Insert(root.data(), hash, added);
@@ -367,7 +400,7 @@ int Search::Step(int64_t expansions) {
         const int stop = control_.BeforeExpansion(expanded_);
         if (stop >= 0) return stop;
         if (!open_.Pop(store_, index) && (!ReopenDeferred() || !open_.Pop(store_, index)))
-            return RESULT_NO_SOLUTION;
+            return fillOrder_ ? RESULT_INTERRUPTED : RESULT_NO_SOLUTION;
         if (Expand(index) == RESULT_OK) return RESULT_OK;
     }
     return -1;

@@ -9,7 +9,8 @@
 // frozen boxes, positions whose boxes cannot all be assigned goals of their own,
 // positions the corral test proves dead, and the pushes a PI-corral makes pointless. A
 // search with box moves takes each box instead to every square it can be pushed to, each
-// as one move (single pushes where a PI-corral limits the pushes).
+// as one move (single pushes where a PI-corral limits the pushes), and may keep to the
+// goal areas' fill orders.
 
 #include <cstdint>
 #include <vector>
@@ -38,6 +39,13 @@ struct SearchPlan {
     // A move takes one box to any square it can be pushed to with the others standing
     // (by cells, a move onto a goal advised), instead of a single push with goal macros.
     bool boxMoves = false;
+    // With box moves: a goal area with a fill order takes a box only onto its next goal
+    // while any box can be pushed there. Positions are left out, so a search that runs
+    // out of them gives no verdict (12, not 10).
+    bool fillOrder = false;
+    // By cells: a box on a goal past the first empty goal of its area's fill order counts
+    // as not yet where it must go, so a room packed out of order is no progress.
+    bool orderedPacking = false;
 };
 
 class Search final : public SearchTask {
@@ -46,7 +54,7 @@ public:
     ~Search() override;
 
     int Begin() override;
-    // Ends with 10 once every position is tried.
+    // Ends with 10 once every position is tried; following fill orders, with 12.
     int Step(int64_t expansions) override;
     std::vector<const uint16_t*> Path() const override;
     const StateStore& Store() const override { return store_; }
@@ -58,6 +66,9 @@ private:
     int TunnelEnd(int from, int to, int d) const;
     bool FreezeDead(int pushed);
     int Expand(uint32_t index);  // 0 solved, -1 go on
+    // The boxes the position in pos_ has off its goals, and with orderedPacking also those
+    // on a goal area's goals past the first empty goal of its fill order.
+    int Misplaced(int offGoal) const;
     bool ReopenDeferred();
 
     const Level& level_;
@@ -91,9 +102,17 @@ private:
     const bool advise_;               // the packing advisor is asked (searches by cells)
     PackingAdvisor advisor_;
     const bool boxMoves_;
+    const bool fillOrder_;
+    const bool orderedPacking_;
     BoxPath boxMover_;
     std::vector<BoxPath::Destination> destinations_;
-    std::vector<int> targets_;  // per goal area: its next goal in the expanded position
+    std::vector<int> targets_;        // per goal area: its next goal in the expanded position
+    std::vector<uint8_t> targetHit_;  // per goal area: some box can be pushed to its next goal
+    struct HeldMove {
+        int box;
+        BoxPath::Destination move;
+    };
+    std::vector<HeldMove> held_;  // moves onto a goal out of its area's fill order
 };
 
 }  // namespace hm::strong

@@ -31,18 +31,27 @@ using strong::SearchTask;
 //
 // A forward search by cells whose moves take one box to any square it can reach (see
 // SearchPlan) finds the long box journeys of large goal-room levels that single pushes
-// bury under a tree of positions; two threads run it in place of the greedy search.
-enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS, BOX_MOVES };
+// bury under a tree of positions; two threads run it in place of the greedy search, once
+// free to fill goals in any order and once keeping to the goal areas' fill orders (at 10
+// s on xsokoban-odd, each solves levels the other misses: 027 only the first, 031 only
+// the second). The second thread's search by cells counts a room packed out of order as
+// no progress (xsokoban-odd 071 solved in 2 s, never before).
+enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS, BOX_MOVES, BOX_MOVES_IN_ORDER };
 
 // The searches each thread takes turns between, for one thread and for two. A one-thread
 // run shares its thread by expansions alone, so that it is repeatable.
 const std::vector<std::vector<Kind>> SCHEDULES[2] = {
     {{Kind::GREEDY, Kind::PULL}},
-    {{Kind::BOX_MOVES, Kind::PULL}, {Kind::FEATURE_CELLS, Kind::PULL_CELLS}},
+    {{Kind::BOX_MOVES, Kind::BOX_MOVES_IN_ORDER, Kind::PULL},
+     {Kind::FEATURE_CELLS, Kind::PULL_CELLS}},
 };
 
 bool Backward(Kind kind) {
     return kind == Kind::PULL || kind == Kind::PULL_CELLS;
+}
+
+bool MovesBoxes(Kind kind) {
+    return kind == Kind::BOX_MOVES || kind == Kind::BOX_MOVES_IN_ORDER;
 }
 
 // Expansions a forward search makes before the next search of its thread takes its
@@ -53,15 +62,16 @@ constexpr int64_t SLICE = 1024;
 constexpr int64_t BACKWARD_SLICES = 4;
 
 // A box-move expansion costs many times a single-push one, by how far the boxes can go,
-// so the box-move search is held to a share of its thread's time instead, taking
-// short turns: at 10 s, with the backward search of its thread, xsokoban-odd 35 and
-// sasquatch3 22 with 30 %; with about half (turns of an eighth of a slice, by
-// expansions), xsokoban-odd 35 but sasquatch3 20 (the backward search packs its levels).
-constexpr double BOX_MOVES_SHARE = 0.3;
+// so each box-move search is held to a share of its thread's time instead, taking short
+// turns. At 10 s, one box-move search with the backward search of its thread:
+// xsokoban-odd 35 and sasquatch3 22 with 30 %; with about half (turns of an eighth of a
+// slice, by expansions), xsokoban-odd 35 but sasquatch3 20 (the backward search packs its
+// levels). Two of them at 20 % each: xsokoban-odd 37, sasquatch3 22; at 15 %, 36.
+constexpr double BOX_MOVES_SHARE = 0.2;
 
 int64_t Slice(Kind kind) {
     if (Backward(kind)) return BACKWARD_SLICES * SLICE;
-    return kind == Kind::BOX_MOVES ? SLICE / 8 : SLICE;
+    return MovesBoxes(kind) ? SLICE / 8 : SLICE;
 }
 
 struct Outcome {
@@ -75,8 +85,10 @@ std::unique_ptr<SearchTask> MakeSearch(Kind kind, const Level& level, RunControl
         return std::make_unique<strong::PullSearch>(level, control, budget,
                                                     kind == Kind::PULL_CELLS);
     strong::SearchPlan plan;
-    plan.featureCells = kind == Kind::FEATURE_CELLS || kind == Kind::BOX_MOVES;
-    plan.boxMoves = kind == Kind::BOX_MOVES;
+    plan.featureCells = kind == Kind::FEATURE_CELLS || MovesBoxes(kind);
+    plan.boxMoves = MovesBoxes(kind);
+    plan.fillOrder = kind == Kind::BOX_MOVES_IN_ORDER;
+    plan.orderedPacking = kind == Kind::FEATURE_CELLS;
     return std::make_unique<strong::Search>(level, plan, control, budget);
 }
 
@@ -110,15 +122,15 @@ void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& co
         for (size_t active = count; active > 0;) {
             for (size_t k = 0; k < count; ++k) {
                 if (out[k].code != -1) continue;
-                // Past its share, the box-move search waits while another search of the
-                // thread still runs.
-                if (kinds[k] == Kind::BOX_MOVES) {
+                // Past its share, a box-move search waits while a search of the thread
+                // without a share still runs (with two shares alone, both would wait).
+                if (MovesBoxes(kinds[k])) {
                     double others = 0;
                     bool waits = false;
                     for (size_t j = 0; j < count; ++j)
                         if (j != k) {
                             others += used[j];
-                            waits = waits || out[j].code == -1;
+                            waits = waits || (out[j].code == -1 && !MovesBoxes(kinds[j]));
                         }
                     if (waits && used[k] > BOX_MOVES_SHARE / (1 - BOX_MOVES_SHARE) * others)
                         continue;

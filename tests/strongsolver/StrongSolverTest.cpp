@@ -147,8 +147,10 @@ bool RoundCorner(const Move& move) {
 // Every placement of the level's box count on its floor, the man on every free square
 // (one per man area), solved by both; the strong solver must agree on solvable or not,
 // and replay to solved where it says solved, as must the forward search by feature
-// cells alone, with single pushes and with box moves. The backward search alone, plain and by
-// feature cells, must find an answer exactly where one exists.
+// cells alone, with single pushes and with box moves. Keeping to the fill orders, the
+// box-move search leaves positions out: it may miss an answer, but must never call a
+// level unsolvable. The backward search alone, plain and by feature cells, must find an
+// answer exactly where one exists.
 void CompareWithBruteForce(const std::string& layout) {
     GBoard shape = ReadLevel(layout);
     std::vector<int> floor;
@@ -161,6 +163,9 @@ void CompareWithBruteForce(const std::string& layout) {
     cellsPlan.featureCells = true;
     strong::SearchPlan boxMovesPlan = cellsPlan;
     boxMovesPlan.boxMoves = true;
+    strong::SearchPlan inOrderPlan = boxMovesPlan;
+    inOrderPlan.fillOrder = true;
+    cellsPlan.orderedPacking = true;
     int solvable = 0, unsolvable = 0;
     for (const std::set<int>& boxes : placements) {
         std::set<int> areas;
@@ -188,6 +193,10 @@ void CompareWithBruteForce(const std::string& layout) {
             ASSERT_EQ(SolveForward(level, boxMovesPlan).first,
                       expected ? RESULT_OK : RESULT_NO_SOLUTION)
                 << "box moves: " << layout << "boxes at " << *boxes.begin() << ", man at " << man;
+            const int inOrder = SolveForward(level, inOrderPlan).first;
+            ASSERT_TRUE(inOrder == RESULT_INTERRUPTED || (expected && inOrder == RESULT_OK))
+                << "box moves in fill order: " << inOrder << " " << layout << "boxes at "
+                << *boxes.begin() << ", man at " << man;
             for (bool cells : {false, true}) {
                 Solved backwards = SolveBackwards(level, false, cells);
                 ASSERT_EQ(backwards.code, expected ? RESULT_OK : RESULT_INTERRUPTED)
@@ -368,6 +377,41 @@ TEST(StrongSolverTest, BoxMovesTakeEachBoxStraightToAGoal) {
     for (const Move& move : moves)
         EXPECT_TRUE(level.At(move.second % BoardWidth, move.second / BoardWidth) & CELL_GOAL)
             << "a move to " << move.second;
+}
+
+// Keeping to the fill order, each box the box-move search brings into the goal room goes
+// onto the room's next goal.
+TEST(StrongSolverTest, BoxMovesInFillOrderFillTheGoalRoomInItsOrder) {
+    GBoard level = ReadLevel(
+        "#########\n"
+        "#...    #\n"
+        "#..     #\n"
+        "#       #\n"
+        "#   $ $ #\n"
+        "#  $ $$ #\n"
+        "#     @ #\n"
+        "#########\n");
+    strong::Level tables;
+    ASSERT_EQ(tables.Read(level, BoardWidth, BoardHeight), RESULT_OK);
+    const strong::GoalMacro macro(tables);
+    ASSERT_EQ(macro.Orders().size(), 1u);
+    const std::vector<int>& order = macro.Orders()[0];
+    strong::SearchPlan plan;
+    plan.featureCells = true;
+    plan.boxMoves = true;
+    plan.fillOrder = true;
+    const auto [code, moves] = SolveForward(level, plan);
+    ASSERT_EQ(code, RESULT_OK);
+    std::set<int> filled;
+    for (const Move& move : moves) {
+        filled.erase(move.first);
+        if (!macro.InArea(0, move.second)) continue;
+        size_t next = 0;
+        while (filled.count(order[next])) ++next;
+        EXPECT_EQ(move.second, order[next]);
+        filled.insert(move.second);
+    }
+    EXPECT_EQ(filled.size(), order.size());
 }
 
 TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
