@@ -66,8 +66,10 @@ constexpr int64_t BACKWARD_SLICES = 4;
 // turns. At 10 s, one box-move search with the backward search of its thread:
 // xsokoban-odd 35 and sasquatch3 22 with 30 %; with about half (turns of an eighth of a
 // slice, by expansions), xsokoban-odd 35 but sasquatch3 20 (the backward search packs its
-// levels). Two of them at 20 % each: xsokoban-odd 37, sasquatch3 22; at 15 %, 36.
-constexpr double BOX_MOVES_SHARE = 0.2;
+// levels). Two of them, each held to 15 % (the backward search keeping its 70 %):
+// xsokoban-odd 37, sasquatch3 21; each to 20 %, xsokoban-odd 37 but sasquatch3 20 in two
+// runs.
+constexpr double BOX_MOVES_SHARE = 0.15;
 
 int64_t Slice(Kind kind) {
     if (Backward(kind)) return BACKWARD_SLICES * SLICE;
@@ -94,7 +96,8 @@ std::unique_ptr<SearchTask> MakeSearch(Kind kind, const Level& level, RunControl
 
 // Runs one thread's searches in turns until one ends the run or all have ended.
 // Solved, unsolvable and out of memory end the whole run; a limit or a stop ends this
-// thread's searches; a backward search that has tried everything just leaves the turns.
+// thread's searches; a search that has tried all it may (backward, or keeping to the
+// fill orders) just leaves the turns.
 void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& control,
               Budget& budget, Outcome* out, const std::function<void()>& report) {
     const size_t count = kinds.size();
