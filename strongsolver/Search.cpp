@@ -38,6 +38,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
     barrier_.reserve(level.boxCount);
     bestBarrier_.reserve(level.boxCount);
     if (boxMoves_) destinations_.reserve(static_cast<size_t>(level.squares) * DIRS);
+    if (fillOrder_) held_.reserve(static_cast<size_t>(level.boxCount) * level.goals.size());
 }
 
 Search::~Search() {
