@@ -137,6 +137,15 @@ std::pair<int, std::vector<Move>> SolveForward(const GBoard& level,
     return {code, moves};
 }
 
+// The forward search by cells with box moves, free or keeping to the fill orders.
+strong::SearchPlan BoxMovesPlan(bool fillOrder) {
+    strong::SearchPlan plan;
+    plan.featureCells = true;
+    plan.boxMoves = true;
+    plan.fillOrder = fillOrder;
+    return plan;
+}
+
 // A push, or a run along a tunnel, keeps to one line; only a packing move (a goal macro
 // or the packing advisor) takes a box round a corner.
 bool RoundCorner(const Move& move) {
@@ -161,11 +170,9 @@ void CompareWithBruteForce(const std::string& layout) {
     const std::vector<std::set<int>> placements = Placements(floor, goals);
     strong::SearchPlan cellsPlan;
     cellsPlan.featureCells = true;
-    strong::SearchPlan boxMovesPlan = cellsPlan;
-    boxMovesPlan.boxMoves = true;
-    strong::SearchPlan inOrderPlan = boxMovesPlan;
-    inOrderPlan.fillOrder = true;
     cellsPlan.orderedPacking = true;
+    const strong::SearchPlan boxMovesPlan = BoxMovesPlan(false);
+    const strong::SearchPlan inOrderPlan = BoxMovesPlan(true);
     int solvable = 0, unsolvable = 0;
     for (const std::set<int>& boxes : placements) {
         std::set<int> areas;
@@ -329,20 +336,22 @@ TEST(StrongSolverTest, GoalMacrosTakeBoxesRoundCornersIntoTheGoalRoom) {
               std::make_pair(true, false));
 }
 
+// Four boxes in the open and a goal room of four in a corner.
+const char* const CORNER_ROOM =
+    "#########\n"
+    "#..     #\n"
+    "#..     #\n"
+    "#       #\n"
+    "#   $ $ #\n"
+    "#  $ $  #\n"
+    "#     @ #\n"
+    "#########\n";
+
 // Searching by cells, a box far from the goal room goes round corners straight onto its
 // goal: a move that starts on no square beside a goal. The advisor follows the goal
 // areas' fill orders: none without goal macros.
 TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
-    const char* text =
-        "#########\n"
-        "#..     #\n"
-        "#..     #\n"
-        "#       #\n"
-        "#   $ $ #\n"
-        "#  $ $  #\n"
-        "#     @ #\n"
-        "#########\n";
-    GBoard level = ReadLevel(text);
+    GBoard level = ReadLevel(CORNER_ROOM);
     auto fromAfar = [&](const Move& move) {
         bool besideGoal = false;
         for (int step : {-1, 1, -BoardWidth, BoardWidth}) {
@@ -359,19 +368,8 @@ TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
 // With box moves, a move that puts a box on a goal is advised: the search takes each box
 // straight to a goal, one move per box, before any move that parks a box elsewhere.
 TEST(StrongSolverTest, BoxMovesTakeEachBoxStraightToAGoal) {
-    GBoard level = ReadLevel(
-        "#########\n"
-        "#..     #\n"
-        "#..     #\n"
-        "#       #\n"
-        "#   $ $ #\n"
-        "#  $ $  #\n"
-        "#     @ #\n"
-        "#########\n");
-    strong::SearchPlan plan;
-    plan.featureCells = true;
-    plan.boxMoves = true;
-    const auto [code, moves] = SolveForward(level, plan);
+    GBoard level = ReadLevel(CORNER_ROOM);
+    const auto [code, moves] = SolveForward(level, BoxMovesPlan(false));
     ASSERT_EQ(code, RESULT_OK);
     EXPECT_EQ(moves.size(), 4u);
     for (const Move& move : moves)
@@ -396,11 +394,7 @@ TEST(StrongSolverTest, BoxMovesInFillOrderFillTheGoalRoomInItsOrder) {
     const strong::GoalMacro macro(tables);
     ASSERT_EQ(macro.Orders().size(), 1u);
     const std::vector<int>& order = macro.Orders()[0];
-    strong::SearchPlan plan;
-    plan.featureCells = true;
-    plan.boxMoves = true;
-    plan.fillOrder = true;
-    const auto [code, moves] = SolveForward(level, plan);
+    const auto [code, moves] = SolveForward(level, BoxMovesPlan(true));
     ASSERT_EQ(code, RESULT_OK);
     std::set<int> filled;
     for (const Move& move : moves) {
