@@ -99,14 +99,22 @@ int CorralDeadlock::AddLocal(const uint16_t* record, uint64_t hash, int parent) 
 
 bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uint32_t* reachAt,
                           uint32_t reachStamp, int man, int pushed) {
-    // A free square beside the pushed box that the man cannot reach starts the corral.
-    int start = -1;
-    for (int d = 0; d < DIRS && start < 0; ++d) {
+    // Each free square beside the pushed box that the man cannot reach lies in a corral
+    // (a push can close off up to three at once: the box in a mouth between two pockets);
+    // any one of them dead kills the position.
+    uint32_t tested[DIRS];  // the marks of the corrals tested so far
+    int count = 0;
+    for (int d = 0; d < DIRS; ++d) {
         const int n = pushed + level_.step[d];
-        if (!level_.wall[n] && !boxAt[n] && reachAt[n] != reachStamp) start = n;
+        if (level_.wall[n] || boxAt[n] || reachAt[n] == reachStamp) continue;
+        if (std::find(tested, tested + count, inside_.at[n]) != tested + count) continue;
+        if (DeadCorral(boxes, boxAt, man, n)) return true;
+        tested[count++] = inside_.stamp;
     }
-    if (start < 0) return false;
+    return false;
+}
 
+bool CorralDeadlock::DeadCorral(const uint16_t* boxes, const uint8_t* boxAt, int man, int start) {
     // The corral and the boxes on its edge; too many boxes and the test is not made.
     uint16_t root[STRIDE];
     std::fill(root, root + STRIDE, PAD);

@@ -1,6 +1,6 @@
 #pragma once
-// The corral deadlock test. After a push that leaves a free square beside the pushed box
-// out of the man's reach, that area (the corral) and the boxes around it are taken alone,
+// The corral deadlock test. After a push that leaves free squares beside the pushed box
+// out of the man's reach, each such area (a corral) and the boxes around it are taken alone,
 // every other box removed. Removing boxes only gives the man and the remaining boxes more
 // room, so when those few boxes can neither all reach goals nor be pushed apart far
 // enough that the man reaches every free square, the whole position is dead as well. A
@@ -51,6 +51,8 @@ private:
     // The cache is a zeroed block (see the constructor): entries need no constructor.
     static_assert(std::is_trivial_v<CacheEntry>);
 
+    // The test on the corral holding `start`.
+    bool DeadCorral(const uint16_t* boxes, const uint8_t* boxAt, int man, int start);
     // Floods the man's area over the reduced position from `from` into `marks` under a
     // new stamp; returns its size and its smallest square in `smallest`.
     int Flood(int from, Marks& marks, int& smallest);

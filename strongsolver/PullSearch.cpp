@@ -82,8 +82,7 @@ int PullSearch::Begin() {
             solved_ = index;  // the level starts solved
             break;
         }
-        open_.Push(store_, index, distance,
-                   open_.Cell(level_.boxCount - onStart, pos_));
+        open_.Push(store_, index, distance, open_.Cell(level_.boxCount - onStart, pos_));
     }
     pos_.Clear(root.data());
     return solved_ == StateStore::NONE ? -1 : RESULT_OK;

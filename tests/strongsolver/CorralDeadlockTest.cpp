@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,35 @@ TEST(CorralDeadlockTest, NeverCallsASolvablePositionDeadAndFindsDeadlocks) {
                                      "#  #*#\n"
                                      "######\n"),
               0);
+}
+
+// A push can close off two corrals at once: here the box pushed up between the nook on the
+// right and the pocket above closes both. The nook alone is no deadlock (with the other box
+// gone the man walks round and pushes the box down), the pocket is: both its boxes can only
+// be pushed into its dead corners. The test must look at every corral the push closes off.
+// (Two boxes wait on goals: the test takes corrals of up to half the boxes.)
+TEST(CorralDeadlockTest, TestsEveryCorralBesideThePushedBox) {
+    const TinyLevel tiny = ReadTinyLevel(
+        "#######\n"
+        "###  ##\n"
+        "#     #\n"
+        "#    ##\n"
+        "#****@#\n"
+        "#######\n");
+    const strong::Level& level = tiny.level;
+    auto at = [&](int x, int y) { return y * level.width + x; };
+    const std::set<int> boxes = {at(3, 2), at(4, 2), at(1, 4), at(2, 4)};
+    const int man = at(4, 3);  // behind the box just pushed up onto (4, 2)
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    for (int b : boxes) boxAt[b] = 1;
+    std::vector<char> area;
+    const int smallest = SmallestReach(tiny.tiny, boxes, man, &area);
+    std::vector<uint32_t> reach(area.begin(), area.end());
+    const std::vector<uint16_t> list(boxes.begin(), boxes.end());
+    ASSERT_FALSE(BruteSolvable(tiny.tiny, boxes, smallest));
+    strong::Budget budget(int64_t{1} << 30);
+    strong::CorralDeadlock test(level, budget);
+    EXPECT_TRUE(test.Dead(list.data(), boxAt.data(), reach.data(), 1, smallest, at(4, 2)));
 }
 
 }  // namespace
