@@ -35,6 +35,8 @@ public:
     // Marks the man's area from `from` with a new stamp of `marks`; returns its smallest
     // square, the man's square in stored records.
     int FloodReach(int from, Marks& marks);
+    // The squares the last FloodReach marked.
+    int ReachSize() const { return flood_.Count(); }
 
     // The man's area after a box moved one square from `from` to `to` (boxAt and
     // walkable already show the move), worked out without a flood: `marks` holds the

@@ -57,6 +57,12 @@ public:
         return first_ * width_ + std::countr_zero(word[first_]);
     }
     bool Reached(int s) const { return (word_[row_[s] + 1] >> col_[s]) & 1; }
+    // The number of squares reached.
+    int Count() const {
+        int count = 0;
+        for (int r = first_; r <= last_; ++r) count += std::popcount(word_[r + 1]);
+        return count;
+    }
     // Calls f(square) for every square reached, row by row.
     template <class F>
     void ForEach(F f) const {

@@ -37,7 +37,8 @@ struct SearchPlan {
     bool featureCells = false;  // taken in turn from feature cells, advised first (OpenCells)
     bool goalMacros = true;     // boxes on a goal area's entrance go to its next goal
     // A move takes one box to any square it can be pushed to with the others standing
-    // (by cells, a move onto a goal advised), instead of a single push with goal macros.
+    // (by cells, a move onto a goal or one giving the man more room advised), instead of
+    // a single push with goal macros.
     bool boxMoves = false;
     // With box moves: a goal area with a fill order takes a box only onto its next goal
     // while any box can be pushed there. Positions are left out, so a search that runs

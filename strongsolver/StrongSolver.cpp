@@ -36,14 +36,20 @@ using strong::SearchTask;
 // s on xsokoban-odd, each solves levels the other misses: 027 only the first, 031 only
 // the second). The second thread's search by cells counts a room packed out of order as
 // no progress (xsokoban-odd 071 solved in 2 s, never before).
+//
+// Since the box-move searches advise the moves that give the man more room, the free one
+// is the strongest search of all and has the first thread to itself; the backward search
+// that shared that thread joins the second (at 10 s: xsokoban-odd 39 instead of 37; with
+// the backward search left out, 38, and sasquatch3 20 instead of 21; with the backward
+// search kept in the first thread at 15 % of its time, xsokoban-odd 37).
 enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS, BOX_MOVES, BOX_MOVES_IN_ORDER };
 
 // The searches each thread takes turns between, for one thread and for two. A one-thread
 // run shares its thread by expansions alone, so that it is repeatable.
 const std::vector<std::vector<Kind>> SCHEDULES[2] = {
     {{Kind::GREEDY, Kind::PULL}},
-    {{Kind::BOX_MOVES, Kind::BOX_MOVES_IN_ORDER, Kind::PULL},
-     {Kind::FEATURE_CELLS, Kind::PULL_CELLS}},
+    {{Kind::BOX_MOVES},
+     {Kind::BOX_MOVES_IN_ORDER, Kind::FEATURE_CELLS, Kind::PULL_CELLS, Kind::PULL}},
 };
 
 bool Backward(Kind kind) {
@@ -62,14 +68,13 @@ constexpr int64_t SLICE = 1024;
 constexpr int64_t BACKWARD_SLICES = 4;
 
 // A box-move expansion costs many times a single-push one, by how far the boxes can go,
-// so each box-move search is held to a share of its thread's time instead, taking short
-// turns. At 10 s, one box-move search with the backward search of its thread:
-// xsokoban-odd 35 and sasquatch3 22 with 30 %; with about half (turns of an eighth of a
-// slice, by expansions), xsokoban-odd 35 but sasquatch3 20 (the backward search packs its
-// levels). Two of them, each held to 15 % (the backward search keeping its 70 %):
-// xsokoban-odd 37, sasquatch3 21; each to 20 %, xsokoban-odd 37 but sasquatch3 20 in two
-// runs.
-constexpr double BOX_MOVES_SHARE = 0.15;
+// so a box-move search sharing its thread is held to a share of the thread's time
+// instead, taking short turns. At 10 s, one box-move search with the backward search of
+// its thread: xsokoban-odd 35 and sasquatch3 22 with 30 %; with about half (turns of an
+// eighth of a slice, by expansions), xsokoban-odd 35 but sasquatch3 20 (the backward
+// search packs its levels). The fill-order search beside the three searches of the
+// second thread takes 35 %.
+constexpr double BOX_MOVES_SHARE = 0.35;
 
 int64_t Slice(Kind kind) {
     if (Backward(kind)) return BACKWARD_SLICES * SLICE;
