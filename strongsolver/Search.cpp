@@ -167,7 +167,7 @@ int Search::Expand(uint32_t index) {
     // The man's area of this position stays marked while its pushes are tried; each
     // child's area is flooded into the other marks.
     pos_.FloodReach(record[0], reach_);
-    const int reachSize = pos_.ReachSize();
+    const int reachSize = boxMoves_ ? pos_.ReachSize() : 0;  // for the explorer
     for (int i = 0; i < boxes; ++i) boxList_[i] = record[i + 1];
     const uint32_t corral = FindPiCorral();
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];

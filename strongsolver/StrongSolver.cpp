@@ -73,7 +73,8 @@ constexpr int64_t BACKWARD_SLICES = 4;
 // its thread: xsokoban-odd 35 and sasquatch3 22 with 30 %; with about half (turns of an
 // eighth of a slice, by expansions), xsokoban-odd 35 but sasquatch3 20 (the backward
 // search packs its levels). The fill-order search beside the three searches of the
-// second thread takes 35 %.
+// second thread is held to 35 %; its short turns, one per round, give it less (16 % on
+// xsokoban-odd 031, which it then solves in 10 s instead of 1.5 s alone).
 constexpr double BOX_MOVES_SHARE = 0.35;
 
 int64_t Slice(Kind kind) {
