@@ -1,6 +1,9 @@
 #include "strongsolver/StateStore.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "strongsolver/LargePages.h"
 
 namespace hm::strong {
 
@@ -8,9 +11,7 @@ StateStore::StateStore(int boxCount, Budget& budget) : stride_(boxCount + 1), bu
     // Small to begin with: most levels need few states, and clearing a large table for
     // each search was most of the time a small level took. The table doubles as it fills.
     const size_t slots = size_t{1} << 12;
-    budget_.Take(slots * sizeof(uint64_t));
-    counted_ += slots * sizeof(uint64_t);
-    table_.assign(slots, 0);
+    table_ = NewTable(slots);
     tableMask_ = slots - 1;
 }
 
@@ -27,20 +28,30 @@ void StateStore::AddBlock() {
     headers_.emplace_back(new StateHeader[records]);
 }
 
+std::unique_ptr<uint64_t[]> StateStore::NewTable(size_t slots) {
+    const size_t bytes = slots * sizeof(uint64_t);
+    budget_.Take(bytes);
+    counted_ += bytes;
+    std::unique_ptr<uint64_t[]> table(new uint64_t[slots]);
+    AdviseLargePages(table.get(), bytes);
+    std::fill(table.get(), table.get() + slots, 0);
+    return table;
+}
+
 void StateStore::Grow() {
-    const size_t slots = table_.size() * 2;
-    budget_.Take(slots * sizeof(uint64_t));
-    counted_ += slots * sizeof(uint64_t);
-    std::vector<uint64_t> bigger(slots, 0);
+    const size_t size = tableMask_ + 1;
+    const size_t slots = size * 2;
+    std::unique_ptr<uint64_t[]> bigger = NewTable(slots);
     const uint64_t mask = slots - 1;
-    for (uint64_t entry : table_) {
+    for (size_t k = 0; k < size; ++k) {
+        const uint64_t entry = table_[k];
         if (entry == 0) continue;
         uint64_t i = Header(static_cast<uint32_t>(entry) - 1).hash & mask;
         while (bigger[i] != 0) i = (i + 1) & mask;
         bigger[i] = entry;
     }
-    budget_.Give(table_.size() * sizeof(uint64_t));
-    counted_ -= table_.size() * sizeof(uint64_t);
+    budget_.Give(size * sizeof(uint64_t));
+    counted_ -= size * sizeof(uint64_t);
     table_.swap(bigger);
     tableMask_ = mask;
 }
@@ -88,7 +99,7 @@ uint32_t StateStore::Insert(const uint16_t* record, uint64_t hash, bool& added) 
     table_[i] = (hash & HIGH_HALF) | (index + 1);
     added = true;
     // Load at most one half keeps probe runs short.
-    if (static_cast<uint64_t>(count_) * 2 > table_.size()) Grow();
+    if (static_cast<uint64_t>(count_) * 2 > tableMask_ + 1) Grow();
     return index;
 }
 

@@ -72,6 +72,8 @@ private:
 
     void AddBlock();
     void Grow();
+    // A cleared table of `slots` entries, counted in the budget.
+    std::unique_ptr<uint64_t[]> NewTable(size_t slots);
     bool SameRecord(uint32_t index, const uint16_t* record) const;
     // The table slot holding the state with this record and hash, or the empty slot
     // where it would go.
@@ -84,7 +86,7 @@ private:
     // Per slot the state index + 1 in the low half (0 = empty) and the high half of the
     // state's hash in the high half, so that most slots of a probe are told apart
     // without reading the state.
-    std::vector<uint64_t> table_;
+    std::unique_ptr<uint64_t[]> table_;
     uint64_t tableMask_ = 0;
     int64_t count_ = 0;
     size_t counted_ = 0;

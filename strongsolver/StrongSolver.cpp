@@ -44,12 +44,31 @@ using strong::SearchTask;
 // search kept in the first thread at 15 % of its time, xsokoban-odd 37).
 enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS, BOX_MOVES, BOX_MOVES_IN_ORDER };
 
+// A search of a thread's turns, and its weight: in a two-thread run, each search of a
+// thread gets the share of the thread's time its weight gives it.
+struct Turn {
+    Kind kind;
+    double weight;
+};
+
 // The searches each thread takes turns between, for one thread and for two. A one-thread
 // run shares its thread by expansions alone, so that it is repeatable.
-const std::vector<std::vector<Kind>> SCHEDULES[2] = {
-    {{Kind::GREEDY, Kind::PULL}},
-    {{Kind::BOX_MOVES},
-     {Kind::BOX_MOVES_IN_ORDER, Kind::FEATURE_CELLS, Kind::PULL_CELLS, Kind::PULL}},
+//
+// An expansion costs each search differently (a box move many single pushes, a backward
+// search by cells several times a plain one), so turns by expansions gave the second
+// thread's searches shares no one chose: on xsokoban-odd 013 the plain backward search
+// got a tenth of the thread and solved the level in 10 s, alone in 0.8 s. By time, the
+// backward search by cells, which packs the most levels of the second thread, gets half
+// of it and the other three a sixth each (at 10 s: xsokoban-odd 39 with 013, 031 and 087
+// in 4.6, 7.0 and 6.4 s, sasquatch2 25, sasquatch4 33; with two fifths, xsokoban-odd 39
+// but sasquatch2 23; with equal shares, xsokoban-odd 38).
+const std::vector<std::vector<Turn>> SCHEDULES[2] = {
+    {{{Kind::GREEDY, 1}, {Kind::PULL, 1}}},
+    {{{Kind::BOX_MOVES, 1}},
+     {{Kind::BOX_MOVES_IN_ORDER, 1},
+      {Kind::FEATURE_CELLS, 1},
+      {Kind::PULL_CELLS, 3},
+      {Kind::PULL, 1}}},
 };
 
 bool Backward(Kind kind) {
@@ -60,22 +79,13 @@ bool MovesBoxes(Kind kind) {
     return kind == Kind::BOX_MOVES || kind == Kind::BOX_MOVES_IN_ORDER;
 }
 
-// Expansions a forward search makes before the next search of its thread takes its
-// turn; a backward search makes four times as many (its expansions cost less, and it is
-// the one that packs goal rooms: at 10 s, xsokoban-odd 22 solved with twice as many, 28
-// with four times, 27 with eight; the other development sets within one level).
+// Expansions a search makes in one turn. By expansions, a backward search makes four
+// times as many as a forward one (its expansions cost less, and it is the one that packs
+// goal rooms: at 10 s, xsokoban-odd 22 solved with twice as many, 28 with four times, 27
+// with eight; the other development sets within one level). A box-move expansion costs
+// many times a single-push one, by how far the boxes can go, so its turns are short.
 constexpr int64_t SLICE = 1024;
 constexpr int64_t BACKWARD_SLICES = 4;
-
-// A box-move expansion costs many times a single-push one, by how far the boxes can go,
-// so a box-move search sharing its thread is held to a share of the thread's time
-// instead, taking short turns. At 10 s, one box-move search with the backward search of
-// its thread: xsokoban-odd 35 and sasquatch3 22 with 30 %; with about half (turns of an
-// eighth of a slice, by expansions), xsokoban-odd 35 but sasquatch3 20 (the backward
-// search packs its levels). The fill-order search beside the three searches of the
-// second thread is held to 35 %; its short turns, one per round, give it less (16 % on
-// xsokoban-odd 031, which it then solves in 10 s instead of 1.5 s alone).
-constexpr double BOX_MOVES_SHARE = 0.35;
 
 int64_t Slice(Kind kind) {
     if (Backward(kind)) return BACKWARD_SLICES * SLICE;
@@ -103,62 +113,57 @@ std::unique_ptr<SearchTask> MakeSearch(Kind kind, const Level& level, RunControl
 // Runs one thread's searches in turns until one ends the run or all have ended.
 // Solved, unsolvable and out of memory end the whole run; a limit or a stop ends this
 // thread's searches; a search that has tried all it may (backward, or keeping to the
-// fill orders) just leaves the turns.
-void RunTurns(const Level& level, const std::vector<Kind>& kinds, RunControl& control,
+// fill orders) just leaves the turns. By time, the next turn is the search furthest
+// behind its share; else the searches take turns in order.
+void RunTurns(const Level& level, const std::vector<Turn>& turns, bool byTime, RunControl& control,
               Budget& budget, Outcome* out, const std::function<void()>& report) {
-    const size_t count = kinds.size();
+    const size_t count = turns.size();
     auto endRun = [&](size_t k, int code) {
         out[k].code = code;
         control.finished.store(true);
     };
     try {
         for (size_t k = 0; k < count; ++k) {
-            out[k].search = MakeSearch(kinds[k], level, control, budget);
+            out[k].search = MakeSearch(turns[k].kind, level, control, budget);
             out[k].code = -1;
         }
         // A forward and a backward search in one thread look for each other's positions:
         // where they meet, the two halves make an answer.
         for (size_t k = 0; k < count; ++k)
             for (size_t j = 0; j < count; ++j)
-                if (Backward(kinds[k]) && !Backward(kinds[j])) {
+                if (Backward(turns[k].kind) && !Backward(turns[j].kind)) {
                     out[k].search->SetPartner(&out[j].search->Store());
                     out[j].search->SetPartner(&out[k].search->Store());
                 }
         for (size_t k = 0; k < count; ++k)
             if (out[k].search->Begin() == RESULT_OK) return endRun(k, RESULT_OK);
-        // Seconds each search has taken of this thread, for the searches with a time share.
+        // Seconds each search has taken of this thread, over its weight.
         std::vector<double> used(count, 0.0);
+        size_t next = 0;
         for (size_t active = count; active > 0;) {
-            for (size_t k = 0; k < count; ++k) {
-                if (out[k].code != -1) continue;
-                // Past its share, a box-move search waits while a search of the thread
-                // without a share still runs (with two shares alone, both would wait).
-                if (MovesBoxes(kinds[k])) {
-                    double others = 0;
-                    bool waits = false;
-                    for (size_t j = 0; j < count; ++j)
-                        if (j != k) {
-                            others += used[j];
-                            waits = waits || (out[j].code == -1 && !MovesBoxes(kinds[j]));
-                        }
-                    if (waits && used[k] > BOX_MOVES_SHARE / (1 - BOX_MOVES_SHARE) * others)
-                        continue;
-                }
-                const auto start = std::chrono::steady_clock::now();
-                const int code = out[k].search->Step(Slice(kinds[k]));
-                used[k] +=
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                if (report) report();
-                if (code == -1) continue;
-                if (code == RESULT_OK || code == RESULT_NO_SOLUTION) return endRun(k, code);
-                if (code == RESULT_LIMIT_REACHED || control.StopCode() >= 0) {
-                    for (size_t j = 0; j < count; ++j)
-                        if (out[j].code == -1) out[j].code = code;
-                    return;
-                }
-                out[k].code = code;
-                --active;
+            size_t k = next;
+            if (byTime) {
+                for (size_t j = 0; j < count; ++j)
+                    if (out[j].code == -1 && (out[k].code != -1 || used[j] < used[k])) k = j;
+            } else {
+                while (out[k].code != -1) k = (k + 1) % count;
+                next = (k + 1) % count;
             }
+            const auto start = std::chrono::steady_clock::now();
+            const int code = out[k].search->Step(Slice(turns[k].kind));
+            used[k] +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                turns[k].weight;
+            if (report) report();
+            if (code == -1) continue;
+            if (code == RESULT_OK || code == RESULT_NO_SOLUTION) return endRun(k, code);
+            if (code == RESULT_LIMIT_REACHED || control.StopCode() >= 0) {
+                for (size_t j = 0; j < count; ++j)
+                    if (out[j].code == -1) out[j].code = code;
+                return;
+            }
+            out[k].code = code;
+            --active;
         }
     } catch (const std::bad_alloc&) {
         for (size_t k = 0; k < count; ++k) {
@@ -192,9 +197,10 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
             control.deadline =
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.timeLimitMs);
         }
-        const auto& schedule = SCHEDULES[settings.threads >= 2 ? 1 : 0];
+        const bool twoThreads = settings.threads >= 2;
+        const auto& schedule = SCHEDULES[twoThreads ? 1 : 0];
         size_t searches = 0;
-        for (const auto& kinds : schedule) searches += kinds.size();
+        for (const auto& turns : schedule) searches += turns.size();
         if (progress_)
             progress_(Format(
                 Pick("Strong search: %d boxes, %d searches.", "强力搜索：%d 个箱子，%d 路搜索。"),
@@ -213,10 +219,10 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
             std::thread helper;
             if (schedule.size() == 2)
                 helper = std::thread([&] {
-                    RunTurns(level, schedule[1], control, budget, &outcomes[schedule[0].size()],
-                             nullptr);
+                    RunTurns(level, schedule[1], twoThreads, control, budget,
+                             &outcomes[schedule[0].size()], nullptr);
                 });
-            RunTurns(level, schedule[0], control, budget, outcomes.data(), report);
+            RunTurns(level, schedule[0], twoThreads, control, budget, outcomes.data(), report);
             control.finished.store(true);
             if (helper.joinable()) helper.join();
         }
