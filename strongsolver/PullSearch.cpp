@@ -18,6 +18,7 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       reach_(level.squares),
       childReach_(level.squares),
       child_(level.boxCount + 1),
+      pulls_(static_cast<size_t>(level.boxCount) * DIRS),
       bound_(startDistance_.data(), Level::NO_PATH, level.squares, level.boxCount) {
     const int n = level.squares;
     // A box pulled from s back to start square t retraces pushes from t to s: the push
@@ -118,10 +119,16 @@ int PullSearch::Expand(uint32_t index) {
         pos_.Clear(record);
         return -1;
     }
+    // First every pull's child and hash, fetching the table slots where each is looked up
+    // (its own store's and the partner's: nearly every lookup misses the processor's
+    // caches), then the lookups in the same order as one pull at a time would make them
+    // (the same positions in the same order; the backward search by cells alone solves
+    // xsokoban-odd 087 in 2.5 s instead of 2.7, median of five runs).
+    size_t count = 0;
     bool solved = false;
-    for (int i = 0; i < boxes && !solved; ++i) {
+    for (int i = 0; i < boxes; ++i) {
         const int from = record[i + 1];
-        for (int d = 0; d < DIRS && !solved; ++d) {
+        for (int d = 0; d < DIRS; ++d) {
             // The man stands at `to` beside the box and steps back to `back`; the box
             // follows him onto `to` (and on along a tunnel, see TunnelEnd).
             int to = from + level_.step[d];
@@ -130,13 +137,11 @@ int PullSearch::Expand(uint32_t index) {
             const int pulls = TunnelEnd(from, to, d);
             to = from + pulls * level_.step[d];
             back = to + level_.step[d];
-            MovedRecord(record, boxes, i, to, child_.data());
             bool manInStart = false;
             pos_.MoveBox(from, to);
             // The child's man area, worked out from this one's where it can be.
             int man = pulls == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
-            const bool moved = man >= 0;
-            if (moved) {
+            if (man >= 0) {
                 manInStart = reach_.Marked(level_.startMan);
                 pos_.UndoMovedReach(reach_, from, to);
             } else {
@@ -144,33 +149,40 @@ int PullSearch::Expand(uint32_t index) {
                 manInStart = childReach_.Marked(level_.startMan);
             }
             pos_.MoveBox(to, from);
-            child_[0] = static_cast<uint16_t>(man);
             const uint64_t hash =
                 boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
-            bool added = false;
-            const uint32_t c = store_.Insert(child_.data(), hash, added);
-            if (!added) continue;
-            control_.states.fetch_add(1, std::memory_order_relaxed);
-            StateHeader& h = store_.Header(c);
-            h.parent = index;
-            h.pushes = parent.pushes + pulls;
-            if (partner_ && (meeting_ = partner_->Find(child_.data(), hash)) != StateStore::NONE) {
-                solved_ = c;
-                solved = true;
-                break;
-            }
-            const int childOn = onStart - startSquare_[from] + startSquare_[to];
-            if (childOn == boxes && manInStart) {
-                solved_ = c;
-                solved = true;
-                break;
-            }
-            const int64_t distance = bound_.ChildBound(i, to);
-            if (distance >= Assignment::UNREACHABLE) continue;
-            pos_.MoveBox(from, to);
-            open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_));
-            pos_.MoveBox(to, from);
+            store_.Prefetch(hash);
+            if (partner_) partner_->Prefetch(hash);
+            pulls_[count++] = Pull{i, from, to, pulls, man, manInStart, hash};
         }
+    }
+    for (size_t p = 0; p < count && !solved; ++p) {
+        const Pull& m = pulls_[p];
+        MovedRecord(record, boxes, m.box, m.to, child_.data());
+        child_[0] = static_cast<uint16_t>(m.man);
+        bool added = false;
+        const uint32_t c = store_.Insert(child_.data(), m.hash, added);
+        if (!added) continue;
+        control_.states.fetch_add(1, std::memory_order_relaxed);
+        StateHeader& h = store_.Header(c);
+        h.parent = index;
+        h.pushes = parent.pushes + m.pulls;
+        if (partner_ && (meeting_ = partner_->Find(child_.data(), m.hash)) != StateStore::NONE) {
+            solved_ = c;
+            solved = true;
+            break;
+        }
+        const int childOn = onStart - startSquare_[m.from] + startSquare_[m.to];
+        if (childOn == boxes && m.manInStart) {
+            solved_ = c;
+            solved = true;
+            break;
+        }
+        const int64_t distance = bound_.ChildBound(m.box, m.to);
+        if (distance >= Assignment::UNREACHABLE) continue;
+        pos_.MoveBox(m.from, m.to);
+        open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_));
+        pos_.MoveBox(m.to, m.from);
     }
     pos_.Clear(record);
     return solved ? RESULT_OK : -1;

@@ -55,6 +55,14 @@ private:
     Position pos_;
     Marks reach_, childReach_;
     std::vector<uint16_t> child_;
+    // The pulls of one expansion, worked out before any is looked up in the tables so
+    // that the lookups' memory can be fetched together.
+    struct Pull {
+        int box, from, to, pulls, man;
+        bool manInStart;
+        uint64_t hash;
+    };
+    std::vector<Pull> pulls_;
     AssignmentBound bound_;
 };
 

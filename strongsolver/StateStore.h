@@ -56,6 +56,15 @@ public:
         return headers_[index >> BLOCK_BITS][index & BLOCK_MASK];
     }
 
+    // Starts fetching the table slot where a state with this hash is looked up first.
+    void Prefetch(uint64_t hash) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&table_[hash & tableMask_]);
+#else
+        (void)hash;
+#endif
+    }
+
     // The state with this record and hash, or NONE.
     uint32_t Find(const uint16_t* record, uint64_t hash) const;
 
