@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <system_error>
 
 #include "FuzzInput.h"
 #include "document/Commands.h"
@@ -20,14 +21,30 @@ using namespace hm;
 // A small state limit for the solve and optimize commands: each input stays quick.
 constexpr int FUZZ_STATE_LIMIT = 2000;
 
+// The folder the documents are saved to, one per process, removed with everything in it
+// when the process ends (runs over the seeds would otherwise leave one behind each time).
+class WorkFolderHolder {
+public:
+    WorkFolderHolder()
+        : path_(std::filesystem::temp_directory_path() /
+                ("hm-fuzz-document-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(path_);
+    }
+    ~WorkFolderHolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    WorkFolderHolder(const WorkFolderHolder&) = delete;
+    WorkFolderHolder& operator=(const WorkFolderHolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 const std::filesystem::path& WorkFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("hm-fuzz-document-" + std::to_string(getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return folder;
+    static const WorkFolderHolder folder;
+    return folder.Path();
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
