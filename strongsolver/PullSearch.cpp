@@ -153,11 +153,12 @@ int PullSearch::Expand(uint32_t index) {
                 boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
             store_.Prefetch(hash);
             if (partner_) partner_->Prefetch(hash);
-            pulls_[count++] = Pull{i, from, to, pulls, man, manInStart, hash};
+            pulls_[count++] = Pull{i, to, pulls, man, manInStart, hash};
         }
     }
-    for (size_t p = 0; p < count && !solved; ++p) {
+    for (size_t p = 0; p < count; ++p) {
         const Pull& m = pulls_[p];
+        const int from = record[m.box + 1];
         MovedRecord(record, boxes, m.box, m.to, child_.data());
         child_[0] = static_cast<uint16_t>(m.man);
         bool added = false;
@@ -172,7 +173,7 @@ int PullSearch::Expand(uint32_t index) {
             solved = true;
             break;
         }
-        const int childOn = onStart - startSquare_[m.from] + startSquare_[m.to];
+        const int childOn = onStart - startSquare_[from] + startSquare_[m.to];
         if (childOn == boxes && m.manInStart) {
             solved_ = c;
             solved = true;
@@ -180,9 +181,9 @@ int PullSearch::Expand(uint32_t index) {
         }
         const int64_t distance = bound_.ChildBound(m.box, m.to);
         if (distance >= Assignment::UNREACHABLE) continue;
-        pos_.MoveBox(m.from, m.to);
+        pos_.MoveBox(from, m.to);
         open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_));
-        pos_.MoveBox(m.to, m.from);
+        pos_.MoveBox(m.to, from);
     }
     pos_.Clear(record);
     return solved ? RESULT_OK : -1;

@@ -58,7 +58,7 @@ private:
     // The pulls of one expansion, worked out before any is looked up in the tables so
     // that the lookups' memory can be fetched together.
     struct Pull {
-        int box, from, to, pulls, man;
+        int box, to, pulls, man;  // box: its index in the record, less one
         bool manInStart;
         uint64_t hash;
     };
