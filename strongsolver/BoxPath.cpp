@@ -22,12 +22,34 @@ BoxPath::BoxPath(const Level& level)
 // once per box square and search, however many pushes bring the box there.
 void BoxPath::Sides(int box) {
     int* side = &side_[static_cast<size_t>(box) * DIRS];
-    free_.Close(box);
-    for (int d = 0; d < DIRS; ++d) side[d] = NO_SIDE;
+    // Squares beside the box joined round a free corner are in one area without a flood;
+    // the last such group left to number needs none either (steps d and d + 1 are at
+    // right angles, so the corner between their squares is box - step[d] - step[d + 1]).
+    int group[DIRS];
     for (int d = 0; d < DIRS; ++d) {
-        const int s = box - level_.step[d];
-        if (side[d] != NO_SIDE || !free_.IsOpen(s)) continue;
-        reach_.Flood(s, free_);
+        side[d] = NO_SIDE;
+        group[d] = free_.IsOpen(box - level_.step[d]) ? d : NO_SIDE;
+    }
+    for (int d = 0; d < DIRS; ++d) {
+        const int e = (d + 1) % DIRS;
+        if (group[d] == NO_SIDE || group[e] == NO_SIDE) continue;
+        if (!free_.IsOpen(box - level_.step[d] - level_.step[e])) continue;
+        const int from = group[e], to = group[d];
+        for (int& g : group)
+            if (g == from) g = to;
+    }
+    free_.Close(box);
+    for (int d = 0; d < DIRS; ++d) {
+        if (side[d] != NO_SIDE || group[d] == NO_SIDE) continue;
+        bool others = false;
+        for (int e = d + 1; e < DIRS; ++e)
+            others = others || (side[e] == NO_SIDE && group[e] != NO_SIDE && group[e] != group[d]);
+        if (!others) {
+            for (int e = d; e < DIRS; ++e)
+                if (group[e] != NO_SIDE && side[e] == NO_SIDE) side[e] = d;
+            break;
+        }
+        reach_.Flood(box - level_.step[d], free_);
         for (int e = d; e < DIRS; ++e)
             if (reach_.Reached(box - level_.step[e])) side[e] = d;
     }
@@ -55,13 +77,27 @@ void BoxPath::Reopen(uint8_t* boxAt, int from) {
     for (int b : boxes_) free_.Open(b);
 }
 
-void BoxPath::Destinations(uint8_t* boxAt, int man, int from, std::vector<Destination>& out) {
+void BoxPath::Hold(const uint16_t* boxes, int count) {
+    held_.assign(boxes, boxes + count);
+    for (int b : held_) free_.Close(b);
+}
+
+void BoxPath::Release() {
+    for (int b : held_) free_.Open(b);
+    held_.clear();
+}
+
+void BoxPath::Destinations(uint8_t* boxAt, const Marks& manArea, int from,
+                           std::vector<Destination>& out) {
     out.clear();
     const uint32_t seen = seen_.Next();
     const uint32_t sided = sided_.Next();
     queue_.clear();
     int start[DIRS];
-    Enter(boxAt, man, from, start);
+    for (int d = 0; d < DIRS; ++d) start[d] = manArea.Marked(from - level_.step[d]) ? 0 : NO_SIDE;
+    // The box is lifted from its square while it is searched.
+    boxAt[from] = 0;
+    free_.Open(from);
     for (size_t head = 0, round = 0;; ++round) {
         int box = from, node = -1, pushes = 0;
         const int* side = start;
@@ -95,7 +131,8 @@ void BoxPath::Destinations(uint8_t* boxAt, int man, int from, std::vector<Destin
             if (next != from) out.push_back({next, box, pushes + 1});
         }
     }
-    Reopen(boxAt, from);
+    free_.Close(from);
+    boxAt[from] = 1;
 }
 
 bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,

@@ -25,12 +25,17 @@ public:
     // before: `from` for the first push).
     bool Find(uint8_t* boxAt, int man, int from, int to, int endMan, std::vector<int>& squares);
     // Every place the box on `from` can be pushed to with the other boxes where they
-    // are, the man on `man`: one entry per square and separate man's area round it
-    // (`behind` is the square behind the last push, in that area), nearest first.
+    // are: one entry per square and separate man's area round it (`behind` is the square
+    // behind the last push, in that area), nearest first. The position's boxes must be
+    // held (Hold); `manArea` marks the man's area with them all in place. A search over
+    // a position asks this for each of its boxes, so the boxes are held once for all.
     struct Destination {
         int to, behind, pushes;
     };
-    void Destinations(uint8_t* boxAt, int man, int from, std::vector<Destination>& out);
+    void Hold(const uint16_t* boxes, int count);
+    void Release();
+    void Destinations(uint8_t* boxAt, const Marks& manArea, int from,
+                      std::vector<Destination>& out);
     // Keeps the box on the squares `allowed` marks (null: anywhere); the array must
     // outlive the searches.
     void Confine(const uint8_t* allowed) { allowed_ = allowed; }
@@ -47,6 +52,7 @@ private:
     const Level& level_;
     FreeRows free_;            // the squares free of walls and boxes during a search
     std::vector<int> boxes_;   // the boxes closed in free_ by this search
+    std::vector<int> held_;    // the boxes closed in free_ by Hold
     RowReach reach_;           // the man's area of the last flood
     Marks seen_;               // per box square and push direction
     Marks sided_;              // box squares whose sides this search has worked out

@@ -324,8 +324,9 @@ int Search::Expand(uint32_t index) {
         pos_.MoveBox(m.to, from);
         return live;
     };
+    if (boxMoves) boxMover_.Hold(record + 1, boxes);
     for (int i = 0; i < boxes && boxMoves && !solved; ++i) {
-        boxMover_.Destinations(pos_.boxAt.data(), record[0], record[i + 1], destinations_);
+        boxMover_.Destinations(pos_.boxAt.data(), reach_, record[i + 1], destinations_);
         for (const BoxPath::Destination& m : destinations_) {
             const int area = macro_.AreaOf(m.to);
             if (fillOrder_ && area >= 0 && targets_[area] != m.to) {
@@ -340,6 +341,7 @@ int Search::Expand(uint32_t index) {
     // pushed to its area's next goal.
     for (size_t k = 0; k < held_.size() && boxMoves && !solved; ++k)
         if (!targetHit_[macro_.AreaOf(held_[k].move.to)]) boxMove(held_[k].box, held_[k].move);
+    if (boxMoves) boxMover_.Release();
     for (int i = 0; i < boxes && !boxMoves && !solved; ++i) {
         const int from = record[i + 1];
         for (int d = 0; d < DIRS && !solved; ++d) {

@@ -134,7 +134,16 @@ TEST(BoxPathTest, DestinationsAreEveryPlaceTheBoxCanReachOncePerManArea) {
                 expected.insert({box, SmallestReach(tiny.tiny, {other, box}, at, nullptr)});
         boxAt.assign(level.squares, 0);
         boxAt[other] = boxAt[from] = 1;
-        mover.Destinations(boxAt.data(), man, from, got);
+        std::vector<char> area;
+        SmallestReach(tiny.tiny, {other, from}, man, &area);
+        strong::Marks manArea(level.squares);
+        manArea.Next();
+        for (int s = 0; s < level.squares; ++s)
+            if (area[s]) manArea.Mark(s);
+        const uint16_t held[] = {static_cast<uint16_t>(other), static_cast<uint16_t>(from)};
+        mover.Hold(held, 2);
+        mover.Destinations(boxAt.data(), manArea, from, got);
+        mover.Release();
         std::set<std::pair<int, int>> listed;
         for (const strong::BoxPath::Destination& m : got) {
             const int area = SmallestReach(tiny.tiny, {other, m.to}, m.behind, nullptr);
