@@ -2,8 +2,9 @@
 // The pushes that bring one box from a square to another while every other box stays
 // where it is: a breadth-first search over the box's square and the side the man pushed
 // it from, the man walking around the box between pushes. The goal macro uses it to
-// move a box into its place in a goal area, the answer builder to spell out a move of
-// several pushes as single pushes.
+// move a box into its place in a goal area, the box-move searches to list every place
+// each box of a position can go, the answer builder to spell out a move of several
+// pushes as single pushes.
 
 #include <cstdint>
 #include <vector>
