@@ -32,7 +32,7 @@ GoalMacro::GoalMacro(const Level& level, const RunControl* control)
                         seen[n] = 1;
                         stack.push_back(n);
                     }
-                } else if (!level.dead[n] && !entranceSeen[n]) {
+                } else if (!level.dead[n] && !level.unreached[n] && !entranceSeen[n]) {
                     entranceSeen[n] = 1;
                     entrances.push_back(n);
                 }

@@ -1,6 +1,8 @@
 #pragma once
 // Goal macros: a goal area is a set of goal squares joined side by side; the squares
-// next to it that are not its goals are its entrances. For each area of two goals or
+// next to it that are not its goals, and that some box can be pushed to from its start
+// square, are its entrances (a square the man can stand on but no box can reach would
+// give an order no box can follow). For each area of two goals or
 // more an order to fill its goals is worked out once, backwards from the full area: the
 // goal a box from an entrance can still reach with every other goal of the area filled
 // is filled last (the nearest such goal first), and so on until the area is empty. An

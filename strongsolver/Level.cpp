@@ -97,6 +97,23 @@ void ComputeDistances(Level& level) {
     level.dead.assign(n, 0);
     for (int s = 0; s < n; ++s)
         if (!level.wall[s] && level.nearestGoal[s] == Level::NO_PATH) level.dead[s] = 1;
+    // Pushes from every start square at once.
+    level.unreached.assign(n, 1);
+    int head = 0, tail = 0;
+    for (int b : level.startBoxes) {
+        level.unreached[b] = 0;
+        queue[tail++] = b;
+    }
+    while (head < tail) {
+        const int s = queue[head++];
+        for (int d = 0; d < DIRS; ++d) {
+            const int to = s + level.step[d];
+            const int man = s - level.step[d];
+            if (level.wall[to] || level.wall[man] || !level.unreached[to]) continue;
+            level.unreached[to] = 0;
+            queue[tail++] = to;
+        }
+    }
 }
 
 // Fixed keys from a fixed seed, so every run hashes alike (splitmix64).

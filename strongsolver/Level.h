@@ -19,6 +19,8 @@ struct Level {
     std::vector<uint8_t> wall;  // 1: wall, or outside the part the man can ever reach
     std::vector<uint8_t> goal;
     std::vector<uint8_t> dead;  // a box here can never be pushed onto any goal
+    // No box can ever be pushed here from its start square (other boxes left aside).
+    std::vector<uint8_t> unreached;
     std::vector<int16_t> goals;
     std::vector<int16_t> startBoxes;  // ascending
     int startMan = 0;

@@ -42,12 +42,12 @@ int OpenCells::FloorAreas(const FreeRows& free) {
     return count;
 }
 
-int OpenCells::Cell(int misplaced, const Position& pos) {
+int OpenCells::Cell(int misplaced, const Position& pos, int connectivity) {
     if (!cells_) return 0;
     int doorway = 0;
     for (size_t k = 0; k < doorways_.size() && !doorway; ++k) doorway = pos.boxAt[doorways_[k]];
-    return (misplaced * doorwayCells_ + doorway) * AREA_CELLS +
-           std::min(FloorAreas(pos.freeRows), AREA_CELLS) - 1;
+    if (connectivity < 0) connectivity = std::min(FloorAreas(pos.freeRows), AREA_CELLS) - 1;
+    return (misplaced * doorwayCells_ + doorway) * AREA_CELLS + connectivity;
 }
 
 void OpenCells::Push(StateStore& store, uint32_t index, int64_t priority, int cell) {

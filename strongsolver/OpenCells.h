@@ -34,11 +34,15 @@ public:
     int64_t Count() const { return count_; }
     bool Cells() const { return cells_; }
     // The cell of position `pos`, `misplaced` of its boxes not yet where they must go;
-    // 0 with cells off.
-    int Cell(int misplaced, const Position& pos);
+    // 0 with cells off. `connectivity`, when not negative, is the position's
+    // Connectivity known already: a box moved one square so that it neither cuts a
+    // floor area nor joins two (see Position::MovedReach) leaves the parent's.
+    int Cell(int misplaced, const Position& pos, int connectivity = -1);
     void Push(StateStore& store, uint32_t index, int64_t priority, int cell);
     // The best position of the next non-empty cell after the one used last.
     bool Pop(StateStore& store, uint32_t& index);
+    // The cell of the position Pop returned last.
+    int LastCell() const { return static_cast<int>(cursor_) - 1; }
 
     // How many floor areas the boxes of a position in `cell` cut the level into, capped;
     // a move to a cell of fewer areas joins areas.

@@ -124,6 +124,9 @@ int PullSearch::Expand(uint32_t index) {
     // caches), then the lookups in the same order as one pull at a time would make them
     // (the same positions in the same order; the backward search by cells alone solves
     // xsokoban-odd 087 in 2.5 s instead of 2.7, median of five runs).
+    // The pulls that keep the man's area in one piece without a flood keep the number of
+    // floor areas too: the expanded position's, known from the cell it was taken from.
+    const int connectivity = OpenCells::Connectivity(open_.LastCell());
     size_t count = 0;
     bool solved = false;
     for (int i = 0; i < boxes; ++i) {
@@ -137,12 +140,13 @@ int PullSearch::Expand(uint32_t index) {
             const int pulls = TunnelEnd(from, to, d);
             to = from + pulls * level_.step[d];
             back = to + level_.step[d];
-            bool manInStart = false;
+            bool manInStart = false, keepsAreas = false;
             pos_.MoveBox(from, to);
             // The child's man area, worked out from this one's where it can be.
             int man = pulls == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
             if (man >= 0) {
                 manInStart = reach_.Marked(level_.startMan);
+                keepsAreas = true;
                 pos_.UndoMovedReach(reach_, from, to);
             } else {
                 man = pos_.FloodReach(back, childReach_);
@@ -152,8 +156,8 @@ int PullSearch::Expand(uint32_t index) {
             const uint64_t hash =
                 boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
             store_.Prefetch(hash);
-            if (partner_) partner_->Prefetch(hash);
-            pulls_[count++] = Pull{i, to, pulls, man, manInStart, hash};
+            PrefetchPartners(hash);
+            pulls_[count++] = Pull{i, to, pulls, man, manInStart, keepsAreas, hash};
         }
     }
     for (size_t p = 0; p < count; ++p) {
@@ -168,7 +172,7 @@ int PullSearch::Expand(uint32_t index) {
         StateHeader& h = store_.Header(c);
         h.parent = index;
         h.pushes = parent.pushes + m.pulls;
-        if (partner_ && (meeting_ = partner_->Find(child_.data(), m.hash)) != StateStore::NONE) {
+        if (Meets(child_.data(), m.hash)) {
             solved_ = c;
             solved = true;
             break;
@@ -182,7 +186,8 @@ int PullSearch::Expand(uint32_t index) {
         const int64_t distance = bound_.ChildBound(m.box, m.to);
         if (distance >= Assignment::UNREACHABLE) continue;
         pos_.MoveBox(from, m.to);
-        open_.Push(store_, c, distance, open_.Cell(boxes - childOn, pos_));
+        open_.Push(store_, c, distance,
+                   open_.Cell(boxes - childOn, pos_, m.keepsAreas ? connectivity : -1));
         pos_.MoveBox(m.to, from);
     }
     pos_.Clear(record);
@@ -204,7 +209,7 @@ std::vector<const uint16_t*> PullSearch::Path() const {
     // Met the forward search: its lineage up to the meeting position comes first.
     std::vector<const uint16_t*> path;
     if (meeting_ != StateStore::NONE) {
-        partner_->AppendLineage(meeting_, path);
+        met_->AppendLineage(meeting_, path);
         std::reverse(path.begin(), path.end());
         store_.AppendLineage(store_.Header(solved_).parent, path);
     } else {

@@ -60,6 +60,7 @@ private:
     struct Pull {
         int box, to, pulls, man;  // box: its index in the record, less one
         bool manInStart;
+        bool keepsAreas;  // the floor areas are the parent's (no flood was needed)
         uint64_t hash;
     };
     std::vector<Pull> pulls_;

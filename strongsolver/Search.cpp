@@ -186,7 +186,7 @@ int Search::Expand(uint32_t index) {
     // `packed` for an advised move (a goal macro's, the packing advisor's, the explorer's). Opens
     // it unless it was known or is dead; true when it is solved.
     auto storeChild = [&](int i, int from, int to, int man2, const Marks& area, uint32_t pushes,
-                          bool packed) {
+                          bool packed, bool keepsAreas) {
         MovedRecord(record, boxes, i, to, child_.data());
         child_[0] = static_cast<uint16_t>(man2);
         const uint64_t hash =
@@ -198,7 +198,7 @@ int Search::Expand(uint32_t index) {
         StateHeader& h = store_.Header(c);
         h.parent = index;
         h.pushes = parent.pushes + pushes;
-        if (partner_ && (meeting_ = partner_->Find(child_.data(), hash)) != StateStore::NONE) {
+        if (Meets(child_.data(), hash)) {
             solved_ = c;
             return true;
         }
@@ -214,7 +214,7 @@ int Search::Expand(uint32_t index) {
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
         // Unsolved, or solved with the man shut off from his end square: the search
         // goes on from here.
-        const int cell = open_.Cell(Misplaced(childOff), pos_);
+        const int cell = open_.Cell(Misplaced(childOff), pos_, keepsAreas ? connectivity : -1);
         if (!open_.Cells()) {
             open_.Push(store_, c, childDistance, cell);
             return false;
@@ -232,13 +232,16 @@ int Search::Expand(uint32_t index) {
     // search solved before).
     auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes,
                         bool packed = false) {
+        // A box pushed onto a square of the man's area that neither cuts it nor joins it
+        // to other floor leaves the floor areas as they were.
+        const bool inArea = reach_.Marked(to);
         const int moved = pushes == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
         if (moved < 0) {
             const int man2 = pos_.FloodReach(manSquare, childReach_);
             const bool explores = boxMoves_ && pos_.ReachSize() > reachSize;
-            return storeChild(i, from, to, man2, childReach_, pushes, packed || explores);
+            return storeChild(i, from, to, man2, childReach_, pushes, packed || explores, false);
         }
-        const bool solved = storeChild(i, from, to, moved, reach_, pushes, packed);
+        const bool solved = storeChild(i, from, to, moved, reach_, pushes, packed, inArea);
         pos_.UndoMovedReach(reach_, from, to);
         return solved;
     };
@@ -422,8 +425,7 @@ std::vector<const uint16_t*> Search::Path() const {
     std::reverse(path.begin(), path.end());
     // Met the backward search: its lineage from the meeting position leads on to a
     // solved position (the meeting position itself is already in the path).
-    if (meeting_ != StateStore::NONE)
-        partner_->AppendLineage(partner_->Header(meeting_).parent, path);
+    if (meeting_ != StateStore::NONE) met_->AppendLineage(met_->Header(meeting_).parent, path);
     return path;
 }
 

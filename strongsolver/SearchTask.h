@@ -59,13 +59,28 @@ public:
     // position to a solved one.
     virtual std::vector<const uint16_t*> Path() const = 0;
     virtual const StateStore& Store() const = 0;
-    // A search running the other way in the same thread: a new position found in its
-    // store joins the two halves of an answer.
-    void SetPartner(const StateStore* partner) { partner_ = partner; }
+    // A search running the other way in the same thread (one of several): a new position
+    // found in its store joins the two halves of an answer.
+    void AddPartner(const StateStore* partner) { partners_.push_back(partner); }
 
 protected:
-    const StateStore* partner_ = nullptr;
-    uint32_t meeting_ = StateStore::NONE;  // the solved position's index in the partner's store
+    // True when a partner has stored the position: meeting_ is its index there, met_ the
+    // partner.
+    bool Meets(const uint16_t* record, uint64_t hash) {
+        for (const StateStore* partner : partners_)
+            if ((meeting_ = partner->Find(record, hash)) != StateStore::NONE) {
+                met_ = partner;
+                return true;
+            }
+        return false;
+    }
+    void PrefetchPartners(uint64_t hash) const {
+        for (const StateStore* partner : partners_) partner->Prefetch(hash);
+    }
+
+    std::vector<const StateStore*> partners_;
+    const StateStore* met_ = nullptr;
+    uint32_t meeting_ = StateStore::NONE;  // the solved position's index in met_
 };
 
 }  // namespace hm::strong

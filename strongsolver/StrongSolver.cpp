@@ -127,13 +127,14 @@ void RunTurns(const Level& level, const std::vector<Turn>& turns, bool byTime, R
             out[k].search = MakeSearch(turns[k].kind, level, control, budget);
             out[k].code = -1;
         }
-        // A forward and a backward search in one thread look for each other's positions:
-        // where they meet, the two halves make an answer.
+        // Each backward search in a thread looks for its positions in every forward one's
+        // store and each forward one in every backward one's: where two meet, the two
+        // halves make an answer.
         for (size_t k = 0; k < count; ++k)
             for (size_t j = 0; j < count; ++j)
                 if (Backward(turns[k].kind) && !Backward(turns[j].kind)) {
-                    out[k].search->SetPartner(&out[j].search->Store());
-                    out[j].search->SetPartner(&out[k].search->Store());
+                    out[k].search->AddPartner(&out[j].search->Store());
+                    out[j].search->AddPartner(&out[k].search->Store());
                 }
         for (size_t k = 0; k < count; ++k)
             if (out[k].search->Begin() == RESULT_OK) return endRun(k, RESULT_OK);

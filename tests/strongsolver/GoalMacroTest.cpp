@@ -23,14 +23,34 @@ const char* const OPEN_ROOM =
     "#  @ $ #\n"
     "########\n";
 
+// The squares some box can be pushed to from its start square, the others left aside.
+std::vector<uint8_t> PushedTo(const strong::Level& level) {
+    std::vector<uint8_t> reached(level.squares, 0);
+    std::vector<int> stack(level.startBoxes.begin(), level.startBoxes.end());
+    for (int b : stack) reached[b] = 1;
+    while (!stack.empty()) {
+        const int s = stack.back();
+        stack.pop_back();
+        for (int d = 0; d < strong::DIRS; ++d) {
+            const int to = s + level.step[d];
+            if (level.wall[to] || level.wall[s - level.step[d]] || reached[to]) continue;
+            reached[to] = 1;
+            stack.push_back(to);
+        }
+    }
+    return reached;
+}
+
 // Filling an area's goals in its order, with the goals filled before in place and no other
-// box on the level, each goal must take a box pushed in from some square next to the area.
+// box on the level, each goal must take a box pushed in from some square next to the area
+// that a box can get to from the start.
 void CheckOrdersFill(const std::string& layout, size_t areas) {
     const TinyLevel tiny = ReadTinyLevel(layout);
     const strong::Level& level = tiny.level;
     strong::GoalMacro macro(level);
     ASSERT_EQ(macro.Orders().size(), areas) << layout;
     strong::BoxPath mover(level);
+    const std::vector<uint8_t> pushedTo = PushedTo(level);
     std::vector<uint8_t> boxAt(level.squares, 0);
     std::vector<int> squares;
     for (size_t area = 0; area < areas; ++area) {
@@ -41,7 +61,8 @@ void CheckOrdersFill(const std::string& layout, size_t areas) {
             EXPECT_TRUE(level.goal[goal]);
             bool filled = false;
             for (int from = 0; from < level.squares && !filled; ++from) {
-                if (macro.EntranceOf(from) < 0 || !macro.InArea(macro.EntranceOf(from), goal))
+                if (macro.EntranceOf(from) < 0 || !macro.InArea(macro.EntranceOf(from), goal) ||
+                    !pushedTo[from])
                     continue;
                 boxAt[from] = 1;
                 for (int d = 0; d < strong::DIRS && !filled; ++d) {
@@ -85,6 +106,19 @@ TEST(GoalMacroTest, EveryAreaFillsInItsOrder) {
         "# @  $ .#\n"
         "#########\n",
         2);
+    // A goal corridor entered at its right end, with a pocket above its second goal that
+    // the man can get into but no box (the wall above the pocket's mouth leaves no square
+    // to push a box down from): the corridor fills from its left end, none of its goals
+    // through the pocket.
+    CheckOrdersFill(
+        "##########\n"
+        "#@ $ $ $ #\n"
+        "# #      #\n"
+        "#  $ $   #\n"
+        "## ####  #\n"
+        "#.....   #\n"
+        "##########\n",
+        1);
 }
 
 // Ordering a big area takes a while; a stopped run must not wait for it.

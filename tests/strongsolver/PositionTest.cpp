@@ -55,12 +55,40 @@ void ReadLevel(const char* layout, strong::Level& level, std::vector<int>& floor
         if (!level.wall[s]) floor.push_back(s);
 }
 
+// The number of separate floor areas, by a square-by-square flood.
+int CountAreas(const strong::Level& level, const std::vector<int>& floor,
+               const strong::Position& pos) {
+    std::vector<uint8_t> seen(level.squares, 0);
+    std::vector<int> stack;
+    int areas = 0;
+    for (int s : floor) {
+        if (!pos.walkable[s] || seen[s]) continue;
+        ++areas;
+        seen[s] = 1;
+        stack.assign(1, s);
+        while (!stack.empty()) {
+            const int q = stack.back();
+            stack.pop_back();
+            for (int d = 0; d < strong::DIRS; ++d) {
+                const int n = q + level.step[d];
+                if (pos.walkable[n] && !seen[n]) {
+                    seen[n] = 1;
+                    stack.push_back(n);
+                }
+            }
+        }
+    }
+    return areas;
+}
+
 // Random box placements on levels with rooms, pillars and one-wide corridors; for every
 // push and every pull the man can make, the man's area worked out from the parent's must
 // be exactly the area a flood finds (same squares, same smallest square) whenever the
-// shortcut answers, and undoing it must give the parent's marks back.
+// shortcut answers, and undoing it must give the parent's marks back. When the box also
+// moved onto a square of the man's area (always so for a pull), the floor is cut into as
+// many areas as before: the searches then keep the parent's count.
 TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
-    int shortcut = 0, flooded = 0;
+    int shortcut = 0, flooded = 0, keptAreas = 0;
     for (const char* layout : LAYOUTS) {
         strong::Level level;
         std::vector<int> floor;
@@ -80,6 +108,7 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
             }
             const int smallest = pos.FloodReach(floor[boxes], parent);
             const std::vector<uint32_t> before = parent.at;
+            const int areas = CountAreas(level, floor, pos);
             for (size_t i = 1; i <= boxes; ++i)
                 for (int d = 0; d < strong::DIRS; ++d) {
                     const int from = record[i];
@@ -91,6 +120,7 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
                         if (!pos.walkable[to] || !(pull ? parent.Marked(to) && pos.walkable[man]
                                                         : parent.Marked(from - level.step[d])))
                             continue;
+                        const bool inArea = parent.Marked(to);
                         pos.MoveBox(from, to);
                         const int moved = pos.MovedReach(parent, smallest, from, to);
                         const int expected = pos.FloodReach(man, flood);
@@ -101,6 +131,11 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
                                 ASSERT_EQ(parent.Marked(s), flood.Marked(s))
                                     << layout << from << " to " << to << ", square " << s;
                             pos.UndoMovedReach(parent, from, to);
+                            if (inArea) {
+                                ++keptAreas;
+                                EXPECT_EQ(CountAreas(level, floor, pos), areas)
+                                    << layout << from << " to " << to;
+                            }
                         } else {
                             ++flooded;
                         }
@@ -115,6 +150,7 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
     // Both ways are taken often, so both are checked.
     EXPECT_GT(shortcut, 1000);
     EXPECT_GT(flooded, 1000);
+    EXPECT_GT(keptAreas, 200);
 }
 
 // The floods over row masks against a square-by-square flood on random box placements:

@@ -64,7 +64,9 @@ Solved SolveStrong(const GBoard& level, StrongSettings settings = {}) {
 // The backward search alone (RESULT_INTERRUPTED when it has tried every position), or
 // taking turns of one expansion with a forward search, each looking for the other's
 // positions (RESULT_NO_SOLUTION when the forward one has tried everything); `cells`
-// takes its positions by feature cells.
+// takes its positions by feature cells. Paired, the backward search has a second forward
+// partner, one that never gets past its start position, and looks in its store first:
+// a meeting must join the halves from the store it was found in.
 Solved SolveBackwards(const GBoard& level, bool paired = false, bool cells = false) {
     strong::Level tables;
     Solved out;
@@ -73,13 +75,16 @@ Solved SolveBackwards(const GBoard& level, bool paired = false, bool cells = fal
     strong::Budget budget(int64_t{1} << 30);
     strong::RunControl control;
     strong::PullSearch pull(tables, control, budget, cells);
-    std::unique_ptr<strong::Search> forward;
+    std::unique_ptr<strong::Search> forward, idle;
     std::vector<strong::SearchTask*> turns{&pull};
     if (paired) {
+        idle = std::make_unique<strong::Search>(tables, strong::SearchPlan{}, control, budget);
+        idle->Begin();
         forward = std::make_unique<strong::Search>(tables, strong::SearchPlan{}, control, budget);
         turns.push_back(forward.get());
-        pull.SetPartner(&forward->Store());
-        forward->SetPartner(&pull.Store());
+        pull.AddPartner(&idle->Store());
+        pull.AddPartner(&forward->Store());
+        forward->AddPartner(&pull.Store());
     }
     strong::SearchTask* solved = nullptr;
     for (strong::SearchTask* search : turns)
