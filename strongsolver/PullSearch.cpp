@@ -119,14 +119,14 @@ int PullSearch::Expand(uint32_t index) {
         pos_.Clear(record);
         return -1;
     }
-    // First every pull's child and hash, fetching the table slots where each is looked up
-    // (its own store's and the partner's: nearly every lookup misses the processor's
-    // caches), then the lookups in the same order as one pull at a time would make them
-    // (the same positions in the same order; the backward search by cells alone solves
-    // xsokoban-odd 087 in 2.5 s instead of 2.7, median of five runs).
     // The pulls that keep the man's area in one piece without a flood keep the number of
     // floor areas too: the expanded position's, known from the cell it was taken from.
     const int connectivity = OpenCells::Connectivity(open_.LastCell());
+    // First every pull's child and hash, fetching the table slots where each is looked up
+    // (its own store's and the partners': nearly every lookup misses the processor's
+    // caches), then the lookups in the same order as one pull at a time would make them
+    // (the same positions in the same order; the backward search by cells alone solves
+    // xsokoban-odd 087 in 2.5 s instead of 2.7, median of five runs).
     size_t count = 0;
     bool solved = false;
     for (int i = 0; i < boxes; ++i) {
