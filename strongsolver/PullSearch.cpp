@@ -13,7 +13,6 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       open_(level, featureCells, featureCells),
       startDistance_(static_cast<size_t>(level.boxCount) * level.squares, Level::NO_PATH),
       startSquare_(level.squares, 0),
-      pullDead_(level.squares, 1),
       pos_(level),
       reach_(level.squares),
       childReach_(level.squares),
@@ -33,7 +32,6 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
         queue[tail++] = start;
         while (head < tail) {
             const int s = queue[head++];
-            pullDead_[s] = 0;
             for (int d = 0; d < DIRS; ++d) {
                 const int to = s + level.step[d];
                 const int man = s - level.step[d];
@@ -99,7 +97,7 @@ int PullSearch::TunnelEnd(int from, int to, int d) const {
     while (tunnel(to) && !startSquare_[to]) {
         const int next = to + level_.step[d];
         const int back = next + level_.step[d];
-        if (!tunnel(next) || pullDead_[next] || !pos_.walkable[back]) break;
+        if (!tunnel(next) || level_.unreached[next] || !pos_.walkable[back]) break;
         to = next;
         ++pulls;
     }
@@ -136,7 +134,7 @@ int PullSearch::Expand(uint32_t index) {
             // follows him onto `to` (and on along a tunnel, see TunnelEnd).
             int to = from + level_.step[d];
             int back = to + level_.step[d];
-            if (!reach_.Marked(to) || !pos_.walkable[back] || pullDead_[to]) continue;
+            if (!reach_.Marked(to) || !pos_.walkable[back] || level_.unreached[to]) continue;
             const int pulls = TunnelEnd(from, to, d);
             to = from + pulls * level_.step[d];
             back = to + level_.step[d];

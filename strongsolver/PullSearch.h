@@ -47,10 +47,10 @@ private:
     uint32_t solved_ = StateStore::NONE;
     int64_t expanded_ = 0;
 
-    // Fewest pulls from each square to each start square (start-major), and squares from
-    // which no pull path leads to any start square.
+    // Fewest pulls from each square to each start square (start-major). A box on a square
+    // no start box can be pushed to (Level::unreached) has no pull path to any start.
     std::vector<uint16_t> startDistance_;
-    std::vector<uint8_t> startSquare_, pullDead_;
+    std::vector<uint8_t> startSquare_;
 
     Position pos_;
     Marks reach_, childReach_;
