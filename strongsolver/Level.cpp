@@ -1,5 +1,6 @@
 #include "strongsolver/Level.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "solver4/ResultCodes.h"
@@ -97,23 +98,10 @@ void ComputeDistances(Level& level) {
     level.dead.assign(n, 0);
     for (int s = 0; s < n; ++s)
         if (!level.wall[s] && level.nearestGoal[s] == Level::NO_PATH) level.dead[s] = 1;
-    // Pushes from every start square at once.
-    level.unreached.assign(n, 1);
-    int head = 0, tail = 0;
-    for (int b : level.startBoxes) {
-        level.unreached[b] = 0;
-        queue[tail++] = b;
-    }
-    while (head < tail) {
-        const int s = queue[head++];
-        for (int d = 0; d < DIRS; ++d) {
-            const int to = s + level.step[d];
-            const int man = s - level.step[d];
-            if (level.wall[to] || level.wall[man] || !level.unreached[to]) continue;
-            level.unreached[to] = 0;
-            queue[tail++] = to;
-        }
-    }
+    std::vector<uint16_t> fromStart(n);
+    level.PushDistances(level.startBoxes.data(), level.boxCount, fromStart.data(), queue);
+    level.unreached.assign(n, 0);
+    for (int s = 0; s < n; ++s) level.unreached[s] = fromStart[s] == Level::NO_PATH;
 }
 
 // Fixed keys from a fixed seed, so every run hashes alike (splitmix64).
@@ -132,6 +120,26 @@ void MakeKeys(Level& level) {
 }
 
 }  // namespace
+
+void Level::PushDistances(const int16_t* sources, int count, uint16_t* dist,
+                          std::vector<int>& queue) const {
+    std::fill(dist, dist + squares, NO_PATH);
+    int head = 0, tail = 0;
+    for (int k = 0; k < count; ++k) {
+        dist[sources[k]] = 0;
+        queue[tail++] = sources[k];
+    }
+    while (head < tail) {
+        const int s = queue[head++];
+        for (int d = 0; d < DIRS; ++d) {
+            const int to = s + step[d];
+            const int man = s - step[d];
+            if (wall[to] || wall[man] || dist[to] != NO_PATH) continue;
+            dist[to] = static_cast<uint16_t>(dist[s] + 1);
+            queue[tail++] = to;
+        }
+    }
+}
 
 int Level::Read(const GBoard& board, int w, int h) {
     width = w;

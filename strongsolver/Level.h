@@ -45,6 +45,11 @@ struct Level {
         return wall[s + side] && wall[s - side];
     }
 
+    // Fewest pushes from the nearest of `sources` to every square, other boxes left aside
+    // (NO_PATH where none leads); `queue` is scratch of `squares` entries.
+    void PushDistances(const int16_t* sources, int count, uint16_t* dist,
+                       std::vector<int>& queue) const;
+
     int X(int s) const { return s % width; }
     int Y(int s) const { return s / width; }
 };

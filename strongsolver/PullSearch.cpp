@@ -24,22 +24,9 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
     // distances from each start square (the man behind the box, other boxes ignored).
     std::vector<int> queue(n);
     for (int t = 0; t < level.boxCount; ++t) {
-        const int start = level.startBoxes[t];
-        startSquare_[start] = 1;
-        uint16_t* dist = &startDistance_[static_cast<size_t>(t) * n];
-        int head = 0, tail = 0;
-        dist[start] = 0;
-        queue[tail++] = start;
-        while (head < tail) {
-            const int s = queue[head++];
-            for (int d = 0; d < DIRS; ++d) {
-                const int to = s + level.step[d];
-                const int man = s - level.step[d];
-                if (level.wall[to] || level.wall[man] || dist[to] != Level::NO_PATH) continue;
-                dist[to] = static_cast<uint16_t>(dist[s] + 1);
-                queue[tail++] = to;
-            }
-        }
+        startSquare_[level.startBoxes[t]] = 1;
+        level.PushDistances(&level.startBoxes[t], 1, &startDistance_[static_cast<size_t>(t) * n],
+                            queue);
     }
 }
 
