@@ -42,9 +42,9 @@ int OpenCells::FloorAreas(const FreeRows& free) {
     return count;
 }
 
-int OpenCells::Cell(int misplaced, const Position& pos, int connectivity) {
+int OpenCells::Cell(int misplaced, const Position& pos, int connectivity, bool apart) {
     if (!cells_) return 0;
-    int doorway = 0;
+    int doorway = apart && doorwayCells_ > 1;
     for (size_t k = 0; k < doorways_.size() && !doorway; ++k) doorway = pos.boxAt[doorways_[k]];
     if (connectivity < 0) connectivity = std::min(FloorAreas(pos.freeRows), AREA_CELLS) - 1;
     return (misplaced * doorwayCells_ + doorway) * AREA_CELLS + connectivity;

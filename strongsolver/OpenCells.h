@@ -36,8 +36,9 @@ public:
     // The cell of position `pos`, `misplaced` of its boxes not yet where they must go;
     // 0 with cells off. `connectivity`, when not negative, is the position's
     // Connectivity known already: a box moved one square so that it neither cuts a
-    // floor area nor joins two (see Position::MovedReach) leaves the parent's.
-    int Cell(int misplaced, const Position& pos, int connectivity = -1);
+    // floor area nor joins two (see Position::MovedReach) leaves the parent's. With
+    // doorways a feature, `apart` keeps the position apart as a box in a doorway does.
+    int Cell(int misplaced, const Position& pos, int connectivity = -1, bool apart = false);
     void Push(StateStore& store, uint32_t index, int64_t priority, int cell);
     // The best position of the next non-empty cell after the one used last.
     bool Pop(StateStore& store, uint32_t& index);

@@ -13,6 +13,7 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       open_(level, featureCells, featureCells),
       startDistance_(static_cast<size_t>(level.boxCount) * level.squares, Level::NO_PATH),
       startSquare_(level.squares, 0),
+      gates_(level),
       pos_(level),
       reach_(level.squares),
       childReach_(level.squares),
@@ -68,7 +69,10 @@ int PullSearch::Begin() {
             solved_ = index;  // the level starts solved
             break;
         }
-        open_.Push(store_, index, distance, open_.Cell(level_.boxCount - onStart, pos_));
+        open_.Push(store_, index, distance,
+                   open_.Cell(level_.boxCount - onStart, pos_, -1,
+                              open_.Cells() &&
+                                  gates_.Early(pos_.boxAt.data(), &root[1], level_.boxCount)));
     }
     pos_.Clear(root.data());
     return solved_ == StateStore::NONE ? -1 : RESULT_OK;
@@ -172,7 +176,8 @@ int PullSearch::Expand(uint32_t index) {
         if (distance >= Assignment::UNREACHABLE) continue;
         pos_.MoveBox(from, m.to);
         open_.Push(store_, c, distance,
-                   open_.Cell(boxes - childOn, pos_, m.keepsAreas ? connectivity : -1));
+                   open_.Cell(boxes - childOn, pos_, m.keepsAreas ? connectivity : -1,
+                              open_.Cells() && gates_.Early(pos_.boxAt.data(), &child_[1], boxes)));
         pos_.MoveBox(m.to, from);
     }
     pos_.Clear(record);

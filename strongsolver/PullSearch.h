@@ -15,6 +15,7 @@
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/Position.h"
 #include "strongsolver/SearchTask.h"
+#include "strongsolver/StartGates.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
@@ -26,7 +27,8 @@ public:
     // doorway kept apart: pulled boxes left in the passages between rooms are what
     // keeps a backward search from reaching the start (measured at 10 s: sasquatch2
     // 030, sasquatch3 038, xsokoban 035 and 085 solved, none of them before; in the
-    // forward search by cells the same feature lost levels).
+    // forward search by cells the same feature lost levels). So is a box on a start
+    // square that gates others still empty (StartGates).
     PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells = false);
 
     int Begin() override;
@@ -51,6 +53,7 @@ private:
     // no start box can be pushed to (Level::unreached) has no pull path to any start.
     std::vector<uint16_t> startDistance_;
     std::vector<uint8_t> startSquare_;
+    StartGates gates_;
 
     Position pos_;
     Marks reach_, childReach_;
