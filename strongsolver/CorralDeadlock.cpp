@@ -13,10 +13,11 @@ CorralDeadlock::CorralDeadlock(const Level& level, Budget& budget)
       // A reduced position with every box would be the whole level again.
       boxLimit_(std::min(6, std::max(1, level.boxCount / 2))),
       local_(level.squares, 0),
+      free_(level),
       inside_(level.squares),
       edge_(level.squares),
-      reach_(level.squares),
-      childReach_(level.squares),
+      reach_(level),
+      childReach_(level),
       items_(static_cast<size_t>(LOCAL_LIMIT) * STRIDE),
       itemHash_(LOCAL_LIMIT),
       parent_(LOCAL_LIMIT),
@@ -40,26 +41,14 @@ CorralDeadlock::~CorralDeadlock() {
     budget_.Give(sizeof(CacheEntry) << CACHE_BITS);
 }
 
-int CorralDeadlock::Flood(int from, Marks& marks, int& smallest) {
-    const uint32_t mark = marks.Next();
-    int size = 0;
-    smallest = from;
-    stack_.clear();
-    stack_.push_back(from);
-    marks.at[from] = mark;
-    while (!stack_.empty()) {
-        const int s = stack_.back();
-        stack_.pop_back();
-        ++size;
-        if (s < smallest) smallest = s;
-        for (int d = 0; d < DIRS; ++d) {
-            const int n = s + level_.step[d];
-            if (level_.wall[n] || local_[n] || marks.at[n] == mark) continue;
-            marks.at[n] = mark;
-            stack_.push_back(n);
-        }
-    }
-    return size;
+void CorralDeadlock::Place(int s) {
+    local_[s] = 1;
+    free_.Close(s);
+}
+
+void CorralDeadlock::Lift(int s) {
+    local_[s] = 0;
+    free_.Open(s);
 }
 
 uint64_t CorralDeadlock::Hash(const uint16_t* record) const {
@@ -168,11 +157,9 @@ bool CorralDeadlock::DeadCorral(const uint16_t* boxes, const uint8_t* boxAt, int
     quick[0] = static_cast<uint16_t>(man);
     const uint64_t quickHash = Hash(quick);
     if (const uint8_t known = Cached(quick, quickHash); known != UNKNOWN) return known == DEAD;
-    for (int i = 1; i <= count; ++i) local_[root[i]] = 1;
-    int smallest = 0;
-    Flood(man, reach_, smallest);
-    root[0] = static_cast<uint16_t>(smallest);
-    for (int i = 1; i <= count; ++i) local_[root[i]] = 0;
+    for (int i = 1; i <= count; ++i) Place(root[i]);
+    root[0] = static_cast<uint16_t>(reach_.Flood(man, free_));
+    for (int i = 1; i <= count; ++i) Lift(root[i]);
     const uint64_t rootHash = Hash(root);
     const uint8_t verdict = Solve(root, rootHash);
     Learn(quick, quickHash, verdict);
@@ -182,7 +169,6 @@ bool CorralDeadlock::DeadCorral(const uint16_t* boxes, const uint8_t* boxAt, int
 uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
     if (const uint8_t known = Cached(root, rootHash); known != UNKNOWN) return known;
     const int count = count_;
-    int smallest = 0;
 
     // Breadth first over the pushes of the reduced position.
     enum class Outcome { CLOSED, SOLVABLE, TOO_MANY };
@@ -195,16 +181,16 @@ uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
     uint16_t child[STRIDE];
     for (int i = 0; i < itemCount_ && outcome == Outcome::CLOSED; ++i) {
         const uint16_t* item = Item(i);
-        for (int j = 1; j <= count; ++j) local_[item[j]] = 1;
-        Flood(item[0], reach_, smallest);
+        for (int j = 1; j <= count; ++j) Place(item[j]);
+        reach_.Flood(item[0], free_);
         for (int j = 1; j <= count && outcome == Outcome::CLOSED; ++j) {
             const int b = item[j];
             for (int d = 0; d < DIRS && outcome == Outcome::CLOSED; ++d) {
                 const int t = b + level_.step[d];
-                if (!reach_.Marked(b - level_.step[d])) continue;
+                if (!reach_.Reached(b - level_.step[d])) continue;
                 if (level_.wall[t] || local_[t] || level_.dead[t]) continue;
-                local_[b] = 0;
-                local_[t] = 1;
+                Lift(b);
+                Place(t);
                 if (!freeze_.FrozenOffGoal(local_.data(), t)) {
                     std::copy(item, item + STRIDE, child);
                     int pos = j;
@@ -218,9 +204,8 @@ uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
                         ++pos;
                     }
                     child[pos] = static_cast<uint16_t>(t);
-                    int childMan = 0;
-                    const int size = Flood(b, childReach_, childMan);
-                    child[0] = static_cast<uint16_t>(childMan);
+                    child[0] = static_cast<uint16_t>(childReach_.Flood(b, free_));
+                    const int size = childReach_.Count();
                     bool onGoals = true;
                     for (int k = 1; k <= count; ++k) onGoals = onGoals && level_.goal[child[k]];
                     const uint64_t hash = Hash(child);
@@ -235,11 +220,11 @@ uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
                         }
                     }
                 }
-                local_[t] = 0;
-                local_[b] = 1;
+                Lift(t);
+                Place(b);
             }
         }
-        for (int j = 1; j <= count; ++j) local_[item[j]] = 0;
+        for (int j = 1; j <= count; ++j) Lift(item[j]);
     }
     switch (outcome) {
         case Outcome::CLOSED:

@@ -18,6 +18,7 @@
 #include "strongsolver/Freeze.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
+#include "strongsolver/RowMasks.h"
 
 namespace hm::strong {
 
@@ -53,9 +54,9 @@ private:
 
     // The test on the corral holding `start`.
     bool DeadCorral(const uint16_t* boxes, const uint8_t* boxAt, int man, int start);
-    // Floods the man's area over the reduced position from `from` into `marks` under a
-    // new stamp; returns its size and its smallest square in `smallest`.
-    int Flood(int from, Marks& marks, int& smallest);
+    // Puts a box of the reduced position on `s`, or takes it off, in both of its forms.
+    void Place(int s);
+    void Lift(int s);
     uint64_t Hash(const uint16_t* record) const;
     uint8_t Cached(const uint16_t* record, uint64_t hash) const;
     void Learn(const uint16_t* record, uint64_t hash, uint8_t verdict);
@@ -70,9 +71,14 @@ private:
     Freeze freeze_;
     int boxLimit_;
     int floorCount_ = 0;
-    int count_ = 0;               // boxes of the reduced position under test
-    std::vector<uint8_t> local_;  // the reduced position's boxes
-    Marks inside_, edge_, reach_, childReach_;
+    int count_ = 0;  // boxes of the reduced position under test
+    // The reduced position's boxes, per square for the freeze test and as the free
+    // squares' row masks for the man's floods (a reduced position has few boxes, so the
+    // man's area is most of the level: a row flood takes a few words per row).
+    std::vector<uint8_t> local_;
+    FreeRows free_;
+    Marks inside_, edge_;
+    RowReach reach_, childReach_;
     std::vector<int> stack_;
     std::vector<uint16_t> items_;
     std::vector<uint64_t> itemHash_;
