@@ -9,6 +9,7 @@ Assignment::Assignment(int size)
       u_(size + 1),
       v_(size + 1),
       minv_(size + 1),
+      taken_(size + 1),
       p_(size + 1),
       way_(size + 1),
       used_(size + 1),
@@ -64,39 +65,46 @@ int64_t Assignment::Solve(const int64_t* cost, const uint16_t* keys) {
         warmRuns_ = 0;
     }
     // Rows are boxes, columns goals, both counted from 1; column 0 is the free start.
+    // Each row grows a tree of tight pairs until it reaches a free column. The potential
+    // changes of a step are not written to every column at once: `shift` sums the steps
+    // so far, an unused column keeps its slack plus the shift at that time (so one that
+    // is not touched stays right), and a column taken into the tree keeps the shift when
+    // it was taken, owing the steps since then to its potentials. The sums are exact, so
+    // the potentials and the pairs come out as a step-by-step update gives them.
     for (int i : pending_) {
         p_[0] = i;
         int j0 = 0;
+        int64_t shift = 0;
         std::fill(minv_.begin(), minv_.end(), INF);
         std::fill(used_.begin(), used_.end(), 0);
         do {
             used_[j0] = 1;
+            taken_[j0] = shift;
             const int i0 = p_[j0];
-            int64_t delta = INF;
+            int64_t least = INF;
             int j1 = 0;
             const int64_t* row = cost + static_cast<size_t>(i0 - 1) * n;
+            const int64_t base = shift - u_[i0];
             for (int j = 1; j <= n; ++j) {
                 if (used_[j]) continue;
-                const int64_t current = row[j - 1] - u_[i0] - v_[j];
+                const int64_t current = row[j - 1] + base - v_[j];
                 if (current < minv_[j]) {
                     minv_[j] = current;
                     way_[j] = j0;
                 }
-                if (minv_[j] < delta) {
-                    delta = minv_[j];
+                if (minv_[j] < least) {
+                    least = minv_[j];
                     j1 = j;
                 }
             }
-            for (int j = 0; j <= n; ++j) {
-                if (used_[j]) {
-                    u_[p_[j]] += delta;
-                    v_[j] -= delta;
-                } else {
-                    minv_[j] -= delta;
-                }
-            }
+            shift = least;
             j0 = j1;
         } while (p_[j0] != 0);
+        for (int j = 0; j <= n; ++j)
+            if (used_[j]) {
+                u_[p_[j]] += shift - taken_[j];
+                v_[j] -= shift - taken_[j];
+            }
         do {
             const int j1 = way_[j0];
             p_[j0] = p_[j1];

@@ -37,7 +37,7 @@ private:
     bool WarmStart(const int64_t* cost, const uint16_t* keys);
 
     int n_;
-    std::vector<int64_t> u_, v_, minv_;
+    std::vector<int64_t> u_, v_, minv_, taken_;
     std::vector<int> p_, way_;
     std::vector<char> used_;
     // The previous keyed solve: its keys and the column of each of its rows.
