@@ -86,8 +86,8 @@ int CorralDeadlock::AddLocal(const uint16_t* record, uint64_t hash, int parent) 
     return i;
 }
 
-bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uint32_t* reachAt,
-                          uint32_t reachStamp, int man, int pushed) {
+bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, unsigned reachedSides,
+                          int man, int pushed) {
     // Each free square beside the pushed box that the man cannot reach lies in a corral
     // (a push can close off up to three at once: the box in a mouth between two pockets);
     // any one of them dead kills the position.
@@ -95,7 +95,7 @@ bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, const uin
     int count = 0;
     for (int d = 0; d < DIRS; ++d) {
         const int n = pushed + level_.step[d];
-        if (level_.wall[n] || boxAt[n] || reachAt[n] == reachStamp) continue;
+        if (level_.wall[n] || boxAt[n] || ((reachedSides >> d) & 1)) continue;
         if (std::find(tested, tested + count, inside_.at[n]) != tested + count) continue;
         if (DeadCorral(boxes, boxAt, man, n)) return true;
         tested[count++] = inside_.stamp;

@@ -32,11 +32,13 @@ public:
     CorralDeadlock(const CorralDeadlock&) = delete;
     CorralDeadlock& operator=(const CorralDeadlock&) = delete;
 
-    // The position: its boxes (`boxAt` marks them, `boxes` lists them), the man's area
-    // (reachAt[s] == reachStamp), a square of it (`man`) and the square of the box just
-    // pushed. True when the position is dead.
-    bool Dead(const uint16_t* boxes, const uint8_t* boxAt, const uint32_t* reachAt,
-              uint32_t reachStamp, int man, int pushed);
+    // The position: its boxes (`boxAt` marks them, `boxes` lists them), a square of the
+    // man's area (`man`) and the square of the box just pushed; bit d of `reachedSides`
+    // is set when the square beside it in direction d is in the man's area (only those
+    // four squares of the area matter, so a flood need not mark the rest). True when
+    // the position is dead.
+    bool Dead(const uint16_t* boxes, const uint8_t* boxAt, unsigned reachedSides, int man,
+              int pushed);
 
 private:
     static constexpr int STRIDE = MAX_BOXES + 1;  // man, boxes ascending, then PAD

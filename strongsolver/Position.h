@@ -35,7 +35,11 @@ public:
     // Marks the man's area from `from` with a new stamp of `marks`; returns its smallest
     // square, the man's square in stored records.
     int FloodReach(int from, Marks& marks);
-    // The squares the last FloodReach marked.
+    // Floods the man's area from `from` without marking it (InFlood tells its squares
+    // until the next flood); returns its smallest square.
+    int FloodArea(int from) { return flood_.Flood(from, freeRows); }
+    bool InFlood(int s) const { return flood_.Reached(s); }
+    // The squares of the last flood.
     int ReachSize() const { return flood_.Count(); }
 
     // The man's area after a box moved one square from `from` to `to` (boxAt and

@@ -16,7 +16,6 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       gates_(level),
       pos_(level),
       reach_(level.squares),
-      childReach_(level.squares),
       child_(level.boxCount + 1),
       pulls_(static_cast<size_t>(level.boxCount) * DIRS),
       bound_(startDistance_.data(), Level::NO_PATH, level.squares, level.boxCount) {
@@ -138,8 +137,8 @@ int PullSearch::Expand(uint32_t index) {
                 keepsAreas = true;
                 pos_.UndoMovedReach(reach_, from, to);
             } else {
-                man = pos_.FloodReach(back, childReach_);
-                manInStart = childReach_.Marked(level_.startMan);
+                man = pos_.FloodArea(back);
+                manInStart = pos_.InFlood(level_.startMan);
             }
             pos_.MoveBox(to, from);
             const uint64_t hash =

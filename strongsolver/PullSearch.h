@@ -56,7 +56,7 @@ private:
     StartGates gates_;
 
     Position pos_;
-    Marks reach_, childReach_;
+    Marks reach_;
     std::vector<uint16_t> child_;
     // The pulls of one expansion, worked out before any is looked up in the tables so
     // that the lookups' memory can be fetched together.

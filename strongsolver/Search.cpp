@@ -13,7 +13,6 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       store_(level.boxCount, budget),
       pos_(level),
       reach_(level.squares),
-      childReach_(level.squares),
       corralOf_(level.squares, 0),
       barrierOf_(level.squares, 0),
       child_(level.boxCount + 1),
@@ -182,10 +181,11 @@ int Search::Expand(uint32_t index) {
     // A child in a cell of fewer floor areas than this position's joined areas.
     const int connectivity = OpenCells::Connectivity(open_.Cell(offGoal, pos_));
     // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
-    // in `pushes` pushes, the man's area marked in `area`, `man2` its smallest square,
-    // `packed` for an advised move (a goal macro's, the packing advisor's, the explorer's). Opens
-    // it unless it was known or is dead; true when it is solved.
-    auto storeChild = [&](int i, int from, int to, int man2, const Marks& area, uint32_t pushes,
+    // in `pushes` pushes, `man2` the smallest square of the man's area, `inManArea(s)`
+    // telling whether square s is in that area, `packed` for an advised move (a goal
+    // macro's, the packing advisor's, the explorer's). Opens it unless it was known or is
+    // dead; true when it is solved.
+    auto storeChild = [&](int i, int from, int to, int man2, auto inManArea, uint32_t pushes,
                           bool packed, bool keepsAreas) {
         MovedRecord(record, boxes, i, to, child_.data());
         child_[0] = static_cast<uint16_t>(man2);
@@ -203,12 +203,14 @@ int Search::Expand(uint32_t index) {
             return true;
         }
         const int childOff = offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
-        if (childOff == 0 && (control_.endMan < 0 || area.Marked(control_.endMan))) {
+        if (childOff == 0 && (control_.endMan < 0 || inManArea(control_.endMan))) {
             solved_ = c;
             return true;
         }
-        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(), area.at.data(), area.stamp, man2,
-                             to))
+        unsigned reachedSides = 0;
+        for (int d = 0; d < DIRS; ++d)
+            reachedSides |= inManArea(to + level_.step[d]) ? 1u << d : 0u;
+        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(), reachedSides, man2, to))
             return false;
         const int64_t childDistance = bound_.ChildBound(i, to);
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
@@ -237,11 +239,14 @@ int Search::Expand(uint32_t index) {
         const bool inArea = reach_.Marked(to);
         const int moved = pushes == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
         if (moved < 0) {
-            const int man2 = pos_.FloodReach(manSquare, childReach_);
+            const int man2 = pos_.FloodArea(manSquare);
             const bool explores = boxMoves_ && pos_.ReachSize() > reachSize;
-            return storeChild(i, from, to, man2, childReach_, pushes, packed || explores, false);
+            return storeChild(
+                i, from, to, man2, [&](int s) { return pos_.InFlood(s); }, pushes,
+                packed || explores, false);
         }
-        const bool solved = storeChild(i, from, to, moved, reach_, pushes, packed, inArea);
+        const bool solved = storeChild(
+            i, from, to, moved, [&](int s) { return reach_.Marked(s); }, pushes, packed, inArea);
         pos_.UndoMovedReach(reach_, from, to);
         return solved;
     };

@@ -81,7 +81,7 @@ private:
 
     // Scratch, sized once per run.
     Position pos_;
-    Marks reach_, childReach_;
+    Marks reach_;
     std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
     std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge
     std::vector<uint16_t> child_;

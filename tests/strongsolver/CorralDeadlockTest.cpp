@@ -15,6 +15,13 @@ namespace {
 
 using namespace brute;
 
+// Which of the four squares beside `pushed` lie in the man's area.
+unsigned ReachedSides(const strong::Level& level, const std::vector<char>& area, int pushed) {
+    unsigned sides = 0;
+    for (int d = 0; d < strong::DIRS; ++d) sides |= area[pushed + level.step[d]] ? 1u << d : 0u;
+    return sides;
+}
+
 // The layout has its boxes on the goals. Every placement of the level's box count, the man in each
 // of his areas, each box taken as the one just pushed: whenever the corral test calls the position
 // dead, exhaustive search must find it unsolvable. One test object serves every position, so the
@@ -27,7 +34,6 @@ int CheckAgainstBruteForce(const std::string& layout) {
     strong::Budget budget(int64_t{1} << 30);
     strong::CorralDeadlock test(level, budget);
     std::vector<uint8_t> boxAt(level.squares, 0);
-    std::vector<uint32_t> reach(level.squares, 0);
     std::map<std::pair<std::set<int>, int>, bool> known;
     int dead = 0;
     for (const std::set<int>& boxes : Placements(floor, level.boxCount)) {
@@ -39,9 +45,9 @@ int CheckAgainstBruteForce(const std::string& layout) {
             std::vector<char> area;
             const int smallest = SmallestReach(t, boxes, man, &area);
             if (!areas.insert(smallest).second) continue;
-            for (int s = 0; s < level.squares; ++s) reach[s] = area[s] ? 1 : 0;
             for (int pushed : boxes) {
-                if (!test.Dead(list.data(), boxAt.data(), reach.data(), 1, smallest, pushed))
+                if (!test.Dead(list.data(), boxAt.data(), ReachedSides(level, area, pushed),
+                               smallest, pushed))
                     continue;
                 ++dead;
                 auto [it, added] = known.try_emplace({boxes, smallest}, false);
@@ -95,12 +101,12 @@ TEST(CorralDeadlockTest, TestsEveryCorralBesideThePushedBox) {
     for (int b : boxes) boxAt[b] = 1;
     std::vector<char> area;
     const int smallest = SmallestReach(tiny.tiny, boxes, man, &area);
-    std::vector<uint32_t> reach(area.begin(), area.end());
     const std::vector<uint16_t> list(boxes.begin(), boxes.end());
     ASSERT_FALSE(BruteSolvable(tiny.tiny, boxes, smallest));
     strong::Budget budget(int64_t{1} << 30);
     strong::CorralDeadlock test(level, budget);
-    EXPECT_TRUE(test.Dead(list.data(), boxAt.data(), reach.data(), 1, smallest, at(4, 2)));
+    EXPECT_TRUE(test.Dead(list.data(), boxAt.data(), ReachedSides(level, area, at(4, 2)), smallest,
+                          at(4, 2)));
 }
 
 }  // namespace
