@@ -39,6 +39,14 @@ public:
     // the position is dead.
     bool Dead(const uint16_t* boxes, const uint8_t* boxAt, unsigned reachedSides, int man,
               int pushed);
+    // The `reachedSides` of the box on `pushed`, `inArea(s)` telling whether square s is
+    // in the man's area.
+    template <class InArea>
+    static unsigned ReachedSides(const Level& level, int pushed, InArea inArea) {
+        unsigned sides = 0;
+        for (int d = 0; d < DIRS; ++d) sides |= inArea(pushed + level.step[d]) ? 1u << d : 0u;
+        return sides;
+    }
 
 private:
     static constexpr int STRIDE = MAX_BOXES + 1;  // man, boxes ascending, then PAD

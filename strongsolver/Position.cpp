@@ -27,7 +27,7 @@ void Position::Clear(const uint16_t* record) {
 int Position::FloodReach(int from, Marks& marks) {
     const uint32_t stamp = marks.Next();
     uint32_t* at = marks.at.data();
-    const int smallest = flood_.Flood(from, freeRows);
+    const int smallest = FloodArea(from);
     flood_.ForEach([&](int s) { at[s] = stamp; });
     return smallest;
 }

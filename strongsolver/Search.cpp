@@ -207,10 +207,8 @@ int Search::Expand(uint32_t index) {
             solved_ = c;
             return true;
         }
-        unsigned reachedSides = 0;
-        for (int d = 0; d < DIRS; ++d)
-            reachedSides |= inManArea(to + level_.step[d]) ? 1u << d : 0u;
-        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(), reachedSides, man2, to))
+        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(),
+                             CorralDeadlock::ReachedSides(level_, to, inManArea), man2, to))
             return false;
         const int64_t childDistance = bound_.ChildBound(i, to);
         if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left

@@ -17,9 +17,7 @@ using namespace brute;
 
 // Which of the four squares beside `pushed` lie in the man's area.
 unsigned ReachedSides(const strong::Level& level, const std::vector<char>& area, int pushed) {
-    unsigned sides = 0;
-    for (int d = 0; d < strong::DIRS; ++d) sides |= area[pushed + level.step[d]] ? 1u << d : 0u;
-    return sides;
+    return strong::CorralDeadlock::ReachedSides(level, pushed, [&](int s) { return area[s] != 0; });
 }
 
 // The layout has its boxes on the goals. Every placement of the level's box count, the man in each
