@@ -23,6 +23,7 @@
 namespace hm {
 
 class CArchive;
+struct AnswerGoal;
 
 // Edit tools: the four painting tools use the cell byte they paint as their value.
 constexpr uint8_t TOOL_FLOOR = 0x00;
@@ -214,6 +215,11 @@ public:
     // the answer's text and its file keep the level's start square.
     void InstallAnswer(BoardArray newAnswer);
 
+    // A test's stand-in for a faulty solver: it may change every solver's answer before
+    // the answer is checked (empty: none).
+    using AnswerTamper = std::function<void(BoardArray&)>;
+    void SetAnswerTamperForTest(AnswerTamper tamper) { answerTamper_ = std::move(tamper); }
+
     // The names proposed for files derived from this document: path name + extension.
     std::string DerivedFileName(const char* extension) const { return pathName_ + extension; }
 
@@ -237,6 +243,9 @@ private:
     // Replays LURD text (plain or run-length) from `board` and installs it, or says why
     // not; the load-LURD command and LURD text files.
     void LoadLurdText(const std::string& text);
+    // Replays a solver's answer from `board` before anything shows it; false, after the
+    // internal-error message, when it fails (the document then stays as it was).
+    bool SolverAnswerPasses(BoardArray& solution, const AnswerGoal& goal);
     // Whether the shown position lies some moves beyond the answer state `step`.
     bool BetweenStates() const;
 
@@ -248,6 +257,7 @@ private:
     std::string lastOpenedPath_;
     int openedFileCount_ = 0;
 
+    AnswerTamper answerTamper_;
     AnswerMoves moves_;
     int32_t extraMoves_ = 0;  // moves played beyond the answer state `extraStep_`
     int32_t extraStep_ = -1;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "document/AnswerCheck.h"
 #include "document/Commands.h"
 #include "document/Document.h"
 #include "document/Lurd.h"
@@ -61,6 +62,14 @@ private:
 
 }  // namespace
 
+bool CTolvaneDoc::SolverAnswerPasses(BoardArray& solution, const AnswerGoal& goal) {
+    if (answerTamper_) answerTamper_(solution);
+    const AnswerCheckResult check = CheckAnswer(board, solution, goal);
+    if (check.Ok()) return true;
+    Framework().MessageBox(AnswerCheckMessage(check));
+    return false;
+}
+
 bool CTolvaneDoc::PeopleDestinationUsable() const {
     // A destination left on a square that later became a wall or a goal, or on the
     // border after a resize, would make every solve fail; the man may then end anywhere.
@@ -102,6 +111,11 @@ void CTolvaneDoc::OnSolve(int commandId) {
     const SolverSettings& settings = Settings();
     bool partial = commandId == ID_METHOD4 && Solver().gateSquare != 0 &&
                    (settings.skipPhase1 != 0 || settings.skipPhase2 != 0);
+    // A partial answer replays push by push but need not end solved.
+    AnswerGoal goal;
+    goal.solved = !partial;
+    if (useDestination && !partial) goal.endManX = peopleDestX, goal.endManY = peopleDestY;
+    if (!SolverAnswerPasses(solution, goal)) return;
     if (partial) {
         Framework().MessageBox(Pick("Solved!", "求解成功!"));
     } else {
@@ -183,6 +197,9 @@ void CTolvaneDoc::OnSolveStrong() {
         ShowResultMessage(code);
         return;
     }
+    AnswerGoal goal;
+    if (solver.settings.endMan >= 0) goal.endManX = peopleDestX, goal.endManY = peopleDestY;
+    if (!SolverAnswerPasses(solution, goal)) return;
     LurdText text = BuildLurd(solution, start.manX, start.manY);
     CopyTextToClipboard(text.text);
     Framework().MessageBox(AnswerOnClipboardMessage());

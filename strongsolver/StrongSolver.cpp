@@ -233,8 +233,9 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         // agree whenever the first thread decides.
         for (Outcome& o : outcomes)
             if (o.code == RESULT_OK) {
-                BuildAnswer(problem, level, o.search->Path(), answer);
-                return RESULT_OK;
+                return BuildAnswer(problem, level, o.search->Path(), answer)
+                           ? RESULT_OK
+                           : RESULT_INTERNAL_ERROR;
             }
         for (const Outcome& o : outcomes)
             if (o.code == RESULT_NO_SOLUTION || o.code == RESULT_OUT_OF_MEMORY) return o.code;
