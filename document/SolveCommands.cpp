@@ -111,11 +111,11 @@ void CTolvaneDoc::OnSolve(int commandId) {
     const SolverSettings& settings = Settings();
     bool partial = commandId == ID_METHOD4 && Solver().gateSquare != 0 &&
                    (settings.skipPhase1 != 0 || settings.skipPhase2 != 0);
-    // A partial answer replays push by push but need not end solved.
+    // A phase's answer alone is no game (boxes leave through the gate, or the goal room
+    // starts empty): only a whole answer can be replayed.
     AnswerGoal goal;
-    goal.solved = !partial;
-    if (useDestination && !partial) goal.endManX = peopleDestX, goal.endManY = peopleDestY;
-    if (!SolverAnswerPasses(solution, goal)) return;
+    if (useDestination) goal.endManX = peopleDestX, goal.endManY = peopleDestY;
+    if (!partial && !SolverAnswerPasses(solution, goal)) return;
     if (partial) {
         Framework().MessageBox(Pick("Solved!", "求解成功!"));
     } else {

@@ -125,5 +125,31 @@ TEST_F(AnswerCheckTest, EverySolveCommandRefusesAnAnswerThatFailsItsReplay) {
         }
 }
 
+// With a goal-room phase switched off, F8 shows what that phase alone made: no game to
+// replay (boxes leave through the gate, or the room starts empty), so it is not refused.
+TEST_F(AnswerCheckTest, APhaseAloneIsShownUnreplayed) {
+    for (int skip : {1, 2}) {
+        OpenXsb(
+            "##############\n"
+            "#     ##     #\n"
+            "# $ $  #  .  #\n"
+            "#  @ $    .  #\n"
+            "#      #  .  #\n"
+            "#      ##    #\n"
+            "##############\n");
+        fw.messages.clear();
+        fw.method4OptionsDialog = [skip](Method4OptionsDialogData& data) {
+            data.skipPhase1 = skip == 1;
+            data.skipPhase2 = skip == 2;
+            return true;
+        };
+        doc->Execute(ID_METHOD4_OPTIONS);
+        ASSERT_TRUE(doc->Execute(ID_METHOD4));
+        ASSERT_EQ(fw.messages.size(), 1u);
+        EXPECT_EQ(fw.messages[0], "Solved!") << skip;
+        EXPECT_FALSE(doc->editMode) << skip;
+    }
+}
+
 }  // namespace
 }  // namespace hm
