@@ -9,6 +9,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Language.h"
 #include "framework/Services.h"
+#include "solver4/SearchCore.h"
 
 namespace hm {
 
@@ -20,6 +21,21 @@ std::string NotAPushMessage(int step) {
     return Format(Pick("This answer cannot be converted: step %d is not a push of one box.",
                        "无法转换此解答：第%d步不是推动一个箱子。"),
                   step);
+}
+
+std::string AnswerTooLongMessage(int pushes) {
+    constexpr int64_t MEGABYTE = int64_t{1} << 20;
+    const int64_t positions = int64_t{pushes} + 1;
+    const int64_t needed =
+        (positions * static_cast<int64_t>(sizeof(GBoard)) + MEGABYTE - 1) / MEGABYTE;
+    // While it is built the answer's array is copied once as it grows.
+    const MemoryBudget& budget = MemoryBudget::Instance();
+    const int64_t allowed = (budget.Limit() - budget.Used()) / 2 / MEGABYTE;
+    return Format(Pick("This answer is too long to load: its %lld positions would take %lld MB, "
+                       "more than the %lld MB of memory allowed.",
+                       "解答太长，无法载入：其%lld个局面需要%lld MB内存，超过允许的%lld MB。"),
+                  static_cast<long long>(positions), static_cast<long long>(needed),
+                  static_cast<long long>(allowed));
 }
 
 bool LooksLikeLurdText(const std::string& bytes) {
@@ -39,6 +55,15 @@ void CTolvaneDoc::OnLoadLurd() {
 }
 
 void CTolvaneDoc::LoadLurdText(const std::string& text) {
+    // Answer mode holds every position: an answer too long for the memory budget is
+    // refused before any of it is built.
+    const ReplayResult counted = CountLurdInput(board, text);
+    if ((counted.code == LURD_OK || counted.code == LURD_UNSOLVED) &&
+        !AnswerFitsMemory(int64_t{counted.pushes} + 1)) {
+        Framework().MessageBox(AnswerTooLongMessage(counted.pushes));
+        return;
+    }
+
     // Replay it (plain or run-length) from the level's start position into a new answer.
     BoardArray replayed;
     ReplayResult result = ReplayLurdInput(replayed, board, text);

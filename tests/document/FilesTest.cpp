@@ -5,6 +5,7 @@
 #include "TestLevels.h"
 #include "document/AtomicFile.h"
 #include "document/Files.h"
+#include "document/LurdCommands.h"
 #include "solver4/SearchCore.h"
 
 namespace hm {
@@ -309,7 +310,7 @@ TEST_F(FilesTest, LurdLoadMessagesAndExport) {
     AppLanguage().m_bChinese = false;
 
     // An answer that would outgrow the memory budget (each state is a whole board) is
-    // refused as out of memory, whether replayed from text or read from a file.
+    // refused: a text by its count before it is built, a file as out of memory.
     WriteBytes(Path("answer"),
                HEADER + Int32(-1) + Int32(-1) + Int32(1) + Record(5, 3, SMALL_CELLS, 1, 1));
     OpenXsb(test::ROOM, "room");
@@ -324,8 +325,11 @@ TEST_F(FilesTest, LurdLoadMessagesAndExport) {
             ChooseOpen("answer");
             doc->Execute(ID_LOAD_ANSWER);
         }
-        EXPECT_EQ(fw.messages, std::vector<std::string>{
-                                   "Out of memory. Please save and then restart the program."});
+        EXPECT_EQ(fw.messages,
+                  std::vector<std::string>{
+                      command == ID_LOAD_LURD
+                          ? AnswerTooLongMessage(2)
+                          : "Out of memory. Please save and then restart the program."});
         ExpectUnchanged(before, "budget");
     }
     MemoryBudget::Instance().SetLimit(0);
