@@ -248,8 +248,8 @@ bool CTolvaneDoc::Guarded(const std::function<void()>& action) {
 }
 
 void CTolvaneDoc::OnMethod4Options() {
-    // The dialog edits the solver's settings; the time limit is also the persisted
-    // option, the skip-phase choices last until the program ends.
+    // The dialog edits the solver's settings; the volume-set time and the solve limits
+    // are also persisted options, the skip-phase choices last until the program ends.
     SolverSettings& settings = Settings();
     Method4OptionsDialogData data;
     data.timeLimit = settings.maxVolumeTime;
@@ -267,11 +267,12 @@ void CTolvaneDoc::OnMethod4Options() {
     settings.maxVolumeTime = data.timeLimit;
     settings.skipPhase1 = data.skipPhase1 ? 1 : 0;
     settings.skipPhase2 = data.skipPhase2 ? 1 : 0;
-    // The solve limits last until the program ends, as the skip-phase choices do; the
-    // default budget stays the default (0) so that it follows the machine.
+    // The default budget stays the default (0) so that it follows the machine.
     settings.maxSolveMemoryMb = data.memoryLimit == DefaultSolveMemoryMb() ? 0 : data.memoryLimit;
     settings.maxSolveTime = data.solveTimeLimit;
     PersistedOptions().solver4MaxVolumeTime = data.timeLimit;
+    PersistedOptions().solver4MaxSolveMemory = settings.maxSolveMemoryMb;
+    PersistedOptions().solver4MaxSolveTime = settings.maxSolveTime;
 }
 
 }  // namespace hm

@@ -159,11 +159,16 @@ private:
 }  // namespace
 
 void CTolvaneDoc::OnSolveStrong() {
+    // The Method4 options' limits hold for this solve too: the memory its searches may
+    // count, and the time after which the window's cancel check stops it.
     SolveProgress progress;
+    SolveLimits limits(Settings().maxSolveMemoryMb, Settings().maxSolveTime);
     GBoard start;
     start.CopyFrom(board);
     StrongSolver solver;
     solver.settings.threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    if (Settings().maxSolveMemoryMb > 0)
+        solver.settings.memoryBytes = int64_t{Settings().maxSolveMemoryMb} << 20;
     if (PeopleDestinationUsable()) solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
     LineQueue lines;
     solver.SetProgress([&lines](const std::string& line) { lines.Push(line); });
@@ -184,6 +189,9 @@ void CTolvaneDoc::OnSolveStrong() {
     });
     while (!done.load()) {
         lines.Drain();
+        const StrongWork work = solver.Work();
+        if (work.bytesAllowed > 0)
+            ProgressReportWork(work.states, work.bytesInUse, work.bytesAllowed);
         ProgressPump();
         if (ProgressCancelRequested() || stopRequest_.load()) cancel.store(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
@@ -191,8 +199,13 @@ void CTolvaneDoc::OnSolveStrong() {
     worker.join();
     lines.Drain();
     solveRunning_ = false;
+    limits.End();
     progress.Close();
     if (stopRequest_.exchange(false)) return;  // the window is closing: no message
+    if (code == RESULT_INTERRUPTED && limits.TimedOut()) {
+        Framework().MessageBox(TimeLimitMessage(Settings().maxSolveTime));
+        return;
+    }
     if (code != RESULT_OK) {
         ShowResultMessage(code);
         return;

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "document/Document.h"
+#include "document/SolveLimits.h"
 #include "framework/Language.h"
 #include "framework/Options.h"
 #include "shell/MainWindow.h"
 #include "shell/QtServices.h"
 #include "shell/QtTranslations.h"
-#include "solver4/SolverState.h"
 
 namespace {
 
@@ -49,9 +49,9 @@ int main(int argc, char** argv) {
     hm::QtServices services;
     FrameworkInstall install(services);
     // The options are read before the first document so that everything starts with
-    // them; the solver's time limit is the persisted one.
+    // them; the solver's time limits and memory budget are the persisted ones.
     hm::PersistedOptions().Load(services);
-    hm::Settings().maxVolumeTime = hm::PersistedOptions().solver4MaxVolumeTime;
+    hm::ApplySolverOptions(hm::PersistedOptions());
 
     hm::CTolvaneDoc doc;
     hm::MainWindow window(doc, services);

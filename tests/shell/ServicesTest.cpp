@@ -27,6 +27,8 @@ void ServicesTest::optionsRoundTripThroughSettings() {
         read.solver4MaxVolumeTime = -1;
         read.Load(services);  // nothing stored yet: the defaults
         QCOMPARE(read.solver4MaxVolumeTime, 10);
+        QCOMPARE(read.solver4MaxSolveMemory, 0);
+        QCOMPARE(read.solver4MaxSolveTime, 0);
         QCOMPARE(read.optimizerNumBoxChange, 4);
         QCOMPARE(read.optimizerMode, 0);
         QCOMPARE(read.optimizerFullOptimize, false);
@@ -35,6 +37,8 @@ void ServicesTest::optionsRoundTripThroughSettings() {
 
         Options changed;
         changed.solver4MaxVolumeTime = 0;
+        changed.solver4MaxSolveMemory = 2048;
+        changed.solver4MaxSolveTime = 5;
         changed.optimizerNumBoxChange = 7;
         changed.optimizerMode = 2;
         changed.optimizerFullOptimize = true;
@@ -50,6 +54,8 @@ void ServicesTest::optionsRoundTripThroughSettings() {
     Options read;
     read.Load(services);
     QCOMPARE(read.solver4MaxVolumeTime, 0);
+    QCOMPARE(read.solver4MaxSolveMemory, 2048);
+    QCOMPARE(read.solver4MaxSolveTime, 5);
     QCOMPARE(read.optimizerNumBoxChange, 7);
     QCOMPARE(read.optimizerMode, 2);
     QCOMPARE(read.optimizerFullOptimize, true);
