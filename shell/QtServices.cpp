@@ -132,29 +132,36 @@ void QtServices::WriteProfileInt(const std::string& section, const std::string& 
     OpenSettings()->setValue(Q(section + "/" + name), value);
 }
 
+ProgressWindow* QtServices::Progress() const {
+    return progress_.data();
+}
+
 void QtServices::OpenProgress(const std::string& title) {
     if (progress_) CloseProgress();
     // The main window stays disabled for the whole run, so no command, shortcut or edit
     // reaches the document while the run pumps events.
+    // The window belongs to the main window and is modal to it, so that it stays above
+    // it whatever the user clicks; as a window of its own it stays enabled.
     QWidget* owner = Parent();
+    progress_ = new ProgressWindow(Q(title), owner);
     if (owner != nullptr && owner->isEnabled()) {
         owner->setEnabled(false);
         owner_ = owner;
     }
-    progress_ = std::make_unique<ProgressWindow>(Q(title));
+    progress_->setEnabled(true);
     progress_->show();
-    SetCurrentProgress(progress_.get());
+    SetCurrentProgress(progress_.data());
 }
 
 void QtServices::CloseProgress() {
-    if (CurrentProgress() == progress_.get()) SetCurrentProgress(nullptr);
+    if (CurrentProgress() == progress_.data()) SetCurrentProgress(nullptr);
     // The owner comes back before the window goes, so activation returns to it.
     if (owner_) {
         owner_->setEnabled(true);
         owner_->activateWindow();
     }
     owner_ = nullptr;
-    progress_.reset();
+    delete progress_.data();
 }
 
 void QtServices::RedrawAllViews() {
