@@ -89,18 +89,9 @@ TEST_F(SolveCommandTest, StrongSolveInstallsAReplayableAnswerAndHonoursCancel) {
     EXPECT_EQ(ReplayClipboard().code, LURD_OK) << fw.clipboard;
     EXPECT_EQ(BuildLurd(doc->answer, doc->board.manX, doc->board.manY).text, fw.clipboard);
 
-    // A Cancel pressed while the search runs stops it (a level it needs long for):
-    // the interrupted message, and the level stays in edit mode.
-    OpenXsb(
-        " #######\n"
-        "##  .  ##\n"
-        "# .$$$. #\n"
-        "# $. .$ #\n"
-        "#.$ @ $.#\n"
-        "# $. .$ #\n"
-        "# .$$$. #\n"
-        "##  .  ##\n"
-        " #######\n");
+    // A Cancel pressed at the first pump of the run stops it (Microban 153 takes the
+    // search over a second): the interrupted message, and the level stays in edit mode.
+    OpenXsb(test::ReadBytes(std::string(HM_TEST_DATA) + "/microban1-153.xsb"));
     fw.messages.clear();
     fw.clipboard.clear();
     fw.progress.cancelOnPump = [](int) { return true; };
