@@ -80,9 +80,9 @@ bool CTolvaneDoc::OpenLevelText(const std::string& bytes, const std::string& fil
     // document and the list as they were.
     GBoard read;
     int width = 0, height = 0;
-    const int code = ReadLevelText(levels.front().text, read, width, height);
-    if (code != XSB_OK) {
-        Framework().MessageBox(XsbMessage(code));
+    std::string message;
+    if (ReadCollectionLevel(levels.front(), read, width, height, message) != XSB_OK) {
+        Framework().MessageBox(message);
         return false;
     }
     collection.levels = std::move(levels);
@@ -103,10 +103,10 @@ bool CTolvaneDoc::OpenCollectionLevel(int index) {
     if (index < 0 || index >= static_cast<int>(collection.levels.size())) return false;
     GBoard read;
     int width = 0, height = 0;
-    const int code =
-        ReadLevelText(collection.levels[static_cast<size_t>(index)].text, read, width, height);
-    if (code != XSB_OK) {
-        Framework().MessageBox(XsbMessage(code));
+    std::string message;
+    if (ReadCollectionLevel(collection.levels[static_cast<size_t>(index)], read, width, height,
+                            message) != XSB_OK) {
+        Framework().MessageBox(message);
         return false;
     }
     if (!SaveModified()) return false;

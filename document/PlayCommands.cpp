@@ -69,9 +69,9 @@ void CTolvaneDoc::OnPaste() {
     }
     GBoard read;
     int width = 0, height = 0;
-    const int code = ReadFirstLevel(text, read, width, height);
-    if (code != XSB_OK) {
-        Framework().MessageBox(XsbMessage(code));
+    std::string message;
+    if (ReadFirstLevel(text, read, width, height, message) != XSB_OK) {
+        Framework().MessageBox(message);
         return;
     }
     if (!SaveModified()) return;
