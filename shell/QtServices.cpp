@@ -49,12 +49,7 @@ bool QtServices::YesNoBox(const std::string& text) {
 
 std::optional<FileChoice> QtServices::RunFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(Parent());
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(QtNameFilters(request.filter));
-    if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
-    if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
-    if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    SetUpFileDialog(dialog, request, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QFileInfo chosen(dialog.selectedFiles().first());
     return FileChoice{chosen.absoluteFilePath().toStdString(),
