@@ -235,8 +235,8 @@ private:
     bool Guarded(const std::function<void()>& action);
 
     // Replays LURD text (plain or run-length) from `board` and installs it, or says why
-    // not; the load-LURD command and LURD text files.
-    void LoadLurdText(const std::string& text);
+    // not (false); the load-LURD command and LURD text files.
+    bool LoadLurdText(const std::string& text);
     // Whether the shown position lies some moves beyond the answer state `step`.
     bool BetweenStates() const;
 

@@ -38,7 +38,7 @@ void CTolvaneDoc::OnLoadLurd() {
     LoadLurdText(data.text);
 }
 
-void CTolvaneDoc::LoadLurdText(const std::string& text) {
+bool CTolvaneDoc::LoadLurdText(const std::string& text) {
     // Replay it (plain or run-length) from the level's start position into a new answer.
     BoardArray replayed;
     ReplayResult result = ReplayLurdInput(replayed, board, text);
@@ -51,7 +51,7 @@ void CTolvaneDoc::LoadLurdText(const std::string& text) {
             Framework().MessageBox(
                 Format(Pick("Error happened at No.%dth char: %c", "载入失败于第%d个字符：%c"),
                        result.position + 1, text[static_cast<size_t>(result.position)]));
-            return;
+            return false;
         case LURD_UNSOLVED:
             Framework().MessageBox(
                 Pick("Answer successfully loaded, but at last not all the boxes are on the "
@@ -60,9 +60,10 @@ void CTolvaneDoc::LoadLurdText(const std::string& text) {
             break;
         default:
             ShowResultMessage(result.code);
-            return;
+            return false;
     }
     InstallAnswer(std::move(replayed));
+    return true;
 }
 
 void CTolvaneDoc::OnExportLurd() {

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadWriteRead(text);
     const FileKind kind = DetectFileKind(text);
     fuzz::Check(kind == FileKind::NATIVE_DOCUMENT || kind == FileKind::ANSWER_FILE ||
-                    kind == FileKind::LEVEL_TEXT || kind == FileKind::UNKNOWN,
+                    kind == FileKind::LEVEL_TEXT || kind == FileKind::LURD_TEXT ||
+                    kind == FileKind::UNKNOWN,
                 "file kind out of range");
     {
         const int width = BoardWidth, height = BoardHeight;

@@ -86,6 +86,29 @@ TEST_F(OpenAnythingTest, EachKindIsToldByContentWhateverItsName) {
     EXPECT_NE(fw.fileRequests.back().filter.find("Answer files (*.Slv)"), std::string::npos);
 }
 
+TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
+    ASSERT_TRUE(Open("set.sok", COLLECTION));
+    EXPECT_EQ(DetectFileKind("RR\n"), FileKind::LURD_TEXT);
+    EXPECT_EQ(DetectFileKind("\xEF\xBB\xBF"
+                             "2(r)\r\n"),
+              FileKind::LURD_TEXT);
+    EXPECT_EQ(DetectFileKind("12 34\n"), FileKind::UNKNOWN);  // no move in it
+    EXPECT_EQ(DetectFileKind("Solution: R\n"), FileKind::UNKNOWN);
+
+    ASSERT_TRUE(Open("first.sol",
+                     "\xEF\xBB\xBF"
+                     "1R\r\n"));
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->answer.GetSize(), 2);           // the start and the one push
+    EXPECT_EQ(doc->collection.levels.size(), 3u);  // still the collection's level
+    EXPECT_EQ(doc->collection.current, 0);
+
+    // Moves that do not fit the level: the reader's message, the answer as it was.
+    EXPECT_FALSE(Open("bad.txt", "LLLL"));
+    EXPECT_EQ(fw.messages.back(), "Error happened at No.1th char: L");
+    EXPECT_EQ(doc->answer.GetSize(), 2);
+}
+
 TEST_F(OpenAnythingTest, CollectionsOpenLevelByLevel) {
     ASSERT_TRUE(Open("set.sok", COLLECTION));
     ASSERT_EQ(doc->collection.levels.size(), 3u);
