@@ -20,6 +20,7 @@ void CTolvaneDoc::OnSolveMethod1() {
         return;
     }
     Framework().MessageBox(Pick("Solved!", "求解成功!"));
+    KeepAnswerInLibrary(solution, ORIGIN_METHOD1);
     InstallAnswer(std::move(solution));
 }
 

@@ -38,10 +38,12 @@ void CTolvaneDoc::PlayClick(int x, int y) {
 
 void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
     Redraw();
-    if (!solvedBefore && play.IsSolved())
+    if (!solvedBefore && play.IsSolved()) {
         Framework().MessageBox(
             Format(Pick("Solved in %d moves, %d pushes.", "过关！共移动%d步，推动%d次。"),
                    play.Moves(), play.Pushes()));
+        KeepInLibrary(play.Lurd(), ORIGIN_PLAY, false);
+    }
 }
 
 std::string CTolvaneDoc::PlayStatusLine() const {
