@@ -14,6 +14,7 @@
 #include "shell/OptimizeDialog.h"
 #include "shell/ProgressWindow.h"
 #include "shell/SizeDialog.h"
+#include "shell/SolutionsDialog.h"
 
 namespace hm {
 
@@ -66,6 +67,13 @@ std::optional<FileChoice> QtServices::SaveFileDialog(const FileDialogRequest& re
 
 SaveChoice QtServices::AskSaveChanges(const std::string& documentTitle) {
     return ShowSaveChangesBox(Parent(), Q(documentTitle));
+}
+
+bool QtServices::RunSolutionsDialog(SolutionsDialogData& data) {
+    SolutionsDialog dialog(Parent(), data);
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen() < 0) return false;
+    data.chosen = dialog.Chosen();
+    return true;
 }
 
 bool QtServices::RunSizeDialog(SizeDialogData& data) {
