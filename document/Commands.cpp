@@ -73,7 +73,7 @@ bool CanMoveOn(const Doc& d) {
     return !d.editMode && !d.Moves().Empty() && d.ShownMoves() < d.Moves().Moves();
 }
 bool LibraryOpen(const Doc& d) {
-    return d.HasLibrary() && !d.playing;
+    return d.HasLibrary();
 }
 bool CanSaveSnapshot(const Doc& d) {
     return d.HasLibrary() && d.playing && d.play.Moves() > 0;

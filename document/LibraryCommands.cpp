@@ -19,8 +19,10 @@ namespace hm {
 
 namespace {
 
-constexpr const char* EXPORT_FILTER =
-    "Sokoban collections (*.sok)|*.sok|Text files (*.txt)|*.txt|All Files (*.*)|*.*||";
+const char* ExportFilter() {
+    return Pick("Sokoban collections (*.sok)|*.sok|Text files (*.txt)|*.txt|All Files (*.*)|*.*||",
+                "推箱子关卡集 (*.sok)|*.sok|文本文件 (*.txt)|*.txt|所有文件 (*.*)|*.*||");
+}
 
 // Whether moves replayed from the level's start end with every box on a goal.
 bool Solves(const GBoard& start, const std::string& lurd, int& pushes) {
@@ -203,8 +205,10 @@ void CTolvaneDoc::WriteCollectionWithSolutions(std::ostream& out) {
 
 void CTolvaneDoc::OnExportSolutions() {
     FileDialogRequest request;
-    request.initialName = (collection.levels.empty() ? title_ : collection.fileTitle) + ".sok";
-    request.filter = EXPORT_FILTER;
+    // Not the name of the collection itself, which a hasty Enter would replace.
+    request.initialName = (collection.levels.empty() ? title_ : collection.fileTitle) +
+                          Pick("-solutions.sok", "-解法.sok");
+    request.filter = ExportFilter();
     request.overwritePrompt = true;
     auto choice = Framework().SaveFileDialog(request);
     if (!choice) return;

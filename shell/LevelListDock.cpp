@@ -19,8 +19,8 @@ LevelListDock::LevelListDock(CTolvaneDoc& doc, QWidget* parent)
     list_ = new QTreeWidget(this);
     list_->setColumnCount(4);
     list_->setHeaderLabels(
-        {QString::fromUtf8(Pick("No.", "编号")), QString::fromUtf8(Pick("Moves", "移动")),
-         QString::fromUtf8(Pick("Pushes", "推动")), QString::fromUtf8(Pick("Title", "标题"))});
+        {QString::fromUtf8(Pick("No.", "编号")), QString::fromUtf8(Pick("Title", "标题")),
+         QString::fromUtf8(Pick("Moves", "移动")), QString::fromUtf8(Pick("Pushes", "推动"))});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     // The title takes the room the figures leave.

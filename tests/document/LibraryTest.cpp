@@ -90,6 +90,7 @@ TEST_F(LibraryTest, SolutionsAreKeptListedAndLoaded) {
     // collection.
     fw.saveChoices.push_back(FileChoice{Path("out.sok"), "out"});
     ASSERT_TRUE(doc->Execute(ID_EXPORT_SOLUTIONS));
+    EXPECT_EQ(fw.fileRequests.back().initialName, "set-solutions.sok");
     const std::string written = test::ReadBytes(dir / "out.sok");
     EXPECT_EQ(written,
               "; 1\n\n#######\n#@$ . #\n#     #\n#######\nTitle: Room\n\nSolution 2/2\nRR\n\n"

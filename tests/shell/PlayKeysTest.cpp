@@ -94,6 +94,8 @@ void PlayKeysTest::levelListAndLevelKeys() {
     SolutionLibrary library(shell.dir.filePath("solutions.sqlite").toStdString());
     shell.doc->SetLibrary(&library);
     shell.window->Refresh();
+    QCOMPARE(list->headerItem()->text(2), QStringLiteral("Moves"));
+    QCOMPARE(list->headerItem()->text(3), QStringLiteral("Pushes"));
     QCOMPARE(list->topLevelItem(0)->text(2), QString());
     SendKey(window.View(), Qt::Key_P, Qt::ControlModifier);
     SendKey(window.View(), Qt::Key_Right);
