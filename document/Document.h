@@ -259,11 +259,11 @@ private:
     // Replays LURD text (plain or run-length) from `board` and installs it, or says why
     // not (false); the load-LURD command and LURD text files.
     bool LoadLurdText(const std::string& text);
-    // The library key of the level, and keeping moves or an answer of it there (moves
-    // that do not solve the level are not kept as a solution). A library that cannot
-    // take them says so once.
+    // The library key of the level, and keeping a solution of it there given as moves
+    // or as an answer (moves that do not solve the level are not kept). A library that
+    // cannot take them says so once.
     std::string LevelKeyOfBoard() const;
-    void KeepInLibrary(const std::string& lurd, const char* origin, bool snapshot);
+    void KeepInLibrary(const std::string& lurd, const char* origin);
     void KeepAnswerInLibrary(const BoardArray& solution, const char* origin);
     void ShowLibraryStatus(LibraryStatus status);
 

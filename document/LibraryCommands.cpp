@@ -63,25 +63,23 @@ std::string CTolvaneDoc::LevelKeyOfBoard() const {
     return LevelKey(board, BoardWidth, BoardHeight);
 }
 
-void CTolvaneDoc::KeepInLibrary(const std::string& lurd, const char* origin, bool snapshot) {
+void CTolvaneDoc::KeepInLibrary(const std::string& lurd, const char* origin) {
     if (library_ == nullptr || lurd.empty()) return;
+    // Only moves that solve the level from its start go in.
+    int pushes = 0;
+    if (!Solves(board, lurd, pushes)) return;
     LibraryEntry entry;
-    entry.kind = snapshot ? EntryKind::SNAPSHOT : EntryKind::SOLUTION;
     entry.lurd = lurd;
     entry.moves = static_cast<int>(lurd.size());
-    entry.origin = origin;
-    // Only moves that solve the level from its start go in as a solution.
-    int pushes = 0;
-    const bool solves = Solves(board, lurd, pushes);
-    if (!snapshot && !solves) return;
     entry.pushes = pushes;
+    entry.origin = origin;
     ShowLibraryStatus(library_->Add(LevelKeyOfBoard(), std::move(entry)));
 }
 
 void CTolvaneDoc::KeepAnswerInLibrary(const BoardArray& solution, const char* origin) {
     if (library_ == nullptr || solution.GetSize() < 2) return;
     const LurdText text = BuildLurd(solution, board.manX, board.manY);
-    if (text.AllStraightPushes()) KeepInLibrary(text.text, origin, false);
+    if (text.AllStraightPushes()) KeepInLibrary(text.text, origin);
 }
 
 void CTolvaneDoc::ShowLibraryStatus(LibraryStatus status) {

@@ -42,7 +42,7 @@ void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
         Framework().MessageBox(
             Format(Pick("Solved in %d moves, %d pushes.", "过关！共移动%d步，推动%d次。"),
                    play.Moves(), play.Pushes()));
-        KeepInLibrary(play.Lurd(), ORIGIN_PLAY, false);
+        KeepInLibrary(play.Lurd(), ORIGIN_PLAY);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "framework/Language.h"
 
@@ -93,8 +94,21 @@ SolutionLibrary::SolutionLibrary(std::string path) : path_(std::move(path)) {
 }
 
 SolutionLibrary::~SolutionLibrary() {
-    Flush();
+    if (!Flush()) WriteUnsaved();
     Close();
+}
+
+void SolutionLibrary::WriteUnsaved() const {
+    // Appended, so that the entries of earlier runs stay; each level with its moves in a
+    // Solution section, as level collections carry them.
+    std::ofstream out(UnsavedPath(), std::ios::binary | std::ios::app);
+    for (const Pending& item : waiting_) {
+        out << item.key << "\n\n"
+            << (item.entry.kind == EntryKind::SNAPSHOT ? "; position " : "Solution ")
+            << item.entry.moves << "/" << item.entry.pushes << " " << item.entry.origin << " "
+            << item.entry.date << "\n"
+            << item.entry.lurd << "\n\n";
+    }
 }
 
 std::string SolutionLibrary::Now() {
@@ -294,17 +308,20 @@ std::optional<LibraryEntry> SolutionLibrary::BestByPushes(const std::string& lev
 }
 
 std::string SolutionLibrary::StatusMessage() const {
+    // What becomes of a solution the file did not take.
+    const std::string kept =
+        Pick(
+            "\nThe solution is kept in memory and stored as soon as the library can take it; "
+            "solutions still waiting when the program ends are written to\n",
+            "\n解法暂存在内存中，解法库可用时即存入；程序结束时仍未存入的解法写入\n") +
+        UnsavedPath();
     switch (status_) {
         case LibraryStatus::OK:
             return {};
         case LibraryStatus::LOCKED:
             return Pick("The solutions library is in use by another program:\n",
                         "解法库正被其他程序使用：\n") +
-                   path_ +
-                   Pick(
-                       "\nThe solution is kept in memory and stored as soon as the library is "
-                       "free.",
-                       "\n解法暂存在内存中，解法库可用时即存入。");
+                   path_ + kept;
         case LibraryStatus::DAMAGED:
             return Pick("The solutions library was damaged. It was kept as\n",
                         "解法库文件已损坏，已保留为\n") +
@@ -314,9 +331,7 @@ std::string SolutionLibrary::StatusMessage() const {
     }
     return Pick("The solutions library cannot be opened or written:\n",
                 "无法打开或写入解法库：\n") +
-           path_ +
-           Pick("\nThe solution is kept in memory while the program runs.",
-                "\n程序运行期间解法暂存在内存中。");
+           path_ + kept;
 }
 
 }  // namespace hm

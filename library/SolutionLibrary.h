@@ -53,8 +53,10 @@ public:
     // Adds an entry for a level (an entry already kept is not added twice); every waiting
     // entry is written with it. The status tells whether all of them reached the file.
     LibraryStatus Add(const std::string& levelKey, LibraryEntry entry);
-    // Entries not yet in the file.
+    // Entries not yet in the file. Those still waiting when the library closes are
+    // written as SOK text beside it (UnsavedPath), so that no solution is lost.
     size_t Waiting() const { return waiting_.size(); }
+    std::string UnsavedPath() const { return path_ + ".unsaved.sok"; }
 
     // A level's entries, waiting ones included: solutions by moves then pushes, then
     // snapshots newest first.
@@ -79,6 +81,7 @@ private:
     bool Open();
     void Close();
     bool Flush();
+    void WriteUnsaved() const;
     LibraryStatus StatusOf(int sqliteCode);
 
     std::string path_;

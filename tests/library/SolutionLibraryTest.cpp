@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "board/LevelCollection.h"
@@ -134,6 +135,23 @@ TEST_F(SolutionLibraryTest, ALockedFileKeepsTheSolutionWaitingUntilItIsFree) {
     EXPECT_EQ(library.Waiting(), 0u);
     SolutionLibrary reopened(path);
     EXPECT_EQ(reopened.Entries("k").size(), 2u);
+}
+
+// Entries still waiting when the program ends are written beside the library.
+TEST_F(SolutionLibraryTest, EntriesStillWaitingAtTheEndAreWrittenBesideTheLibrary) {
+    auto library = std::make_unique<SolutionLibrary>(path);
+    const std::string unsaved = library->UnsavedPath();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LibraryEntry entry = Solution("RR", 2, "play");
+    entry.date = "2027-01-02 03:04:05";
+    EXPECT_EQ(library->Add("#####\n#@$.#\n#####", entry), LibraryStatus::LOCKED);
+    library.reset();  // the program ends while the other one still holds the file
+    sqlite3_close(holder);
+    std::ifstream in(unsaved, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "#####\n#@$.#\n#####\n\nSolution 2/2 play 2027-01-02 03:04:05\nRR\n\n");
 }
 
 TEST_F(SolutionLibraryTest, AFolderThatCannotHoldTheFileIsReported) {
