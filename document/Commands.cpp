@@ -72,6 +72,12 @@ bool CanMoveBack(const Doc& d) {
 bool CanMoveOn(const Doc& d) {
     return !d.editMode && !d.Moves().Empty() && d.ShownMoves() < d.Moves().Moves();
 }
+bool LibraryOpen(const Doc& d) {
+    return d.HasLibrary();
+}
+bool CanSaveSnapshot(const Doc& d) {
+    return d.HasLibrary() && d.playing && d.play.Moves() > 0;
+}
 bool Method1Allowed(const Doc& d) {
     return InEdit(d) && g_bMethod1Enabled;
 }
@@ -84,6 +90,7 @@ bool KeepsPlay(int id) {
         case ID_EDIT_UNDO:
         case ID_EDIT_REDO:
         case ID_EDIT_COPY:
+        case ID_SAVE_SNAPSHOT:
         case ID_METHOD4_OPTIONS:
         case ID_APP_ABOUT:
             return true;
@@ -114,6 +121,8 @@ const CommandInfo TABLE[] = {
      nullptr, [](Doc& d) { d.OnPreviousLevel(); }},
     {ID_NEXT_LEVEL, "Next &level\tCtrl+PgDown", "下一关(&L)\tCtrl+PgDown", HasNextLevel, nullptr,
      [](Doc& d) { d.OnNextLevel(); }},
+    {ID_EXPORT_SOLUTIONS, "E&xport with solutions...", "导出关卡及解法(&X)...", LibraryOpen,
+     nullptr, [](Doc& d) { d.OnExportSolutions(); }},
     {ID_FILE_SAVE, "&Save\tCtrl+S", "保存(&S)\tCtrl+S", InEdit, nullptr,
      [](Doc& d) { d.OnFileSave(); }},
     {ID_FILE_SAVE_AS, "S&ave as...", "另存为(&A)...", InEdit, nullptr,
@@ -170,6 +179,10 @@ const CommandInfo TABLE[] = {
      [](Doc& d) { d.OnLoadLurd(); }},
     {ID_EXPORT_LURD, "&Convert to text format(LrUd) answer...", "转为LrUD格式(&C)...", InAnswer,
      nullptr, [](Doc& d) { d.OnExportLurd(); }},
+    {ID_SOLUTIONS, "Solutions...", "解法库...", LibraryOpen, nullptr,
+     [](Doc& d) { d.OnSolutions(); }},
+    {ID_SAVE_SNAPSHOT, "Save &position to the library", "保存局面到解法库", CanSaveSnapshot,
+     nullptr, [](Doc& d) { d.OnSaveSnapshot(); }},
     {ID_OPTIMIZE, "&Optimize answer...\tF4", "优化解法(&O)...\tF4", InAnswer, nullptr,
      [](Doc& d) { d.OnOptimizeAnswer(); }},
     // View

@@ -54,6 +54,10 @@ constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_PLAY_MODE = 33101;
 constexpr int ID_NEXT_LEVEL = 33102;
 constexpr int ID_PREVIOUS_LEVEL = 33103;
+// The solutions library.
+constexpr int ID_SOLUTIONS = 33120;
+constexpr int ID_EXPORT_SOLUTIONS = 33121;
+constexpr int ID_SAVE_SNAPSHOT = 33122;
 
 // The Method1 feature flag: off, so its command stays disabled (process-wide; tests
 // reset it).

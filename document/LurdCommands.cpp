@@ -54,14 +54,14 @@ void CTolvaneDoc::OnLoadLurd() {
     LoadLurdText(data.text);
 }
 
-void CTolvaneDoc::LoadLurdText(const std::string& text) {
+bool CTolvaneDoc::LoadLurdText(const std::string& text) {
     // Answer mode holds every position: an answer too long for the memory budget is
     // refused before any of it is built.
     const ReplayResult counted = CountLurdInput(board, text);
     if ((counted.code == LURD_OK || counted.code == LURD_UNSOLVED) &&
         !AnswerFitsMemory(int64_t{counted.pushes} + 1)) {
         Framework().MessageBox(AnswerTooLongMessage(counted.pushes));
-        return;
+        return false;
     }
 
     // Replay it (plain or run-length) from the level's start position into a new answer.
@@ -76,7 +76,7 @@ void CTolvaneDoc::LoadLurdText(const std::string& text) {
             Framework().MessageBox(
                 Format(Pick("Error happened at No.%dth char: %c", "载入失败于第%d个字符：%c"),
                        result.position + 1, text[static_cast<size_t>(result.position)]));
-            return;
+            return false;
         case LURD_UNSOLVED:
             Framework().MessageBox(
                 Pick("Answer successfully loaded, but at last not all the boxes are on the "
@@ -85,9 +85,10 @@ void CTolvaneDoc::LoadLurdText(const std::string& text) {
             break;
         default:
             ShowResultMessage(result.code);
-            return;
+            return false;
     }
     InstallAnswer(std::move(replayed));
+    return true;
 }
 
 void CTolvaneDoc::OnExportLurd() {

@@ -22,6 +22,7 @@ void CTolvaneDoc::OnSolveMethod1() {
     }
     if (!SolverAnswerPasses(solution, AnswerGoal{})) return;
     Framework().MessageBox(Pick("Solved!", "求解成功!"));
+    KeepAnswerInLibrary(solution, ORIGIN_METHOD1);
     InstallAnswer(std::move(solution));
 }
 

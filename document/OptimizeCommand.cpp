@@ -65,6 +65,7 @@ void CTolvaneDoc::OnOptimizeAnswer() {
                     "优化前: %d推动，%d移动。\n优化后: %d推动，%d移动。\n要用新解答替换旧解答吗?"),
                before.pushes, before.moves, after.pushes, after.moves));
     if (!keep) return;
+    KeepAnswerInLibrary(working, ORIGIN_OPTIMIZER);
     InstallAnswer(std::move(working));
 }
 

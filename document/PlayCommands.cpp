@@ -38,10 +38,12 @@ void CTolvaneDoc::PlayClick(int x, int y) {
 
 void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
     Redraw();
-    if (!solvedBefore && play.IsSolved())
+    if (!solvedBefore && play.IsSolved()) {
         Framework().MessageBox(
             Format(Pick("Solved in %d moves, %d pushes.", "过关！共移动%d步，推动%d次。"),
                    play.Moves(), play.Pushes()));
+        KeepInLibrary(play.Lurd(), ORIGIN_PLAY);
+    }
 }
 
 std::string CTolvaneDoc::PlayStatusLine() const {
@@ -69,9 +71,9 @@ void CTolvaneDoc::OnPaste() {
     }
     GBoard read;
     int width = 0, height = 0;
-    const int code = ReadFirstLevel(text, read, width, height);
-    if (code != XSB_OK) {
-        Framework().MessageBox(XsbMessage(code));
+    std::string message;
+    if (ReadFirstLevel(text, read, width, height, message) != XSB_OK) {
+        Framework().MessageBox(message);
         return;
     }
     if (!SaveModified()) return;

@@ -27,6 +27,19 @@ namespace {
 
 using EntryPoint = int (*)(const GBoard&, BoardArray&);
 
+const char* OriginFor(int commandId) {
+    switch (commandId) {
+        case ID_METHOD4_BEST_PUSH:
+            return ORIGIN_BEST_PUSH;
+        case ID_METHOD4_BEST_PUSH_MOVE:
+            return ORIGIN_BEST_PUSH_MOVE;
+        case ID_METHOD4_BEST_MOVE_PUSH:
+            return ORIGIN_BEST_MOVE_PUSH;
+        default:
+            return ORIGIN_METHOD4;
+    }
+}
+
 EntryPoint EntryFor(int commandId) {
     switch (commandId) {
         case ID_METHOD4_BEST_PUSH:
@@ -130,6 +143,7 @@ void CTolvaneDoc::OnSolve(int commandId) {
                             "求解成功!\n推动=%d,移动=%d\n文本格式(LRud)答案已经输入剪贴板。"),
                        text.pushes, text.moves));
     }
+    if (!partial) KeepAnswerInLibrary(solution, OriginFor(commandId));
     InstallAnswer(std::move(solution));
 }
 
@@ -216,6 +230,7 @@ void CTolvaneDoc::OnSolveStrong() {
     LurdText text = BuildLurd(solution, start.manX, start.manY);
     CopyTextToClipboard(text.text);
     Framework().MessageBox(AnswerOnClipboardMessage());
+    KeepAnswerInLibrary(solution, ORIGIN_STRONG);
     InstallAnswer(std::move(solution));
 }
 

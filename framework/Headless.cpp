@@ -112,6 +112,11 @@ bool HeadlessServices::RunMethod4OptionsDialog(Method4OptionsDialogData& data) {
     return RunScripted(*this, method4OptionsDialog, data);
 }
 
+bool HeadlessServices::RunSolutionsDialog(SolutionsDialogData& data) {
+    solutionsShown = data;
+    return solutionsDialog && solutionsDialog(data);
+}
+
 void HeadlessServices::RunAboutDialog() {
     ++aboutShown;
 }

@@ -62,6 +62,7 @@ public:
     bool RunOptimizeDialog(OptimizeDialogData& data) override;
     bool RunMethod4OptionsDialog(Method4OptionsDialogData& data) override;
     void RunAboutDialog() override;
+    bool RunSolutionsDialog(SolutionsDialogData& data) override;
     void SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
     int GetProfileInt(const std::string& section, const std::string& name,
@@ -95,6 +96,9 @@ public:
     std::map<std::string, int> settings;  // "section/name" -> value
     int redraws = 0;
     int aboutShown = 0;
+    // The Solutions dialog: what it showed last, and the user's choice (null: Cancel).
+    std::function<bool(SolutionsDialogData&)> solutionsDialog;
+    SolutionsDialogData solutionsShown;
     HeadlessProgress progress;
     std::vector<std::vector<std::string>> closedRuns;  // lines of each finished run
 

@@ -16,6 +16,10 @@ std::string Services::GetClipboardText() {
     return {};
 }
 
+bool Services::RunSolutionsDialog(SolutionsDialogData&) {
+    return false;
+}
+
 namespace {
 Services* g_pServices = nullptr;
 }

@@ -69,6 +69,13 @@ constexpr Prompt PROMPTS[] = {
      "逐个移动播放解答，或暂停\n播放/暂停"},
     {32945, "Play the solution faster", "加快播放速度"},
     {32946, "Play the solution slower", "减慢播放速度"},
+    // The solutions library.
+    {33120, "List the solutions and saved positions of this level in the solutions library",
+     "列出解法库中这一关的解法和保存的局面"},
+    {33121, "Write the collection with its best solutions as a SOK text file",
+     "将关卡集连同最优解法写入SOK文本文件"},
+    {33122, "Save the position of the game in the solutions library",
+     "将游戏的当前局面保存到解法库"},
 };
 
 std::string Entry(int id) {

@@ -1,7 +1,8 @@
 #pragma once
 // The level list: a dock with the number and title of every level of the collection
-// the document holds. Double click or Enter on a row makes that level the document's
-// level; the row of the current level is selected.
+// the document holds, and the fewest moves and pushes of its solutions in the library. Double click
+// or Enter on a row makes that level the document's level; the row of the current level is
+// selected.
 
 #include <QDockWidget>
 
@@ -30,6 +31,7 @@ private:
     CTolvaneDoc& doc_;
     QTreeWidget* list_;
     int generation_ = -1;
+    int libraryGeneration_ = -1;
 };
 
 }  // namespace hm

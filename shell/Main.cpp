@@ -1,6 +1,8 @@
 // Haulmark desktop application: start-up and shutdown.
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +10,7 @@
 #include "document/SolveLimits.h"
 #include "framework/Language.h"
 #include "framework/Options.h"
+#include "library/SolutionLibrary.h"
 #include "shell/MainWindow.h"
 #include "shell/QtServices.h"
 #include "shell/QtTranslations.h"
@@ -53,12 +56,20 @@ int main(int argc, char** argv) {
     hm::PersistedOptions().Load(services);
     hm::ApplySolverOptions(hm::PersistedOptions());
 
+    // The solutions library in the user's data folder; the document keeps every solution
+    // there.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataFolder);
+    hm::SolutionLibrary library((dataFolder + QStringLiteral("/solutions.sqlite")).toStdString());
+
     hm::CTolvaneDoc doc;
+    doc.SetLibrary(&library);
     hm::MainWindow window(doc, services);
     services.SetMainWindow(&window);
     services.SetRedrawHandler([&window] { window.Refresh(); });
 
     window.show();
+    if (library.Status() != hm::LibraryStatus::OK) services.MessageBox(library.StatusMessage());
     // A file named on the command line is opened; when it cannot be, the message says
     // why and the new document stays.
     const QStringList arguments = QApplication::arguments();

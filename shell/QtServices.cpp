@@ -14,6 +14,7 @@
 #include "shell/OptimizeDialog.h"
 #include "shell/ProgressWindow.h"
 #include "shell/SizeDialog.h"
+#include "shell/SolutionsDialog.h"
 
 namespace hm {
 
@@ -49,12 +50,7 @@ bool QtServices::YesNoBox(const std::string& text) {
 
 std::optional<FileChoice> QtServices::RunFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(Parent());
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(QtNameFilters(request.filter));
-    if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
-    if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
-    if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    SetUpFileDialog(dialog, request, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QFileInfo chosen(dialog.selectedFiles().first());
     return FileChoice{chosen.absoluteFilePath().toStdString(),
@@ -71,6 +67,13 @@ std::optional<FileChoice> QtServices::SaveFileDialog(const FileDialogRequest& re
 
 SaveChoice QtServices::AskSaveChanges(const std::string& documentTitle) {
     return ShowSaveChangesBox(Parent(), Q(documentTitle));
+}
+
+bool QtServices::RunSolutionsDialog(SolutionsDialogData& data) {
+    SolutionsDialog dialog(Parent(), data);
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen() < 0) return false;
+    data.chosen = dialog.Chosen();
+    return true;
 }
 
 bool QtServices::RunSizeDialog(SizeDialogData& data) {
