@@ -19,6 +19,7 @@
 #include "strongsolver/Level.h"
 #include "strongsolver/PullSearch.h"
 #include "strongsolver/Search.h"
+#include "strongsolver/Strategies.h"
 #include "strongsolver/StrongSolver.h"
 #include "tests/strongsolver/BruteForce.h"
 
@@ -144,11 +145,7 @@ std::pair<int, std::vector<Move>> SolveForward(const GBoard& level,
 
 // The forward search by cells with box moves, free or keeping to the fill orders.
 strong::SearchPlan BoxMovesPlan(bool fillOrder) {
-    strong::SearchPlan plan;
-    plan.featureCells = true;
-    plan.boxMoves = true;
-    plan.fillOrder = fillOrder;
-    return plan;
+    return fillOrder ? strong::FillOrderSearch::Plan() : strong::BoxMoveSearch::Plan();
 }
 
 // A push, or a run along a tunnel, keeps to one line; only a packing move (a goal macro
@@ -173,9 +170,7 @@ void CompareWithBruteForce(const std::string& layout) {
     for (char g : t.goal) goals += g;
     ASSERT_TRUE(goals >= 2 && goals <= 4);
     const std::vector<std::set<int>> placements = Placements(floor, goals);
-    strong::SearchPlan cellsPlan;
-    cellsPlan.featureCells = true;
-    cellsPlan.orderedPacking = true;
+    const strong::SearchPlan cellsPlan = strong::CellsSearch::Plan();
     const strong::SearchPlan boxMovesPlan = BoxMovesPlan(false);
     const strong::SearchPlan inOrderPlan = BoxMovesPlan(true);
     int solvable = 0, unsolvable = 0;
@@ -367,6 +362,7 @@ TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
     };
     strong::SearchPlan plan;
     plan.featureCells = true;
+    plan.packingAdvisor = true;
     EXPECT_EQ(PickedWithAndWithoutMacros(level, plan, fromAfar), std::make_pair(true, false));
 }
 
