@@ -33,6 +33,7 @@ struct SolveReport {
     std::string file;
     int level = 0;
     std::string method = "any";
+    std::string strategy;  // the strong solver's strategy run alone, if any
     int code = 0;
     LurdText text;
     int64_t states = 0;
@@ -55,6 +56,7 @@ struct SolveReport {
 SolveReport SolveStrong(const GBoard& problem, const StrongSettings& settings) {
     SolveReport report;
     report.method = "strong";
+    report.strategy = settings.strategy;
     BoardArray answer;
     StrongSolver solver;
     solver.settings = settings;
@@ -159,12 +161,13 @@ void PrintReport(const SolveReport& r, bool json) {
         r.method == "method1" ? Method1ResultMessage(r.code) : ResultMessage(r.code);
     if (json) {
         std::cout << "{\"file\":" << JsonString(r.file) << ",\"level\":" << r.level
-                  << ",\"method\":" << JsonString(r.method) << ",\"code\":" << r.code
-                  << ",\"message\":" << JsonString(message) << ",\"pushes\":" << r.text.pushes
-                  << ",\"moves\":" << r.text.moves << ",\"states\":" << r.states
-                  << ",\"seconds\":" << seconds << ",\"peak_bytes\":" << r.peakBytes
-                  << ",\"store_bytes\":" << r.storeBytes << ",\"stored\":" << r.storeRecords
-                  << ",\"record_size\":" << r.recordSize;
+                  << ",\"method\":" << JsonString(r.method);
+        if (!r.strategy.empty()) std::cout << ",\"strategy\":" << JsonString(r.strategy);
+        std::cout << ",\"code\":" << r.code << ",\"message\":" << JsonString(message)
+                  << ",\"pushes\":" << r.text.pushes << ",\"moves\":" << r.text.moves
+                  << ",\"states\":" << r.states << ",\"seconds\":" << seconds
+                  << ",\"peak_bytes\":" << r.peakBytes << ",\"store_bytes\":" << r.storeBytes
+                  << ",\"stored\":" << r.storeRecords << ",\"record_size\":" << r.recordSize;
         if (r.optimized) {
             std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
             std::cout << ",\"found_pushes\":" << r.foundPushes
@@ -173,8 +176,9 @@ void PrintReport(const SolveReport& r, bool json) {
         std::cout << ",\"lurd\":" << JsonString(r.text.text) << "}\n";
         return;
     }
-    std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method
-              << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
+    std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method;
+    if (!r.strategy.empty()) std::cout << " strategy=" << r.strategy;
+    std::cout << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
               << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes;
     if (r.optimized) {
         std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
@@ -466,6 +470,33 @@ int BenchMain(int argc, char** argv, int first) {
                 PrintReport(report, true);
             } else {
                 std::cout << "bench level=" << number << " method=" << method
+                          << " code=" << report.code << " pushes=" << report.text.pushes
+                          << " moves=" << report.text.moves << " states=" << report.states << '\n';
+            }
+        }
+    }
+    // Each strategy of the strong solver's table alone, one thread: the searches only a
+    // run of several threads takes are in the signature too.
+    number = 0;
+    for (const char* text : BENCH_LEVELS) {
+        ++number;
+        GBoard board;
+        std::istringstream in(text);
+        if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
+        TakeManFromCells(board);
+        for (const std::string& strategy : StrongSolver::StrategyNames()) {
+            StrongSettings strong;
+            strong.maxStates = BENCH_MAX_STATES;
+            strong.strategy = strategy;
+            SolveReport report = SolveStrong(board, strong);
+            report.file = "bench";
+            report.level = number;
+            total += report.states;
+            seconds += report.seconds;
+            if (json) {
+                PrintReport(report, true);
+            } else {
+                std::cout << "bench level=" << number << " strategy=" << strategy
                           << " code=" << report.code << " pushes=" << report.text.pushes
                           << " moves=" << report.text.moves << " states=" << report.states << '\n';
             }
