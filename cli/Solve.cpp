@@ -3,6 +3,7 @@
 // haulmark-cli bench: the fixed bench levels under a state limit, with the total of
 // states examined: the signature of the searches.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +216,7 @@ int SolveMain(int argc, char** argv, int first) {
         {"memory-mb", true}, {"time", true},       {"threads", true},
     };
     rules.insert(rules.end(), {{"optimize", false}, {"optimize-time", true}});
+    rules.push_back({"strategy", true});
     if (!args.Parse(argc, argv, first, rules, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
@@ -240,6 +242,17 @@ int SolveMain(int argc, char** argv, int first) {
     strongSettings.memoryBytes = memoryMb * 1024 * 1024;
     strongSettings.timeLimitMs = timeLimit * 1000;
     strongSettings.threads = static_cast<int>(threads);
+    // --strategy: one strategy of the strong solver's table alone, on one thread.
+    if (args.Has("strategy")) {
+        const std::vector<std::string> names = StrongSolver::StrategyNames();
+        strongSettings.strategy = args.Get("strategy");
+        if (method != "strong") return Fail("solve", "--strategy goes with --method strong");
+        if (std::find(names.begin(), names.end(), strongSettings.strategy) == names.end()) {
+            std::string known;
+            for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+            return Fail("solve", "--strategy must be one of " + known);
+        }
+    }
     // --optimize: every found answer goes through the thorough optimizer.
     double optimizeTime = 30;
     if (!args.GetSeconds("optimize-time", 0.1, 86400, optimizeTime, error))

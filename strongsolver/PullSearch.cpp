@@ -114,9 +114,8 @@ int PullSearch::Expand(uint32_t index) {
     const int connectivity = OpenCells::Connectivity(open_.LastCell());
     // First every pull's child and hash, fetching the table slots where each is looked up
     // (its own store's and the partners': nearly every lookup misses the processor's
-    // caches), then the lookups in the same order as one pull at a time would make them
-    // (the same positions in the same order; the backward search by cells alone solves
-    // xsokoban-odd 087 in 2.5 s instead of 2.7, median of five runs).
+    // caches), then the lookups in the same order as one pull at a time would make them:
+    // the same positions in the same order.
     size_t count = 0;
     bool solved = false;
     for (int i = 0; i < boxes; ++i) {

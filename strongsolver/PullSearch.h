@@ -26,10 +26,9 @@ public:
     // With `featureCells` the open positions are taken in turn from feature cells (see
     // OpenCells), boxes off their start squares counting as misplaced, and a box in a
     // doorway kept apart: pulled boxes left in the passages between rooms are what
-    // keeps a backward search from reaching the start (measured at 10 s: sasquatch2
-    // 030, sasquatch3 038, xsokoban 035 and 085 solved, none of them before; in the
-    // forward search by cells the same feature lost levels). So is a box on a start
-    // square that gates others still empty (StartGates).
+    // keeps a backward search from reaching the start (in the forward search by cells
+    // the same feature lost levels; bench/README.md). So is a box on a start square that
+    // gates others still empty (StartGates).
     PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells = false);
 
     int Begin() override;

@@ -5,6 +5,7 @@
 // move away from another. Both are views over the store's flat layout, which the state
 // table, the corral test and the answer builder read as it is.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,7 +29,7 @@ private:
 
 class ChildRecord {
 public:
-    explicit ChildRecord(int boxes) : boxes_(boxes), data_(static_cast<size_t>(boxes) + 1) {}
+    explicit ChildRecord(int boxes) : boxes_(boxes), data_(static_cast<std::size_t>(boxes) + 1) {}
 
     // The boxes of `parent` with box `moved` on square `to`, kept in ascending order;
     // the man is set apart (SetMan).
@@ -47,7 +48,7 @@ public:
     }
     void SetMan(int man) { data_[0] = static_cast<uint16_t>(man); }
     void SetBox(int i, int square) {
-        data_[1 + static_cast<size_t>(i)] = static_cast<uint16_t>(square);
+        data_[1 + static_cast<std::size_t>(i)] = static_cast<uint16_t>(square);
     }
 
     RecordView View() const { return RecordView(data_.data()); }
