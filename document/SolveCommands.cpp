@@ -1,6 +1,7 @@
 // The four Method4 solve commands: solve a copy of the edited level, install the answer,
 // put its LURD text on the clipboard and report the outcome.
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
@@ -149,7 +150,9 @@ void CTolvaneDoc::OnSolveStrong() {
     GBoard start;
     start.CopyFrom(board);
     StrongSolver solver;
-    solver.settings.threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    // The machine's cores, up to eight; the run's memory budget is shared by them all.
+    solver.settings.threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     if (PeopleDestinationUsable()) solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
     LineQueue lines;
     solver.SetProgress([&lines](const std::string& line) { lines.Push(line); });

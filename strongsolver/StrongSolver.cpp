@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "strongsolver/Answer.h"
 #include "strongsolver/Budget.h"
 #include "strongsolver/Level.h"
+#include "strongsolver/StartCheck.h"
 #include "strongsolver/Strategies.h"
 #include "strongsolver/ThreadTurns.h"
 
@@ -35,6 +37,7 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         Level level;
         const int setup = level.Read(problem, width, height);
         if (setup != RESULT_OK) return setup;
+        if (strong::StartDead(level)) return RESULT_NO_SOLUTION;
 
         const int64_t limit =
             settings.memoryBytes > 0 ? settings.memoryBytes : strong::DefaultMemoryBytes();
@@ -70,23 +73,38 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
             progress_(Format(Pick("%lld states examined.", "已检查 %lld 个状态。"),
                              static_cast<long long>(states)));
         };
-        // One outcome per search, thread by thread.
+        // One outcome per search, thread by thread. The first thread's searches run on
+        // this thread; a thread that cannot start leaves its searches out and the run
+        // goes on with the others.
         std::vector<Outcome> outcomes(searches);
         {
-            std::thread helper;
-            if (schedule.size() == 2)
-                helper = std::thread([&] {
-                    strong::RunTurns(level, schedule[1], byTime, control, budget,
-                                     &outcomes[schedule[0].turns.size()], nullptr);
-                });
+            std::vector<std::thread> helpers;
+            helpers.reserve(schedule.size());
+            size_t first = schedule[0].turns.size();
+            for (size_t t = 1; t < schedule.size(); ++t) {
+                Outcome* out = &outcomes[first];
+                const ThreadPlan& plan = schedule[t];
+                first += plan.turns.size();
+                try {
+                    helpers.push_back(starter_([&level, &plan, byTime, &control, &budget, out] {
+                        strong::RunTurns(level, plan, byTime, control, budget, out, nullptr);
+                    }));
+                } catch (const std::system_error&) {
+                    if (progress_)
+                        progress_(Format(Pick("Search thread %d could not start: the run goes "
+                                              "on without its searches.",
+                                              "第 %d 个搜索线程无法启动：不含其搜索继续求解。"),
+                                         static_cast<int>(t + 1)));
+                }
+            }
             strong::RunTurns(level, schedule[0], byTime, control, budget, outcomes.data(), report);
             control.finished.store(true);
-            if (helper.joinable()) helper.join();
+            for (std::thread& helper : helpers) helper.join();
         }
         stats_.states = control.states.load();
         stats_.peakBytes = budget.Peak();
-        // The first thread's verdicts count first: a one-thread run and a two-thread run
-        // agree whenever the first thread decides.
+        // The first answer in the table's order is taken; else a proof of no solution
+        // or the memory budget, whichever search gave it.
         for (Outcome& o : outcomes)
             if (o.code == RESULT_OK) {
                 BuildAnswer(problem, level, o.search->Path(), answer);

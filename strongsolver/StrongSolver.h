@@ -14,7 +14,11 @@
 // - two threads: the first runs the forward search by feature cells with box moves
 //   alone; the second shares its time among the same search keeping to the goal areas'
 //   fill orders, the forward search by cells with single pushes, and the backward
-//   searches by cells and plain, which meet its forward ones. The first answer is taken.
+//   searches by cells and plain, which meet its forward ones. The first answer is taken;
+// - more threads: the two above, and each further thread one more search of its own
+//   (the one-thread pair, then backward by cells, forward by cells, box moves in fill
+//   order) up to six threads; more than the table has searches for run no more. All
+//   threads share the run's memory budget.
 // `strategy` runs one search of the table alone on one thread, deterministically.
 //
 // Everything one run needs belongs to the solver object: two objects may solve at the
@@ -23,6 +27,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board/Board.h"
@@ -34,7 +39,7 @@ struct StrongSettings {
     int64_t maxStates = 0;    // states stored, all searches together; 0 = no limit
     int64_t memoryBytes = 0;  // counted search memory; 0 = three quarters of physical memory
     int64_t timeLimitMs = 0;  // wall time; 0 = no limit
-    int threads = 1;          // threads of the strategy table (1 or more)
+    int threads = 1;          // threads of the strategy table (1 or more; see above)
     // One strategy of the table alone on one thread, by its name (StrategyNames); empty,
     // or a name that is none, runs the table.
     std::string strategy;
@@ -59,6 +64,11 @@ public:
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
     // A stop request the caller may set from any thread; the run ends with 12.
     void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    // Starts each further thread of a run (std::thread by default). One that throws
+    // std::system_error leaves that thread's searches out: the run goes on with the
+    // threads it has, and a progress line says so.
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+    void SetThreadStarter(ThreadStarter starter) { starter_ = std::move(starter); }
 
     // Solves `level` (editing form; `width` columns by `height` rows, 1 to 60 each).
     // Returns 0 solved (the answer holds one position per push, from the level's start
@@ -76,6 +86,7 @@ public:
 private:
     Progress progress_;
     const std::atomic<bool>* cancel_ = nullptr;
+    ThreadStarter starter_ = [](std::function<void()> run) { return std::thread(std::move(run)); };
     StrongStats stats_;
 };
 
