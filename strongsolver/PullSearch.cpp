@@ -111,7 +111,7 @@ int PullSearch::Expand(uint32_t index) {
     }
     // The pulls that keep the man's area in one piece without a flood keep the number of
     // floor areas too: the expanded position's, known from the cell it was taken from.
-    const int connectivity = OpenCells::Connectivity(open_.LastCell());
+    const int connectivity = open_.LastCell().connectivity;
     // First every pull's child and hash, fetching the table slots where each is looked up
     // (its own store's and the partners': nearly every lookup misses the processor's
     // caches), then the lookups in the same order as one pull at a time would make them:

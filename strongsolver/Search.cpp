@@ -182,7 +182,7 @@ int Search::Expand(uint32_t index) {
         pos_.Clear(record);
         return -1;
     }
-    x.connectivity = OpenCells::Connectivity(open_.Cell(x.offGoal, pos_));
+    x.connectivity = open_.Cell(x.offGoal, pos_).connectivity;
     std::fill(macroTaken_.begin(), macroTaken_.end(), 0);
     const bool deferred = macros_ && GoalMacroMoves(x);
     if (advise_ && !x.solved) PackingAdvice(x);
@@ -230,12 +230,13 @@ bool Search::StoreChild(const Expansion& x, int i, int from, int to, int man, In
     if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
     // Unsolved, or solved with the man shut off from his end square: the search goes on
     // from here, ordered by the bound alone or, by cells, advised moves first.
-    const int cell = open_.Cell(Misplaced(childOff), pos_, keepsAreas ? x.connectivity : -1);
+    const FeatureCell cell =
+        open_.Cell(Misplaced(childOff), pos_, keepsAreas ? x.connectivity : -1);
     if (!open_.Cells()) {
         open_.Push(store_, c, childDistance, cell);
         return false;
     }
-    const bool advised = packed || OpenCells::Connectivity(cell) < x.connectivity;
+    const bool advised = packed || cell.connectivity < x.connectivity;
     h.unadvised = x.parent.unadvised + (advised ? 0 : 1);
     open_.Push(store_, c, OpenCells::AdvisedPriority(h.unadvised, childDistance), cell);
     return false;
@@ -405,7 +406,7 @@ void Search::Defer(uint32_t index) {
 bool Search::ReopenDeferred() {
     if (deferred_.empty()) return false;
     macros_ = false;
-    for (uint32_t index : deferred_) open_.Push(store_, index, 0, 0);
+    for (uint32_t index : deferred_) open_.Push(store_, index, 0, FeatureCell{});
     deferred_.clear();
     return true;
 }
@@ -424,7 +425,7 @@ int Search::Begin() {
         distance += level_.nearestGoal[start.Box(i)];
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
-    const int cell = open_.Cell(Misplaced(offGoal), pos_);
+    const FeatureCell cell = open_.Cell(Misplaced(offGoal), pos_);
     pos_.Clear(start);
     bool added = false;
     const uint32_t index = store_.Insert(start.Data(), hash, added);
