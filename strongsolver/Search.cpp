@@ -265,15 +265,6 @@ bool Search::AddChild(const Expansion& x, int i, int from, int to, int manSquare
     return solved;
 }
 
-// The pushes from `from` in direction d the search tries: the man can get behind the
-// box, the square ahead is free and live, and a PI-corral, if any, is pushed into.
-bool Search::Allowed(const Expansion& x, int from, int d) const {
-    const int first = from + level_.step[d];
-    if (reach_.at[from - level_.step[d]] != reach_.stamp) return false;
-    if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) return false;
-    return x.corral == 0 || (barrierOf_[from] == chosenBarrier_ && corralOf_[first] == x.corral);
-}
-
 // Box i taken from `from` to `target` along the pushes in macroSquares_: a packing move.
 void Search::PackChild(Expansion& x, int i, int from, int target) {
     const size_t pushes = macroSquares_.size();

@@ -102,7 +102,15 @@ private:
     bool BoxMove(Expansion& x, int i, const BoxPath::Destination& m);
     void SinglePushes(Expansion& x);
     void PackChild(Expansion& x, int i, int from, int target);
-    bool Allowed(const Expansion& x, int from, int d) const;
+    // The pushes from `from` in direction d the search tries: the man can get behind the
+    // box, the square ahead is free and live, and a PI-corral, if any, is pushed into.
+    bool Allowed(const Expansion& x, int from, int d) const {
+        const int first = from + level_.step[d];
+        if (reach_.at[from - level_.step[d]] != reach_.stamp) return false;
+        if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) return false;
+        return x.corral == 0 ||
+               (barrierOf_[from] == chosenBarrier_ && corralOf_[first] == x.corral);
+    }
     // A child: its man area, then storing, pruning and opening it.
     bool AddChild(const Expansion& x, int i, int from, int to, int manSquare, uint32_t pushes,
                   bool packed = false);
