@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "board/Xsb.h"
@@ -459,60 +460,54 @@ int BenchMain(int argc, char** argv, int first) {
     AppLanguage().m_bChinese = false;
     int64_t total = 0;
     double seconds = 0;
-    int number = 0;
+    // Reads bench level k (from 0) into `board`; reading sets the board size the runs use.
+    auto load = [](size_t k, GBoard& board) {
+        std::istringstream in(BENCH_LEVELS[k]);
+        if (ReadXsb(in, board) != XSB_OK) return false;
+        TakeManFromCells(board);
+        return true;
+    };
+    const size_t levels = std::size(BENCH_LEVELS);
+    // Counts one run of bench level `number` into the total and prints its line; `run`
+    // names what ran ("method=any", "strategy=cells").
+    auto count = [&](SolveReport report, int number, const std::string& run) {
+        report.file = "bench";
+        report.level = number;
+        total += report.states;
+        seconds += report.seconds;
+        if (json) {
+            PrintReport(report, true);
+            return;
+        }
+        std::cout << "bench level=" << number << ' ' << run << " code=" << report.code
+                  << " pushes=" << report.text.pushes << " moves=" << report.text.moves
+                  << " states=" << report.states << '\n';
+    };
     // Every run starts from the default settings; the caller's come back afterwards.
     SolverSettingsScope runSettings;
-    for (const char* text : BENCH_LEVELS) {
-        ++number;
+    for (size_t k = 0; k < levels; ++k) {
         GBoard board;
-        std::istringstream in(text);
-        if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
-        TakeManFromCells(board);
+        if (!load(k, board)) return Fail("bench", "a bench level does not read");
         for (const char* method : {"any", "push", "push-move", "move-push", "method1", "strong"}) {
             ResetSolverSettings();
             Settings().maxStates = BENCH_MAX_STATES;
             StrongSettings strong;
             strong.maxStates = BENCH_MAX_STATES;
-            SolveReport report = std::string(method) == "strong" ? SolveStrong(board, strong)
-                                                                 : SolveLevel(board, method);
-            report.file = "bench";
-            report.level = number;
-            total += report.states;
-            seconds += report.seconds;
-            if (json) {
-                PrintReport(report, true);
-            } else {
-                std::cout << "bench level=" << number << " method=" << method
-                          << " code=" << report.code << " pushes=" << report.text.pushes
-                          << " moves=" << report.text.moves << " states=" << report.states << '\n';
-            }
+            count(std::string(method) == "strong" ? SolveStrong(board, strong)
+                                                  : SolveLevel(board, method),
+                  static_cast<int>(k) + 1, std::string("method=") + method);
         }
     }
     // Each strategy of the strong solver's table alone, one thread: the searches only a
     // run of several threads takes are in the signature too.
-    number = 0;
-    for (const char* text : BENCH_LEVELS) {
-        ++number;
+    for (size_t k = 0; k < levels; ++k) {
         GBoard board;
-        std::istringstream in(text);
-        if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
-        TakeManFromCells(board);
+        if (!load(k, board)) return Fail("bench", "a bench level does not read");
         for (const std::string& strategy : StrongSolver::StrategyNames()) {
             StrongSettings strong;
             strong.maxStates = BENCH_MAX_STATES;
             strong.strategy = strategy;
-            SolveReport report = SolveStrong(board, strong);
-            report.file = "bench";
-            report.level = number;
-            total += report.states;
-            seconds += report.seconds;
-            if (json) {
-                PrintReport(report, true);
-            } else {
-                std::cout << "bench level=" << number << " strategy=" << strategy
-                          << " code=" << report.code << " pushes=" << report.text.pushes
-                          << " moves=" << report.text.moves << " states=" << report.states << '\n';
-            }
+            count(SolveStrong(board, strong), static_cast<int>(k) + 1, "strategy=" + strategy);
         }
     }
     char shown[32];
