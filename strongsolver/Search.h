@@ -1,5 +1,6 @@
 #pragma once
-// One best-first search of the strong solver over positions after each push. A search
+// The forward best-first search of the strong solver over positions after each push;
+// each forward strategy (Strategies.h) is this search with its own SearchPlan. It
 // stores every position once (man reduced to the smallest square of his area), takes
 // the open position of lowest priority (newest first among equals) and pushes every box
 // the man can reach in every free direction (a box on a goal area's entrance straight to
