@@ -62,14 +62,13 @@ const Strategy STRATEGIES[STRATEGY_COUNT] = {
 //   keeping to the fill orders, the forward search by cells and the plain backward
 //   search a sixth each. By time and not by expansions, because an expansion costs each
 //   search differently: shares by expansions are shares no one chose.
-//
-// - More threads: the two threads as above, and each further thread one more search
-//   that the two-thread run does not give a thread of its own: first the one-thread
-//   pair (greedy and backward, which two threads never run, sharing by time), then the
-//   second thread's weightiest searches alone (backward by cells, forward by cells, box
-//   moves in fill order). Past those the table has nothing new to give a thread, so a
-//   run of more threads uses no more (MaxScheduledThreads); the memory budget is the
-//   run's, shared by all.
+// - More threads: the two threads as above, and each further thread searches that the
+//   two-thread run gives no thread of their own: first the one-thread pair (the greedy
+//   search, which two threads never run, with a plain backward search it meets, half
+//   each by time), then the second thread's searches alone (backward by cells, forward
+//   by cells, box moves in fill order). Past those the table has nothing new to give a
+//   thread, so a run of more threads uses no more; the memory budget is the run's,
+//   shared by all.
 const ThreadPlan ONE_THREAD[] = {
     {{{StrategyId::GREEDY, 1}, {StrategyId::BACKWARD, 1}}},
 };
@@ -124,10 +123,6 @@ std::vector<ThreadPlan> Schedule(int threads) {
     for (const ThreadPlan& plan : FURTHER_THREADS)
         if (static_cast<int>(plans.size()) < threads) plans.push_back(plan);
     return plans;
-}
-
-int MaxScheduledThreads() {
-    return static_cast<int>(std::size(TWO_THREADS) + std::size(FURTHER_THREADS));
 }
 
 std::vector<ThreadPlan> Alone(StrategyId id) {

@@ -105,8 +105,6 @@ struct ThreadPlan {
 // searches. A run of several threads may use fewer than it was given: the table has no
 // more searches to give them.
 std::vector<ThreadPlan> Schedule(int threads);
-// The most threads a run's table uses.
-int MaxScheduledThreads();
 // One strategy alone on one thread: deterministic, as the bench and comparisons run it.
 std::vector<ThreadPlan> Alone(StrategyId id);
 
