@@ -31,6 +31,7 @@ const Command* Commands(int& count) {
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
          "                      [--skip-phase 1|2] [--lang en|zh] [--json] [--memory-mb N]\n"
          "                      [--time S] [--threads 1|2]   (the last two: strong only)\n"
+         "                      [--strategy NAME]   (strong: one strategy alone, one thread)\n"
          "                      [--optimize [--optimize-time S]]",
          SolveMain},
         {"verify", "verify   LEVEL ANSWER [--level N]", VerifyMain},

@@ -3,10 +3,12 @@
 // haulmark-cli bench: the fixed bench levels under a state limit, with the total of
 // states examined: the signature of the searches.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 
 #include "board/Xsb.h"
@@ -33,6 +35,7 @@ struct SolveReport {
     std::string file;
     int level = 0;
     std::string method = "any";
+    std::string strategy;  // the strong solver's strategy run alone, if any
     int code = 0;
     LurdText text;
     int64_t states = 0;
@@ -55,6 +58,7 @@ struct SolveReport {
 SolveReport SolveStrong(const GBoard& problem, const StrongSettings& settings) {
     SolveReport report;
     report.method = "strong";
+    report.strategy = settings.strategy;
     BoardArray answer;
     StrongSolver solver;
     solver.settings = settings;
@@ -159,12 +163,13 @@ void PrintReport(const SolveReport& r, bool json) {
         r.method == "method1" ? Method1ResultMessage(r.code) : ResultMessage(r.code);
     if (json) {
         std::cout << "{\"file\":" << JsonString(r.file) << ",\"level\":" << r.level
-                  << ",\"method\":" << JsonString(r.method) << ",\"code\":" << r.code
-                  << ",\"message\":" << JsonString(message) << ",\"pushes\":" << r.text.pushes
-                  << ",\"moves\":" << r.text.moves << ",\"states\":" << r.states
-                  << ",\"seconds\":" << seconds << ",\"peak_bytes\":" << r.peakBytes
-                  << ",\"store_bytes\":" << r.storeBytes << ",\"stored\":" << r.storeRecords
-                  << ",\"record_size\":" << r.recordSize;
+                  << ",\"method\":" << JsonString(r.method);
+        if (!r.strategy.empty()) std::cout << ",\"strategy\":" << JsonString(r.strategy);
+        std::cout << ",\"code\":" << r.code << ",\"message\":" << JsonString(message)
+                  << ",\"pushes\":" << r.text.pushes << ",\"moves\":" << r.text.moves
+                  << ",\"states\":" << r.states << ",\"seconds\":" << seconds
+                  << ",\"peak_bytes\":" << r.peakBytes << ",\"store_bytes\":" << r.storeBytes
+                  << ",\"stored\":" << r.storeRecords << ",\"record_size\":" << r.recordSize;
         if (r.optimized) {
             std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
             std::cout << ",\"found_pushes\":" << r.foundPushes
@@ -173,8 +178,9 @@ void PrintReport(const SolveReport& r, bool json) {
         std::cout << ",\"lurd\":" << JsonString(r.text.text) << "}\n";
         return;
     }
-    std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method
-              << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
+    std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method;
+    if (!r.strategy.empty()) std::cout << " strategy=" << r.strategy;
+    std::cout << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
               << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes;
     if (r.optimized) {
         std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
@@ -211,6 +217,7 @@ int SolveMain(int argc, char** argv, int first) {
         {"memory-mb", true}, {"time", true},       {"threads", true},
     };
     rules.insert(rules.end(), {{"optimize", false}, {"optimize-time", true}});
+    rules.push_back({"strategy", true});
     if (!args.Parse(argc, argv, first, rules, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
@@ -236,6 +243,17 @@ int SolveMain(int argc, char** argv, int first) {
     strongSettings.memoryBytes = memoryMb * 1024 * 1024;
     strongSettings.timeLimitMs = timeLimit * 1000;
     strongSettings.threads = static_cast<int>(threads);
+    // --strategy: one strategy of the strong solver's table alone, on one thread.
+    if (args.Has("strategy")) {
+        const std::vector<std::string> names = StrongSolver::StrategyNames();
+        strongSettings.strategy = args.Get("strategy");
+        if (method != "strong") return Fail("solve", "--strategy goes with --method strong");
+        if (std::find(names.begin(), names.end(), strongSettings.strategy) == names.end()) {
+            std::string known;
+            for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
+            return Fail("solve", "--strategy must be one of " + known);
+        }
+    }
     // --optimize: every found answer goes through the thorough optimizer.
     double optimizeTime = 30;
     if (!args.GetSeconds("optimize-time", 0.1, 86400, optimizeTime, error))
@@ -442,33 +460,54 @@ int BenchMain(int argc, char** argv, int first) {
     AppLanguage().m_bChinese = false;
     int64_t total = 0;
     double seconds = 0;
-    int number = 0;
+    // Reads bench level k (from 0) into `board`; reading sets the board size the runs use.
+    auto load = [](size_t k, GBoard& board) {
+        std::istringstream in(BENCH_LEVELS[k]);
+        if (ReadXsb(in, board) != XSB_OK) return false;
+        TakeManFromCells(board);
+        return true;
+    };
+    const size_t levels = std::size(BENCH_LEVELS);
+    // Counts one run of bench level `number` into the total and prints its line; `run`
+    // names what ran ("method=any", "strategy=cells").
+    auto count = [&](SolveReport report, int number, const std::string& run) {
+        report.file = "bench";
+        report.level = number;
+        total += report.states;
+        seconds += report.seconds;
+        if (json) {
+            PrintReport(report, true);
+            return;
+        }
+        std::cout << "bench level=" << number << ' ' << run << " code=" << report.code
+                  << " pushes=" << report.text.pushes << " moves=" << report.text.moves
+                  << " states=" << report.states << '\n';
+    };
     // Every run starts from the default settings; the caller's come back afterwards.
     SolverSettingsScope runSettings;
-    for (const char* text : BENCH_LEVELS) {
-        ++number;
+    for (size_t k = 0; k < levels; ++k) {
         GBoard board;
-        std::istringstream in(text);
-        if (ReadXsb(in, board) != XSB_OK) return Fail("bench", "a bench level does not read");
-        TakeManFromCells(board);
+        if (!load(k, board)) return Fail("bench", "a bench level does not read");
         for (const char* method : {"any", "push", "push-move", "move-push", "method1", "strong"}) {
             ResetSolverSettings();
             Settings().maxStates = BENCH_MAX_STATES;
             StrongSettings strong;
             strong.maxStates = BENCH_MAX_STATES;
-            SolveReport report = std::string(method) == "strong" ? SolveStrong(board, strong)
-                                                                 : SolveLevel(board, method);
-            report.file = "bench";
-            report.level = number;
-            total += report.states;
-            seconds += report.seconds;
-            if (json) {
-                PrintReport(report, true);
-            } else {
-                std::cout << "bench level=" << number << " method=" << method
-                          << " code=" << report.code << " pushes=" << report.text.pushes
-                          << " moves=" << report.text.moves << " states=" << report.states << '\n';
-            }
+            count(std::string(method) == "strong" ? SolveStrong(board, strong)
+                                                  : SolveLevel(board, method),
+                  static_cast<int>(k) + 1, std::string("method=") + method);
+        }
+    }
+    // Each strategy of the strong solver's table alone, one thread: the searches only a
+    // run of several threads takes are in the signature too.
+    for (size_t k = 0; k < levels; ++k) {
+        GBoard board;
+        if (!load(k, board)) return Fail("bench", "a bench level does not read");
+        for (const std::string& strategy : StrongSolver::StrategyNames()) {
+            StrongSettings strong;
+            strong.maxStates = BENCH_MAX_STATES;
+            strong.strategy = strategy;
+            count(SolveStrong(board, strong), static_cast<int>(k) + 1, "strategy=" + strategy);
         }
     }
     char shown[32];

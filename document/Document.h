@@ -23,6 +23,7 @@
 #include "document/Library.h"
 #include "document/PlaySession.h"
 #include "library/SolutionLibrary.h"
+#include "strongsolver/StrongSolver.h"
 
 namespace hm {
 
@@ -223,6 +224,11 @@ public:
     // the answer is checked (empty: none).
     using AnswerTamper = std::function<void(BoardArray&)>;
     void SetAnswerTamperForTest(AnswerTamper tamper) { answerTamper_ = std::move(tamper); }
+    // A test's stand-in for the thread starter of the strong solve (the solve's worker and
+    // the solver's own threads); empty: std::thread.
+    void SetThreadStarterForTest(StrongSolver::ThreadStarter starter) {
+        threadStarter_ = std::move(starter);
+    }
 
     // ---- Solutions library ----
     // The user's library (not owned; null: none, and its commands are disabled). Every
@@ -290,6 +296,7 @@ private:
     int openedFileCount_ = 0;
 
     AnswerTamper answerTamper_;
+    StrongSolver::ThreadStarter threadStarter_;
     AnswerMoves moves_;
     int32_t extraMoves_ = 0;  // moves played beyond the answer state `extraStep_`
     int32_t extraStep_ = -1;

@@ -1,9 +1,11 @@
 // The four Method4 solve commands: solve a copy of the edited level, install the answer,
 // put its LURD text on the clipboard and report the outcome.
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "document/AnswerCheck.h"
@@ -180,7 +182,10 @@ void CTolvaneDoc::OnSolveStrong() {
     GBoard start;
     start.CopyFrom(board);
     StrongSolver solver;
-    solver.settings.threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    if (threadStarter_) solver.SetThreadStarter(threadStarter_);
+    // The machine's cores, up to eight; the run's memory budget is shared by them all.
+    solver.settings.threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
     if (Settings().maxSolveMemoryMb > 0)
         solver.settings.memoryBytes = int64_t{Settings().maxSolveMemoryMb} << 20;
     if (PeopleDestinationUsable()) solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
@@ -197,10 +202,27 @@ void CTolvaneDoc::OnSolveStrong() {
     std::atomic<bool> done{false};
     int code = RESULT_INTERRUPTED;
     const int width = BoardWidth, height = BoardHeight;
-    std::thread worker([&] {
+    std::thread worker;
+    try {
+        auto run = [&] {
+            code = solver.Solve(start, width, height, solution);
+            done.store(true);
+        };
+        worker = threadStarter_ ? threadStarter_(run) : std::thread(run);
+    } catch (const std::system_error&) {
+        // No thread to spare (a process or memory limit): the solve runs on this thread,
+        // its own time limit standing in for the window's cancel check.
+        ProgressAddLine(Pick("The solver's thread could not start: solving without it.",
+                             "求解线程无法启动：在本线程求解。"));
+        if (Settings().maxSolveTime > 0)
+            solver.settings.timeLimitMs = int64_t{Settings().maxSolveTime} * 1000;
+        solver.SetProgress([](const std::string& line) {
+            ProgressAddLine(line);
+            ProgressPump();
+        });
         code = solver.Solve(start, width, height, solution);
         done.store(true);
-    });
+    }
     while (!done.load()) {
         lines.Drain();
         const StrongWork work = solver.Work();
@@ -210,7 +232,7 @@ void CTolvaneDoc::OnSolveStrong() {
         if (ProgressCancelRequested() || stopRequest_.load()) cancel.store(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
-    worker.join();
+    if (worker.joinable()) worker.join();
     lines.Drain();
     solveRunning_ = false;
     limits.End();

@@ -42,17 +42,24 @@ int OpenCells::FloorAreas(const FreeRows& free) {
     return count;
 }
 
-int OpenCells::Cell(int misplaced, const Position& pos, int connectivity, bool apart) {
-    if (!cells_) return 0;
-    int doorway = apart && doorwayCells_ > 1;
+FeatureCell OpenCells::Cell(int misplaced, const Position& pos, int connectivity, bool apart) {
+    if (!cells_) return FeatureCell{};
+    bool doorway = apart && doorwayCells_ > 1;
     for (size_t k = 0; k < doorways_.size() && !doorway; ++k) doorway = pos.boxAt[doorways_[k]];
     if (connectivity < 0) connectivity = std::min(FloorAreas(pos.freeRows), AREA_CELLS) - 1;
-    return (misplaced * doorwayCells_ + doorway) * AREA_CELLS + connectivity;
+    return FeatureCell{misplaced, doorway, connectivity};
 }
 
-void OpenCells::Push(StateStore& store, uint32_t index, int64_t priority, int cell) {
-    lists_[cell].Push(store, index, priority);
+void OpenCells::Push(StateStore& store, uint32_t index, int64_t priority, const FeatureCell& cell) {
+    lists_[ListOf(cell)].Push(store, index, priority);
     ++count_;
+}
+
+FeatureCell OpenCells::LastCell() const {
+    if (cursor_ == 0) return FeatureCell{};
+    const int list = static_cast<int>(cursor_) - 1;
+    const int features = list / AREA_CELLS;
+    return FeatureCell{features / doorwayCells_, features % doorwayCells_ != 0, list % AREA_CELLS};
 }
 
 bool OpenCells::Pop(StateStore& store, uint32_t& index) {

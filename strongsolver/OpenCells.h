@@ -27,6 +27,13 @@
 
 namespace hm::strong {
 
+// The features of one position: the cell of the open positions it goes to.
+struct FeatureCell {
+    int misplaced = 0;     // boxes not yet where the search must bring them
+    bool apart = false;    // a box in a doorway, or otherwise kept apart
+    int connectivity = 0;  // floor areas the boxes cut the level into, less one, capped
+};
+
 class OpenCells {
 public:
     OpenCells(const Level& level, bool cells, bool doorways = false);
@@ -34,20 +41,17 @@ public:
     int64_t Count() const { return count_; }
     bool Cells() const { return cells_; }
     // The cell of position `pos`, `misplaced` of its boxes not yet where they must go;
-    // 0 with cells off. `connectivity`, when not negative, is the position's
-    // Connectivity known already: a box moved one square so that it neither cuts a
+    // all features 0 with cells off. `connectivity`, when not negative, is the position's
+    // connectivity known already: a box moved one square so that it neither cuts a
     // floor area nor joins two (see Position::MovedReach) leaves the parent's. With
     // doorways a feature, `apart` keeps the position apart as a box in a doorway does.
-    int Cell(int misplaced, const Position& pos, int connectivity = -1, bool apart = false);
-    void Push(StateStore& store, uint32_t index, int64_t priority, int cell);
+    // A move to a cell of lower connectivity joins floor areas.
+    FeatureCell Cell(int misplaced, const Position& pos, int connectivity = -1, bool apart = false);
+    void Push(StateStore& store, uint32_t index, int64_t priority, const FeatureCell& cell);
     // The best position of the next non-empty cell after the one used last.
     bool Pop(StateStore& store, uint32_t& index);
     // The cell of the position Pop returned last.
-    int LastCell() const { return static_cast<int>(cursor_) - 1; }
-
-    // How many floor areas the boxes of a position in `cell` cut the level into, capped;
-    // a move to a cell of fewer areas joins areas.
-    static int Connectivity(int cell) { return cell % AREA_CELLS; }
+    FeatureCell LastCell() const;
     // The priority within a cell of a position reached with `unadvised` moves no
     // advisor suggested, `bound` pushes at least still to go.
     static int64_t AdvisedPriority(uint32_t unadvised, int64_t bound) {
@@ -60,6 +64,12 @@ private:
 
     // The floor areas of `free`, counted up to AREA_CELLS.
     int FloorAreas(const FreeRows& free);
+    // The list of a cell's positions.
+    size_t ListOf(const FeatureCell& cell) const {
+        return (static_cast<size_t>(cell.misplaced) * doorwayCells_ + (cell.apart ? 1 : 0)) *
+                   AREA_CELLS +
+               cell.connectivity;
+    }
 
     const Level& level_;
     const bool cells_;

@@ -16,12 +16,12 @@ Position::Position(const Level& level)
     }
 }
 
-void Position::Load(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) PutBox(record[i]);
+void Position::Load(RecordView record) {
+    for (int i = 0; i < level_.boxCount; ++i) PutBox(record.Box(i));
 }
 
-void Position::Clear(const uint16_t* record) {
-    for (int i = 1; i <= level_.boxCount; ++i) TakeBox(record[i]);
+void Position::Clear(RecordView record) {
+    for (int i = 0; i < level_.boxCount; ++i) TakeBox(record.Box(i));
 }
 
 int Position::FloodReach(int from, Marks& marks) {

@@ -7,6 +7,7 @@
 
 #include "strongsolver/Level.h"
 #include "strongsolver/Marks.h"
+#include "strongsolver/Record.h"
 #include "strongsolver/RowMasks.h"
 
 namespace hm::strong {
@@ -15,9 +16,9 @@ class Position {
 public:
     explicit Position(const Level& level);
 
-    // Marks (or unmarks) the boxes of a stored record (record[1] to record[boxCount]).
-    void Load(const uint16_t* record);
-    void Clear(const uint16_t* record);
+    // Marks (or unmarks) the boxes of a stored record.
+    void Load(RecordView record);
+    void Clear(RecordView record);
     void PutBox(int s) {
         boxAt[s] = 1;
         walkable[s] = 0;

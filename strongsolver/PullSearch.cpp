@@ -16,7 +16,7 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       gates_(level),
       pos_(level),
       reach_(level.squares),
-      child_(level.boxCount + 1),
+      child_(level.boxCount),
       pulls_(static_cast<size_t>(level.boxCount) * DIRS),
       bound_(startDistance_.data(), Level::NO_PATH, level.squares, level.boxCount) {
     const int n = level.squares;
@@ -34,21 +34,23 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
 // (only the one holding the square he must end on, when there is one). Each opens with
 // the least pull distance of its boxes to start squares.
 int PullSearch::Begin() {
-    std::vector<uint16_t> root(level_.boxCount + 1);
+    ChildRecord root(level_.boxCount);
     std::vector<int16_t> goals(level_.goals.begin(), level_.goals.end());
     std::sort(goals.begin(), goals.end());
-    for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = static_cast<uint16_t>(goals[i]);
-    pos_.Load(root.data());
+    for (int i = 0; i < level_.boxCount; ++i) root.SetBox(i, goals[i]);
+    const RecordView packed = root.View();
+    pos_.Load(packed);
     uint64_t boxHash = 0;
     int64_t distance = 0;
     int onStart = 0;
-    for (int i = 1; i <= level_.boxCount; ++i) {
-        boxHash ^= level_.boxKey[root[i]];
-        onStart += startSquare_[root[i]];
+    for (int i = 0; i < level_.boxCount; ++i) {
+        const int box = packed.Box(i);
+        boxHash ^= level_.boxKey[box];
+        onStart += startSquare_[box];
         uint16_t nearest = Level::NO_PATH;
         for (int t = 0; t < level_.boxCount; ++t)
-            nearest = std::min(nearest,
-                               startDistance_[static_cast<size_t>(t) * level_.squares + root[i]]);
+            nearest =
+                std::min(nearest, startDistance_[static_cast<size_t>(t) * level_.squares + box]);
         distance += nearest;
     }
     Marks seen(level_.squares);
@@ -59,9 +61,9 @@ int PullSearch::Begin() {
         for (int s = 0; s < level_.squares; ++s)
             if (reach_.Marked(s)) seen.Mark(s);
         if (control_.endMan >= 0 && !reach_.Marked(control_.endMan)) continue;
-        root[0] = static_cast<uint16_t>(man);
+        root.SetMan(man);
         bool added = false;
-        const uint32_t index = store_.Insert(root.data(), boxHash ^ level_.manKey[man], added);
+        const uint32_t index = store_.Insert(packed.Data(), boxHash ^ level_.manKey[man], added);
         if (!added) continue;
         control_.states.fetch_add(1, std::memory_order_relaxed);
         if (distance == 0 && reach_.Marked(level_.startMan)) {
@@ -70,10 +72,10 @@ int PullSearch::Begin() {
         }
         open_.Push(store_, index, distance,
                    open_.Cell(level_.boxCount - onStart, pos_, -1,
-                              open_.Cells() &&
-                                  gates_.Early(pos_.boxAt.data(), &root[1], level_.boxCount)));
+                              open_.Cells() && gates_.Early(pos_.boxAt.data(), packed.Boxes(),
+                                                            level_.boxCount)));
     }
-    pos_.Clear(root.data());
+    pos_.Clear(packed);
     return solved_ == StateStore::NONE ? -1 : RESULT_OK;
 }
 
@@ -95,30 +97,29 @@ int PullSearch::TunnelEnd(int from, int to, int d) const {
 }
 
 int PullSearch::Expand(uint32_t index) {
-    const uint16_t* record = store_.Record(index);
+    const RecordView record(store_.Record(index));
     const StateHeader parent = store_.Header(index);
     const int boxes = level_.boxCount;
     pos_.Load(record);
-    pos_.FloodReach(record[0], reach_);
-    const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
+    pos_.FloodReach(record.Man(), reach_);
+    const uint64_t boxHash = parent.hash ^ level_.manKey[record.Man()];
     int onStart = 0;
-    for (int i = 1; i <= boxes; ++i) onStart += startSquare_[record[i]];
-    if (!bound_.Solve(record)) {
+    for (int i = 0; i < boxes; ++i) onStart += startSquare_[record.Box(i)];
+    if (!bound_.Solve(record.Data())) {
         pos_.Clear(record);
         return -1;
     }
     // The pulls that keep the man's area in one piece without a flood keep the number of
     // floor areas too: the expanded position's, known from the cell it was taken from.
-    const int connectivity = OpenCells::Connectivity(open_.LastCell());
+    const int connectivity = open_.LastCell().connectivity;
     // First every pull's child and hash, fetching the table slots where each is looked up
     // (its own store's and the partners': nearly every lookup misses the processor's
-    // caches), then the lookups in the same order as one pull at a time would make them
-    // (the same positions in the same order; the backward search by cells alone solves
-    // xsokoban-odd 087 in 2.5 s instead of 2.7, median of five runs).
+    // caches), then the lookups in the same order as one pull at a time would make them:
+    // the same positions in the same order.
     size_t count = 0;
     bool solved = false;
     for (int i = 0; i < boxes; ++i) {
-        const int from = record[i + 1];
+        const int from = record.Box(i);
         for (int d = 0; d < DIRS; ++d) {
             // The man stands at `to` beside the box and steps back to `back`; the box
             // follows him onto `to` (and on along a tunnel, see TunnelEnd).
@@ -131,7 +132,7 @@ int PullSearch::Expand(uint32_t index) {
             bool manInStart = false, keepsAreas = false;
             pos_.MoveBox(from, to);
             // The child's man area, worked out from this one's where it can be.
-            int man = pulls == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
+            int man = pulls == 1 ? pos_.MovedReach(reach_, record.Man(), from, to) : -1;
             if (man >= 0) {
                 manInStart = reach_.Marked(level_.startMan);
                 keepsAreas = true;
@@ -150,17 +151,17 @@ int PullSearch::Expand(uint32_t index) {
     }
     for (size_t p = 0; p < count; ++p) {
         const Pull& m = pulls_[p];
-        const int from = record[m.box + 1];
-        MovedRecord(record, boxes, m.box, m.to, child_.data());
-        child_[0] = static_cast<uint16_t>(m.man);
+        const int from = record.Box(m.box);
+        child_.MoveBox(record, m.box, m.to);
+        child_.SetMan(m.man);
         bool added = false;
-        const uint32_t c = store_.Insert(child_.data(), m.hash, added);
+        const uint32_t c = store_.Insert(child_.Data(), m.hash, added);
         if (!added) continue;
         control_.states.fetch_add(1, std::memory_order_relaxed);
         StateHeader& h = store_.Header(c);
         h.parent = index;
         h.pushes = parent.pushes + m.pulls;
-        if (Meets(child_.data(), m.hash)) {
+        if (Meets(child_.Data(), m.hash)) {
             solved_ = c;
             solved = true;
             break;
@@ -174,9 +175,10 @@ int PullSearch::Expand(uint32_t index) {
         const int64_t distance = bound_.ChildBound(m.box, m.to);
         if (distance >= Assignment::UNREACHABLE) continue;
         pos_.MoveBox(from, m.to);
-        open_.Push(store_, c, distance,
-                   open_.Cell(boxes - childOn, pos_, m.keepsAreas ? connectivity : -1,
-                              open_.Cells() && gates_.Early(pos_.boxAt.data(), &child_[1], boxes)));
+        open_.Push(
+            store_, c, distance,
+            open_.Cell(boxes - childOn, pos_, m.keepsAreas ? connectivity : -1,
+                       open_.Cells() && gates_.Early(pos_.boxAt.data(), child_.Boxes(), boxes)));
         pos_.MoveBox(m.to, from);
     }
     pos_.Clear(record);

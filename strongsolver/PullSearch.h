@@ -14,21 +14,21 @@
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/Position.h"
+#include "strongsolver/Record.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/StartGates.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
 
-class PullSearch final : public SearchTask {
+class PullSearch : public SearchTask {
 public:
     // With `featureCells` the open positions are taken in turn from feature cells (see
     // OpenCells), boxes off their start squares counting as misplaced, and a box in a
     // doorway kept apart: pulled boxes left in the passages between rooms are what
-    // keeps a backward search from reaching the start (measured at 10 s: sasquatch2
-    // 030, sasquatch3 038, xsokoban 035 and 085 solved, none of them before; in the
-    // forward search by cells the same feature lost levels). So is a box on a start
-    // square that gates others still empty (StartGates).
+    // keeps a backward search from reaching the start (in the forward search by cells
+    // the same feature lost levels; bench/README.md). So is a box on a start square that
+    // gates others still empty (StartGates).
     PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells = false);
 
     int Begin() override;
@@ -57,11 +57,11 @@ private:
 
     Position pos_;
     Marks reach_;
-    std::vector<uint16_t> child_;
+    ChildRecord child_;
     // The pulls of one expansion, worked out before any is looked up in the tables so
     // that the lookups' memory can be fetched together.
     struct Pull {
-        int box, to, pulls, man;  // box: its index in the record, less one
+        int box, to, pulls, man;  // box: its index in the record
         bool manInStart;
         bool keepsAreas;  // the floor areas are the parent's (no flood was needed)
         uint64_t hash;

@@ -15,7 +15,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       reach_(level.squares),
       corralOf_(level.squares, 0),
       barrierOf_(level.squares, 0),
-      child_(level.boxCount + 1),
+      child_(level.boxCount),
       boxList_(level.boxCount),
       freeze_(level),
       shutGoals_(level),
@@ -25,9 +25,11 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       macro_(level, &control),
       macros_(plan.goalMacros && !plan.boxMoves && macro_.Any()),
       macroTaken_(level.boxCount, 0),
-      advise_(plan.featureCells && plan.goalMacros && !plan.boxMoves && macro_.Any()),
+      advise_(plan.featureCells && plan.packingAdvisor && plan.goalMacros && !plan.boxMoves &&
+              macro_.Any()),
       advisor_(level),
       boxMoves_(plan.boxMoves),
+      explorer_(plan.boxMoves && plan.explorer),
       fillOrder_(plan.boxMoves && plan.fillOrder),
       orderedPacking_(plan.featureCells && plan.orderedPacking),
       boxMover_(level),
@@ -158,219 +160,235 @@ int Search::Misplaced(int offGoal) const {
     return misplaced;
 }
 
+// Expands the stored position `index`: prunes it, then generates its children move by
+// move (goal macros, the packing advisor, then box moves or single pushes), each
+// checked by the same pruning and stored by StoreChild.
 int Search::Expand(uint32_t index) {
-    const uint16_t* record = store_.Record(index);
-    const StateHeader parent = store_.Header(index);
+    Expansion x{index, RecordView(store_.Record(index)), store_.Header(index)};
+    const RecordView record = x.record;
     const int boxes = level_.boxCount;
     pos_.Load(record);
     // The man's area of this position stays marked while its pushes are tried; each
     // child's area is flooded into the other marks.
-    pos_.FloodReach(record[0], reach_);
-    const int reachSize = boxMoves_ ? pos_.ReachSize() : 0;  // for the explorer
-    for (int i = 0; i < boxes; ++i) boxList_[i] = record[i + 1];
-    const uint32_t corral = FindPiCorral();
-    const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
-    int offGoal = 0;
-    for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;
+    pos_.FloodReach(record.Man(), reach_);
+    x.reachSize = explorer_ ? pos_.ReachSize() : 0;
+    for (int i = 0; i < boxes; ++i) boxList_[i] = record.Box(i);
+    x.corral = FindPiCorral();
+    x.boxHash = x.parent.hash ^ level_.manKey[record.Man()];
+    for (int i = 0; i < boxes; ++i) x.offGoal += level_.goal[record.Box(i)] ? 0 : 1;
     // The assignment of boxes to goals bounds the pushes still needed; none at all
     // means some boxes compete for too few goals and the position is dead.
-    if (!bound_.Solve(record)) {
+    if (!bound_.Solve(record.Data())) {
         pos_.Clear(record);
         return -1;
     }
-    // A child in a cell of fewer floor areas than this position's joined areas.
-    const int connectivity = OpenCells::Connectivity(open_.Cell(offGoal, pos_));
-    // Stores the child now in pos_.boxAt: box i + 1 of the record moved from `from` to `to`
-    // in `pushes` pushes, `man2` the smallest square of the man's area, `inManArea(s)`
-    // telling whether square s is in that area, `packed` for an advised move (a goal
-    // macro's, the packing advisor's, the explorer's). Opens it unless it was known or is
-    // dead; true when it is solved.
-    auto storeChild = [&](int i, int from, int to, int man2, auto inManArea, uint32_t pushes,
-                          bool packed, bool keepsAreas) {
-        MovedRecord(record, boxes, i, to, child_.data());
-        child_[0] = static_cast<uint16_t>(man2);
-        const uint64_t hash =
-            boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man2];
-        bool added = false;
-        const uint32_t c = store_.Insert(child_.data(), hash, added);
-        if (!added) return false;
-        control_.states.fetch_add(1, std::memory_order_relaxed);
-        StateHeader& h = store_.Header(c);
-        h.parent = index;
-        h.pushes = parent.pushes + pushes;
-        if (Meets(child_.data(), hash)) {
-            solved_ = c;
-            return true;
-        }
-        const int childOff = offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
-        if (childOff == 0 && (control_.endMan < 0 || inManArea(control_.endMan))) {
-            solved_ = c;
-            return true;
-        }
-        if (corralTest_.Dead(child_.data() + 1, pos_.boxAt.data(),
-                             CorralDeadlock::ReachedSides(level_, to, inManArea), man2, to))
-            return false;
-        const int64_t childDistance = bound_.ChildBound(i, to);
-        if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
-        // Unsolved, or solved with the man shut off from his end square: the search
-        // goes on from here.
-        const int cell = open_.Cell(Misplaced(childOff), pos_, keepsAreas ? connectivity : -1);
-        if (!open_.Cells()) {
-            open_.Push(store_, c, childDistance, cell);
-            return false;
-        }
-        const bool advised = packed || OpenCells::Connectivity(cell) < connectivity;
-        h.unadvised = parent.unadvised + (advised ? 0 : 1);
-        open_.Push(store_, c, OpenCells::AdvisedPriority(h.unadvised, childDistance), cell);
-        return false;
-    };
-    // The child's man area: after a single push mostly the parent's with `from` in and
-    // `to` out (the parent's marks changed for the while), else a flood of its own. A
-    // box move that gives the man more room is advised (the explorer: the moves that
-    // clear the man's way before any box can reach a goal; measured at 10 s, the free
-    // box-move search alone solves xsokoban-odd 039 in 7.5 s and 047 in 3.0 s, which no
-    // search solved before).
-    auto addChild = [&](int i, int from, int to, int manSquare, uint32_t pushes,
-                        bool packed = false) {
-        // A box pushed onto a square of the man's area that neither cuts it nor joins it
-        // to other floor leaves the floor areas as they were.
-        const bool inArea = reach_.Marked(to);
-        const int moved = pushes == 1 ? pos_.MovedReach(reach_, record[0], from, to) : -1;
-        if (moved < 0) {
-            const int man2 = pos_.FloodArea(manSquare);
-            const bool explores = boxMoves_ && pos_.ReachSize() > reachSize;
-            return storeChild(
-                i, from, to, man2, [&](int s) { return pos_.InFlood(s); }, pushes,
-                packed || explores, false);
-        }
-        const bool solved = storeChild(
-            i, from, to, moved, [&](int s) { return reach_.Marked(s); }, pushes, packed, inArea);
-        pos_.UndoMovedReach(reach_, from, to);
-        return solved;
-    };
-    // The pushes of box i + 1 of the record from `from` in direction d the search tries.
-    auto allowed = [&](int from, int d) {
-        const int first = from + level_.step[d];
-        if (reach_.at[from - level_.step[d]] != reach_.stamp) return false;
-        if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) return false;
-        return corral == 0 || (barrierOf_[from] == chosenBarrier_ && corralOf_[first] == corral);
-    };
-    bool solved = false;
-    // Box i + 1 of the record taken from `from` to `target` along the pushes in
-    // macroSquares_: a packing move.
-    auto packChild = [&](int i, int from, int target) {
-        const size_t pushes = macroSquares_.size();
-        const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
-        pos_.MoveBox(from, target);
-        if (!FreezeDead(target))
-            solved = addChild(i, from, target, behind, static_cast<uint32_t>(pushes), true);
-        pos_.MoveBox(target, from);
-    };
-    // A box on a goal area's entrance goes straight to the area's next goal when it can
-    // (the goal macro); its single pushes into the area are then left for later, should
-    // the open positions run out (see Step).
-    auto macroChild = [&](int i, int from, int area, int first) {
-        const int target = macro_.Target(area, pos_.boxAt.data());
-        if (target < 0 || target == first) return false;
-        if (!macro_.Path(pos_.boxAt.data(), record[0], from, target, macroSquares_)) return false;
-        packChild(i, from, target);
-        return true;
-    };
-    bool deferred = false;
+    x.connectivity = open_.Cell(x.offGoal, pos_).connectivity;
     std::fill(macroTaken_.begin(), macroTaken_.end(), 0);
-    for (int i = 0; i < boxes && macros_ && !solved; ++i) {
-        const int from = record[i + 1];
+    const bool deferred = macros_ && GoalMacroMoves(x);
+    if (advise_ && !x.solved) PackingAdvice(x);
+    if (boxMoves_ && x.corral == 0)
+        BoxMoves(x);
+    else
+        SinglePushes(x);
+    pos_.Clear(record);
+    if (deferred && !x.solved) Defer(index);
+    return x.solved ? RESULT_OK : -1;
+}
+
+// Stores the child now in pos_.boxAt: box i of the record moved from `from` to `to` in
+// `pushes` pushes, `man` the smallest square of the man's area, `inManArea(s)` telling
+// whether square s is in that area, `packed` for an advised move (a goal macro's, the
+// packing advisor's, the explorer's). Opens it unless it was known or is dead; true when
+// it is solved.
+template <class InManArea>
+bool Search::StoreChild(const Expansion& x, int i, int from, int to, int man, InManArea inManArea,
+                        uint32_t pushes, bool packed, bool keepsAreas) {
+    child_.MoveBox(x.record, i, to);
+    child_.SetMan(man);
+    const uint64_t hash = x.boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
+    bool added = false;
+    const uint32_t c = store_.Insert(child_.Data(), hash, added);
+    if (!added) return false;
+    control_.states.fetch_add(1, std::memory_order_relaxed);
+    StateHeader& h = store_.Header(c);
+    h.parent = x.index;
+    h.pushes = x.parent.pushes + pushes;
+    if (Meets(child_.Data(), hash)) {
+        solved_ = c;
+        return true;
+    }
+    const int childOff = x.offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
+    if (childOff == 0 && (control_.endMan < 0 || inManArea(control_.endMan))) {
+        solved_ = c;
+        return true;
+    }
+    // Pruning: the corral test, then the assignment bound.
+    if (corralTest_.Dead(child_.Boxes(), pos_.boxAt.data(),
+                         CorralDeadlock::ReachedSides(level_, to, inManArea), man, to))
+        return false;
+    const int64_t childDistance = bound_.ChildBound(i, to);
+    if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
+    // Unsolved, or solved with the man shut off from his end square: the search goes on
+    // from here, ordered by the bound alone or, by cells, advised moves first.
+    const FeatureCell cell =
+        open_.Cell(Misplaced(childOff), pos_, keepsAreas ? x.connectivity : -1);
+    if (!open_.Cells()) {
+        open_.Push(store_, c, childDistance, cell);
+        return false;
+    }
+    const bool advised = packed || cell.connectivity < x.connectivity;
+    h.unadvised = x.parent.unadvised + (advised ? 0 : 1);
+    open_.Push(store_, c, OpenCells::AdvisedPriority(h.unadvised, childDistance), cell);
+    return false;
+}
+
+// The child's man area: after a single push mostly the parent's with `from` in and `to`
+// out (the parent's marks changed for the while), else a flood of its own. With the
+// explorer, a box move that gives the man more room is advised: the moves that clear
+// the man's way before any box can reach a goal.
+bool Search::AddChild(const Expansion& x, int i, int from, int to, int manSquare, uint32_t pushes,
+                      bool packed) {
+    // A box pushed onto a square of the man's area that neither cuts it nor joins it to
+    // other floor leaves the floor areas as they were.
+    const bool inArea = reach_.Marked(to);
+    const int moved = pushes == 1 ? pos_.MovedReach(reach_, x.record.Man(), from, to) : -1;
+    if (moved < 0) {
+        const int man = pos_.FloodArea(manSquare);
+        const bool explores = explorer_ && pos_.ReachSize() > x.reachSize;
+        return StoreChild(
+            x, i, from, to, man, [&](int s) { return pos_.InFlood(s); }, pushes, packed || explores,
+            false);
+    }
+    const bool solved = StoreChild(
+        x, i, from, to, moved, [&](int s) { return reach_.Marked(s); }, pushes, packed, inArea);
+    pos_.UndoMovedReach(reach_, from, to);
+    return solved;
+}
+
+// Box i taken from `from` to `target` along the pushes in macroSquares_: a packing move.
+void Search::PackChild(Expansion& x, int i, int from, int target) {
+    const size_t pushes = macroSquares_.size();
+    const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
+    pos_.MoveBox(from, target);
+    if (!FreezeDead(target))
+        x.solved = AddChild(x, i, from, target, behind, static_cast<uint32_t>(pushes), true);
+    pos_.MoveBox(target, from);
+}
+
+// A box on a goal area's entrance goes straight to the area's next goal when it can (the
+// goal macro); its single pushes into the area are then left for later, should the open
+// positions run out (see Step). True when some macro was taken.
+bool Search::GoalMacroMoves(Expansion& x) {
+    bool taken = false;
+    for (int i = 0; i < level_.boxCount && !x.solved; ++i) {
+        const int from = x.record.Box(i);
         const int area = macro_.EntranceOf(from);
         for (int d = 0; d < DIRS && area >= 0; ++d) {
             const int first = from + level_.step[d];
-            if (!allowed(from, d) || !macro_.InArea(area, first)) continue;
-            macroTaken_[i] = macroChild(i, from, area, first);
-            deferred = deferred || macroTaken_[i];
+            if (!Allowed(x, from, d) || !macro_.InArea(area, first)) continue;
+            macroTaken_[i] = MacroMove(x, i, from, area, first);
+            taken = taken || macroTaken_[i];
             break;
         }
     }
-    // The packing advisor: a box that can be pushed all the way to an area's next goal
-    // goes there in one move besides its single pushes.
-    const int areas = advise_ ? static_cast<int>(macro_.Orders().size()) : 0;
-    for (int area = 0; area < areas && !solved; ++area) {
+    return taken;
+}
+
+bool Search::MacroMove(Expansion& x, int i, int from, int area, int first) {
+    const int target = macro_.Target(area, pos_.boxAt.data());
+    if (target < 0 || target == first) return false;
+    if (!macro_.Path(pos_.boxAt.data(), x.record.Man(), from, target, macroSquares_)) return false;
+    PackChild(x, i, from, target);
+    return true;
+}
+
+// The packing advisor: a box that can be pushed all the way to an area's next goal goes
+// there in one move besides its single pushes.
+void Search::PackingAdvice(Expansion& x) {
+    const uint16_t* boxes = x.record.Boxes();
+    const int areas = static_cast<int>(macro_.Orders().size());
+    for (int area = 0; area < areas && !x.solved; ++area) {
         const int target = macro_.Target(area, pos_.boxAt.data());
         if (target < 0) continue;
         for (int from : advisor_.Candidates(macro_, area, target, pos_.boxAt.data())) {
-            const int i =
-                static_cast<int>(std::find(record + 1, record + 1 + boxes, from) - (record + 1));
+            const int i = static_cast<int>(std::find(boxes, boxes + level_.boxCount, from) - boxes);
             if (macroTaken_[i] ||
-                !advisor_.Path(pos_.boxAt.data(), record[0], from, target, macroSquares_))
+                !advisor_.Path(pos_.boxAt.data(), x.record.Man(), from, target, macroSquares_))
                 continue;
-            packChild(i, from, target);
-            if (solved) break;
+            PackChild(x, i, from, target);
+            if (x.solved) break;
         }
     }
-    // Moves of one box to any square it can reach. A move that brings a box from off
-    // the goals onto one is a packing move, and so is one that fills its area's next
-    // goal from outside the area (measured at 10 s: advising the next goals alone,
-    // xsokoban-odd 34; any goal as well, 35).
-    const bool boxMoves = boxMoves_ && corral == 0;
-    if (boxMoves) {
-        for (size_t a = 0; a < targets_.size(); ++a)
-            targets_[a] = macro_.Target(static_cast<int>(a), pos_.boxAt.data());
-        std::fill(targetHit_.begin(), targetHit_.end(), 0);
-        held_.clear();
-    }
-    // Box i + 1 of the record taken to m.to as one move (its pushes are spelled out when
-    // the answer is built); false when the move freezes a box dead.
-    auto boxMove = [&](int i, const BoxPath::Destination& m) {
-        const int from = record[i + 1];
-        const int area = macro_.AreaOf(m.to);
-        const bool packed = (level_.goal[m.to] && !level_.goal[from]) ||
-                            (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
-        pos_.MoveBox(from, m.to);
-        const bool live = !FreezeDead(m.to);
-        if (live)
-            solved = addChild(i, from, m.to, m.behind, static_cast<uint32_t>(m.pushes), packed);
-        pos_.MoveBox(m.to, from);
-        return live;
-    };
-    if (boxMoves) boxMover_.Hold(record + 1, boxes);
-    for (int i = 0; i < boxes && boxMoves && !solved; ++i) {
-        boxMover_.Destinations(pos_.boxAt.data(), reach_, record[i + 1], destinations_);
+}
+
+// Moves of one box to any square it can reach. A move that brings a box from off the
+// goals onto one is a packing move, and so is one that fills its area's next goal from
+// outside the area. Following the fill order, a goal out of turn takes a box only when
+// no box can be pushed to its area's next goal.
+void Search::BoxMoves(Expansion& x) {
+    for (size_t a = 0; a < targets_.size(); ++a)
+        targets_[a] = macro_.Target(static_cast<int>(a), pos_.boxAt.data());
+    std::fill(targetHit_.begin(), targetHit_.end(), 0);
+    held_.clear();
+    boxMover_.Hold(x.record.Boxes(), level_.boxCount);
+    for (int i = 0; i < level_.boxCount && !x.solved; ++i) {
+        boxMover_.Destinations(pos_.boxAt.data(), reach_, x.record.Box(i), destinations_);
         for (const BoxPath::Destination& m : destinations_) {
             const int area = macro_.AreaOf(m.to);
             if (fillOrder_ && area >= 0 && targets_[area] != m.to) {
                 held_.push_back({i, m});
                 continue;
             }
-            if (boxMove(i, m) && area >= 0) targetHit_[area] = 1;
-            if (solved) break;
+            if (BoxMove(x, i, m) && area >= 0) targetHit_[area] = 1;
+            if (x.solved) break;
         }
     }
-    // Following the fill order, a goal out of turn takes a box only when no box can be
-    // pushed to its area's next goal.
-    for (size_t k = 0; k < held_.size() && boxMoves && !solved; ++k)
-        if (!targetHit_[macro_.AreaOf(held_[k].move.to)]) boxMove(held_[k].box, held_[k].move);
-    if (boxMoves) boxMover_.Release();
-    for (int i = 0; i < boxes && !boxMoves && !solved; ++i) {
-        const int from = record[i + 1];
-        for (int d = 0; d < DIRS && !solved; ++d) {
-            if (!allowed(from, d)) continue;
+    for (size_t k = 0; k < held_.size() && !x.solved; ++k)
+        if (!targetHit_[macro_.AreaOf(held_[k].move.to)]) BoxMove(x, held_[k].box, held_[k].move);
+    boxMover_.Release();
+}
+
+// Box i taken to m.to as one move (its pushes are spelled out when the answer is built);
+// false when the move freezes a box dead.
+bool Search::BoxMove(Expansion& x, int i, const BoxPath::Destination& m) {
+    const int from = x.record.Box(i);
+    const int area = macro_.AreaOf(m.to);
+    const bool packed = (level_.goal[m.to] && !level_.goal[from]) ||
+                        (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
+    pos_.MoveBox(from, m.to);
+    const bool live = !FreezeDead(m.to);
+    if (live)
+        x.solved = AddChild(x, i, from, m.to, m.behind, static_cast<uint32_t>(m.pushes), packed);
+    pos_.MoveBox(m.to, from);
+    return live;
+}
+
+// Every box pushed one square in every direction the search allows, on along tunnels;
+// the pushes into a goal area a goal macro took are left out.
+void Search::SinglePushes(Expansion& x) {
+    for (int i = 0; i < level_.boxCount && !x.solved; ++i) {
+        const int from = x.record.Box(i);
+        for (int d = 0; d < DIRS && !x.solved; ++d) {
+            if (!Allowed(x, from, d)) continue;
             const int first = from + level_.step[d];
             if (macroTaken_[i] && macro_.InArea(macro_.EntranceOf(from), first)) continue;
             const int to = TunnelEnd(from, first, d);
             const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
             pos_.MoveBox(from, to);
-            if (!FreezeDead(to)) solved = addChild(i, from, to, to - level_.step[d], pushes);
+            if (!FreezeDead(to)) x.solved = AddChild(x, i, from, to, to - level_.step[d], pushes);
             pos_.MoveBox(to, from);
         }
     }
-    pos_.Clear(record);
-    if (deferred && !solved) {
-        if (deferred_.size() == deferred_.capacity()) {
-            const size_t more = std::max<size_t>(deferred_.capacity(), 1024);
-            budget_.Take(more * sizeof(uint32_t));
-            deferred_.reserve(deferred_.capacity() + more);
-        }
-        deferred_.push_back(index);
+}
+
+// An expanded position whose goal macros left pushes untried, kept for ReopenDeferred.
+void Search::Defer(uint32_t index) {
+    if (deferred_.size() == deferred_.capacity()) {
+        const size_t more = std::max<size_t>(deferred_.capacity(), 1024);
+        budget_.Take(more * sizeof(uint32_t));
+        deferred_.reserve(deferred_.capacity() + more);
     }
-    return solved ? RESULT_OK : -1;
+    deferred_.push_back(index);
 }
 
 // The open positions ran out while goal macros left some pushes untried: the macros are
@@ -379,34 +397,35 @@ int Search::Expand(uint32_t index) {
 bool Search::ReopenDeferred() {
     if (deferred_.empty()) return false;
     macros_ = false;
-    for (uint32_t index : deferred_) open_.Push(store_, index, 0, 0);
+    for (uint32_t index : deferred_) open_.Push(store_, index, 0, FeatureCell{});
     deferred_.clear();
     return true;
 }
 
 int Search::Begin() {
-    std::vector<uint16_t> root(level_.boxCount + 1);
-    for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = level_.startBoxes[i];
-    pos_.Load(root.data());
-    root[0] = static_cast<uint16_t>(pos_.FloodReach(level_.startMan, reach_));
-    uint64_t hash = level_.manKey[root[0]];
+    ChildRecord root(level_.boxCount);
+    for (int i = 0; i < level_.boxCount; ++i) root.SetBox(i, level_.startBoxes[i]);
+    pos_.Load(root.View());
+    root.SetMan(pos_.FloodReach(level_.startMan, reach_));
+    const RecordView start = root.View();
+    uint64_t hash = level_.manKey[start.Man()];
     int offGoal = 0, distance = 0;
-    for (int i = 1; i <= level_.boxCount; ++i) {
-        hash ^= level_.boxKey[root[i]];
-        offGoal += level_.goal[root[i]] ? 0 : 1;
-        distance += level_.nearestGoal[root[i]];
+    for (int i = 0; i < level_.boxCount; ++i) {
+        hash ^= level_.boxKey[start.Box(i)];
+        offGoal += level_.goal[start.Box(i)] ? 0 : 1;
+        distance += level_.nearestGoal[start.Box(i)];
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
-    const int cell = open_.Cell(Misplaced(offGoal), pos_);
-    pos_.Clear(root.data());
+    const FeatureCell cell = open_.Cell(Misplaced(offGoal), pos_);
+    pos_.Clear(start);
     bool added = false;
-    const uint32_t start = store_.Insert(root.data(), hash, added);
+    const uint32_t index = store_.Insert(start.Data(), hash, added);
     control_.states.fetch_add(1, std::memory_order_relaxed);
     if (offGoal == 0 && endReached) {
-        solved_ = start;
+        solved_ = index;
         return RESULT_OK;
     }
-    open_.Push(store_, start, distance, cell);
+    open_.Push(store_, index, distance, cell);
     return -1;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// One best-first search of the strong solver over positions after each push. A search
+// The forward best-first search of the strong solver over positions after each push;
+// each forward strategy (Strategies.h) is this search with its own SearchPlan. It
 // stores every position once (man reduced to the smallest square of his area), takes
 // the open position of lowest priority (newest first among equals) and pushes every box
 // the man can reach in every free direction (a box on a goal area's entrance straight to
@@ -24,32 +25,47 @@
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/PackingAdvisor.h"
 #include "strongsolver/Position.h"
+#include "strongsolver/Record.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/ShutGoals.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
 
-// How a search orders its open positions: by the least total push distance of an
-// assignment of boxes to goals (greedy), newest first among equals; or by feature cells,
-// in each the position reached with the fewest moves no advisor suggested first.
+// What a forward search is made of: its features (the cells its open positions are
+// sorted into), its ordering within a cell, its moves and its advisors (the moves it
+// takes as costing nothing). The strategies (Strategies.h) each name one.
 struct SearchPlan {
-    bool featureCells = false;  // taken in turn from feature cells, advised first (OpenCells)
-    bool goalMacros = true;     // boxes on a goal area's entrance go to its next goal
-    // A move takes one box to any square it can be pushed to with the others standing
-    // (by cells, a move onto a goal or one giving the man more room advised), instead of
-    // a single push with goal macros.
+    // Features: without cells one list, best-first by the least total push distance of
+    // an assignment of boxes to goals, newest first among equals. With cells, the open
+    // positions are taken in turn from cells of boxes misplaced and floor areas
+    // (OpenCells), in each the one reached with the fewest unadvised moves first.
+    bool featureCells = false;
+    // By cells: a box on a goal past the first empty goal of its area's fill order counts
+    // as misplaced, so a room packed out of order is no progress.
+    bool orderedPacking = false;
+    // Moves: a move takes one box to any square it can be pushed to with the others
+    // standing (single pushes where a PI-corral limits the pushes), instead of a single
+    // push along tunnels.
     bool boxMoves = false;
     // With box moves: a goal area with a fill order takes a box only onto its next goal
     // while any box can be pushed there. Positions are left out, so a search that runs
     // out of them gives no verdict (12, not 10).
     bool fillOrder = false;
-    // By cells: a box on a goal past the first empty goal of its area's fill order counts
-    // as not yet where it must go, so a room packed out of order is no progress.
-    bool orderedPacking = false;
+    // Advisor, single pushes: a box on a goal area's entrance goes to its next goal.
+    bool goalMacros = true;
+    // Advisor, by cells with goal macros: a box that can be pushed all the way to a goal
+    // area's next goal goes there in one move (PackingAdvisor).
+    bool packingAdvisor = false;
+    // Advisor, box moves: a move that gives the man more room (the explorer). With box
+    // moves a move onto a goal from off the goals, or onto its area's next goal from
+    // outside the area, is always advised.
+    bool explorer = false;
 };
 
-class Search final : public SearchTask {
+// The forward search all forward strategies share: move generation, pruning, storing
+// and answer building. Its parts are the steps of one expansion.
+class Search : public SearchTask {
 public:
     Search(const Level& level, const SearchPlan& plan, RunControl& control, Budget& budget);
     ~Search() override;
@@ -66,7 +82,43 @@ private:
     uint32_t FindPiCorral();
     int TunnelEnd(int from, int to, int d) const;
     bool FreezeDead(int pushed);
+    // What one expansion knows of the position it expands.
+    struct Expansion {
+        uint32_t index;
+        RecordView record;
+        StateHeader parent;
+        uint64_t boxHash = 0;  // the parent's hash without the man
+        int offGoal = 0;
+        int connectivity = 0;  // the parent's floor areas, as OpenCells counts them
+        uint32_t corral = 0;   // the PI-corral whose pushes alone are tried, or 0
+        int reachSize = 0;     // the man's area, for the explorer
+        bool solved = false;
+    };
     int Expand(uint32_t index);  // 0 solved, -1 go on
+    // Move generation, one kind of move each; each sets x.solved on a solved child.
+    bool GoalMacroMoves(Expansion& x);
+    bool MacroMove(Expansion& x, int i, int from, int area, int first);
+    void PackingAdvice(Expansion& x);
+    void BoxMoves(Expansion& x);
+    bool BoxMove(Expansion& x, int i, const BoxPath::Destination& m);
+    void SinglePushes(Expansion& x);
+    void PackChild(Expansion& x, int i, int from, int target);
+    // The pushes from `from` in direction d the search tries: the man can get behind the
+    // box, the square ahead is free and live, and a PI-corral, if any, is pushed into.
+    bool Allowed(const Expansion& x, int from, int d) const {
+        const int first = from + level_.step[d];
+        if (reach_.at[from - level_.step[d]] != reach_.stamp) return false;
+        if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) return false;
+        return x.corral == 0 ||
+               (barrierOf_[from] == chosenBarrier_ && corralOf_[first] == x.corral);
+    }
+    // A child: its man area, then storing, pruning and opening it.
+    bool AddChild(const Expansion& x, int i, int from, int to, int manSquare, uint32_t pushes,
+                  bool packed = false);
+    template <class InManArea>
+    bool StoreChild(const Expansion& x, int i, int from, int to, int man, InManArea inManArea,
+                    uint32_t pushes, bool packed, bool keepsAreas);
+    void Defer(uint32_t index);
     // The boxes the position in pos_ has off its goals, and with orderedPacking also those
     // on a goal area's goals past the first empty goal of its fill order.
     int Misplaced(int offGoal) const;
@@ -84,7 +136,7 @@ private:
     Marks reach_;
     std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
     std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge
-    std::vector<uint16_t> child_;
+    ChildRecord child_;
     std::vector<int> boxList_;
     uint32_t corralStamp_ = 0;
     uint32_t chosenBarrier_ = 0;  // barrier mark of the corral FindPiCorral chose
@@ -103,6 +155,7 @@ private:
     const bool advise_;               // the packing advisor is asked (searches by cells)
     PackingAdvisor advisor_;
     const bool boxMoves_;
+    const bool explorer_;
     const bool fillOrder_;
     const bool orderedPacking_;
     BoxPath boxMover_;

@@ -22,20 +22,6 @@ struct StateHeader {
 };
 static_assert(sizeof(StateHeader) == 24, "state header layout");
 
-// Writes into child[1..boxes] the boxes of `record` with box `moved` (0 for record[1])
-// on square `to`, kept in ascending order; child[0], the man, is left to the caller.
-inline void MovedRecord(const uint16_t* record, int boxes, int moved, int to, uint16_t* child) {
-    int k = 1;
-    for (int j = 1; j <= boxes; ++j)
-        if (j != moved + 1) child[k++] = record[j];
-    int pos = boxes;
-    while (pos > 1 && child[pos - 1] > to) {
-        child[pos] = child[pos - 1];
-        --pos;
-    }
-    child[pos] = static_cast<uint16_t>(to);
-}
-
 class StateStore {
 public:
     static constexpr uint32_t NONE = 0xFFFFFFFF;

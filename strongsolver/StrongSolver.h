@@ -1,22 +1,34 @@
 #pragma once
 // The strong solver: an any-solution search built for large, hard levels (many boxes,
-// long answers). It searches push by push with the man's position reduced to his
-// reachable area, guided by the least total distance of an assignment of boxes to
-// goals, and prunes positions that can no longer be solved (dead squares, frozen boxes,
-// boxes without goals of their own) and pushes that only postpone the one corral that
-// must be opened first. Beside it a backward search pulls the boxes from the packed
-// goals towards their start squares; the two take turns and meet where one reaches a
-// position the other has stored.
+// long answers). Its searches store positions after each push (or each box move) with
+// the man's position reduced to his reachable area, prune positions that can no longer
+// be solved (dead squares, frozen boxes, boxes without goals of their own, corrals the
+// man cannot open) and pushes that only postpone the one corral that must be opened
+// first, and are guided by the least total distance of an assignment of boxes to goals.
+//
+// Which searches run is the strategy table's (strongsolver/Strategies.cpp):
+// - one thread: a greedy forward search and a backward search, which pulls the boxes
+//   from the packed goals towards their start squares, take turns by expansions and
+//   meet where one reaches a position the other has stored; the run is deterministic
+//   (the same states in the same order every time);
+// - two threads: the first runs the forward search by feature cells with box moves
+//   alone; the second shares its time among the same search keeping to the goal areas'
+//   fill orders, the forward search by cells with single pushes, and the backward
+//   searches by cells and plain, which meet its forward ones. The first answer is taken;
+// - more threads: the two above, and each further thread one more search of its own
+//   (the one-thread pair, then backward by cells, forward by cells, box moves in fill
+//   order) up to six threads; more than the table has searches for run no more. All
+//   threads share the run's memory budget.
+// `strategy` runs one search of the table alone on one thread, deterministically.
 //
 // Everything one run needs belongs to the solver object: two objects may solve at the
-// same time in two threads. With `threads` set to 2 a second thread runs another such
-// pair, differently guided, and the first answer is taken; with 1 the run is
-// deterministic (the same states in the same order every time).
-
+// same time in two threads.
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "board/Board.h"
 #include "board/BoardArray.h"
@@ -27,7 +39,10 @@ struct StrongSettings {
     int64_t maxStates = 0;    // states stored, all searches together; 0 = no limit
     int64_t memoryBytes = 0;  // counted search memory; 0 = three quarters of physical memory
     int64_t timeLimitMs = 0;  // wall time; 0 = no limit
-    int threads = 1;          // searches run side by side: 1 or 2
+    int threads = 1;          // threads of the strategy table (1 or more; see above)
+    // One strategy of the table alone on one thread, by its name (StrategyNames); empty,
+    // or a name that is none, runs the table.
+    std::string strategy;
     // The square (y * width + x) the man must be able to reach in the solved position,
     // or -1 for anywhere. A wall or a square outside the level means anywhere.
     int endMan = -1;
@@ -56,6 +71,11 @@ public:
     void SetProgress(Progress progress) { progress_ = std::move(progress); }
     // A stop request the caller may set from any thread; the run ends with 12.
     void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+    // Starts each further thread of a run (std::thread by default). One that throws
+    // std::system_error leaves that thread's searches out: the run goes on with the
+    // threads it has, and a progress line says so.
+    using ThreadStarter = std::function<std::thread(std::function<void()>)>;
+    void SetThreadStarter(ThreadStarter starter) { starter_ = std::move(starter); }
 
     // Solves `level` (editing form; `width` columns by `height` rows, 1 to 60 each).
     // Returns 0 solved (the answer holds one position per push, from the level's start
@@ -73,12 +93,16 @@ public:
                 workAllowed_.load(std::memory_order_relaxed)};
     }
 
+    // The names of the strategies a run may take alone, in the table's order.
+    static std::vector<std::string> StrategyNames();
+
 private:
     std::atomic<int64_t> workStates_{0};
     std::atomic<int64_t> workBytes_{0};
     std::atomic<int64_t> workAllowed_{0};
     Progress progress_;
     const std::atomic<bool>* cancel_ = nullptr;
+    ThreadStarter starter_ = [](std::function<void()> run) { return std::thread(std::move(run)); };
     StrongStats stats_;
 };
 

@@ -204,7 +204,11 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
 }
 
 TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
-    for (const char* method : {"any", "push", "push-move", "move-push", "method1", "strong"}) {
+    // Every method, and each strategy of the strong solver alone.
+    for (const char* method :
+         {"any", "push", "push-move", "move-push", "method1", "strong", "strong --strategy greedy",
+          "strong --strategy cells", "strong --strategy box-moves", "strong --strategy fill-order",
+          "strong --strategy backward", "strong --strategy backward-cells"}) {
         CliRun run = Cli("solve " + Data("microban1-002.xsb") + " --method " + method);
         EXPECT_EQ(run.status, 0) << method;
         ASSERT_NE(run.out.find(" code=0 "), std::string::npos) << run.out;
@@ -247,6 +251,9 @@ TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --threads 2").status, 2);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --threads 3").status, 2);
     EXPECT_EQ(Cli("solve " + Path("closed.xsb") + " --method strong --time 5").status, 1);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --strategy cells").status, 2);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --strategy x").status,
+              2);
 }
 
 TEST_F(CliTest, SolveWithMethod1ReportsItsOwnCodesAndMessages) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <system_error>
+#include <thread>
+
 #include "TestLevels.h"
 #include "document/Lurd.h"
 #include "document/ResultMessages.h"
@@ -88,6 +92,26 @@ TEST_F(SolveCommandTest, StrongSolveInstallsAReplayableAnswerAndHonoursCancel) {
     EXPECT_EQ(CurrentProgress(), nullptr);
     EXPECT_EQ(ReplayClipboard().code, LURD_OK) << fw.clipboard;
     EXPECT_EQ(BuildLurd(doc->answer, doc->board.manX, doc->board.manY).text, fw.clipboard);
+
+    // No thread can be started (a process limit): the solve runs on the window's own
+    // thread, says so, and still installs a checked answer.
+    OpenXsb(TWO_BOXES);
+    fw.messages.clear();
+    fw.clipboard.clear();
+    fw.closedRuns.clear();
+    doc->SetThreadStarterForTest([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    ASSERT_TRUE(doc->Execute(ID_STRONG_SOLVE));
+    doc->SetThreadStarterForTest(nullptr);
+    ASSERT_EQ(fw.messages.size(), 1u);
+    EXPECT_EQ(fw.messages[0], "Solved!\nAnswer in text format(LRud) has been put to clipboard.");
+    EXPECT_EQ(ReplayClipboard().code, LURD_OK) << fw.clipboard;
+    ASSERT_EQ(fw.closedRuns.size(), 1u);
+    const auto& run = fw.closedRuns[0];
+    EXPECT_NE(std::find(run.begin(), run.end(),
+                        "The solver's thread could not start: solving without it."),
+              run.end());
 
     // A Cancel pressed at the first pump of the run stops it (Microban 153 takes the
     // search over a second): the interrupted message, and the level stays in edit mode.

@@ -200,7 +200,7 @@ TEST(PositionTest, RowFloodsAgreeWithASquareFlood) {
                 }
             }
             const int areas = static_cast<int>(smallest.size());
-            EXPECT_EQ(strong::OpenCells::Connectivity(cells.Cell(0, pos)) + 1, std::min(areas, 6))
+            EXPECT_EQ(cells.Cell(0, pos).connectivity + 1, std::min(areas, 6))
                 << layout << "trial " << trial;
             for (size_t i = boxes; i < floor.size(); ++i) {
                 const int start = floor[i];

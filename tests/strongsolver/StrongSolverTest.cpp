@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "strongsolver/Level.h"
 #include "strongsolver/PullSearch.h"
 #include "strongsolver/Search.h"
+#include "strongsolver/Strategies.h"
 #include "strongsolver/StrongSolver.h"
 #include "tests/strongsolver/BruteForce.h"
 
@@ -144,11 +146,7 @@ std::pair<int, std::vector<Move>> SolveForward(const GBoard& level,
 
 // The forward search by cells with box moves, free or keeping to the fill orders.
 strong::SearchPlan BoxMovesPlan(bool fillOrder) {
-    strong::SearchPlan plan;
-    plan.featureCells = true;
-    plan.boxMoves = true;
-    plan.fillOrder = fillOrder;
-    return plan;
+    return fillOrder ? strong::FillOrderSearch::Plan() : strong::BoxMoveSearch::Plan();
 }
 
 // A push, or a run along a tunnel, keeps to one line; only a packing move (a goal macro
@@ -173,9 +171,7 @@ void CompareWithBruteForce(const std::string& layout) {
     for (char g : t.goal) goals += g;
     ASSERT_TRUE(goals >= 2 && goals <= 4);
     const std::vector<std::set<int>> placements = Placements(floor, goals);
-    strong::SearchPlan cellsPlan;
-    cellsPlan.featureCells = true;
-    cellsPlan.orderedPacking = true;
+    const strong::SearchPlan cellsPlan = strong::CellsSearch::Plan();
     const strong::SearchPlan boxMovesPlan = BoxMovesPlan(false);
     const strong::SearchPlan inOrderPlan = BoxMovesPlan(true);
     int solvable = 0, unsolvable = 0;
@@ -300,10 +296,12 @@ const char* const LEVELS[] = {
     "######\n#@$ .#\n######\n",
 };
 
-TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersWithOneOrTwoThreadsAndBackwards) {
+// Two threads are what the benchmarks compare; more take further searches of the table,
+// up to more threads than the table has searches for.
+TEST(StrongSolverTest, SolvesLevelsWithReplayableAnswersWithAnyNumberOfThreadsAndBackwards) {
     for (const char* text : LEVELS) {
         GBoard level = ReadLevel(text);
-        for (int threads : {1, 2}) {
+        for (int threads : {1, 2, 3, 8}) {
             StrongSettings settings;
             settings.threads = threads;
             Solved got = SolveStrong(level, settings);
@@ -367,6 +365,7 @@ TEST(StrongSolverTest, ThePackingAdvisorTakesFarBoxesStraightToTheirGoals) {
     };
     strong::SearchPlan plan;
     plan.featureCells = true;
+    plan.packingAdvisor = true;
     EXPECT_EQ(PickedWithAndWithoutMacros(level, plan, fromAfar), std::make_pair(true, false));
 }
 
@@ -514,6 +513,69 @@ TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
     EXPECT_EQ(solver.Solve(level, BoardWidth, BoardHeight, answer), RESULT_INTERRUPTED);
     EXPECT_TRUE(answer.IsEmpty());
     EXPECT_FALSE(lines.empty());
+}
+
+// A thread that cannot start (std::thread throws std::system_error when the process may
+// start no more) leaves its searches out: the run goes on with the threads it has, says
+// so, and still answers.
+TEST(StrongSolverTest, ThreadsThatCannotStartLeaveTheRunToTheOthers) {
+    GBoard level = ReadLevel(HARD);
+    for (int threads : {2, 5}) {
+        StrongSolver solver;
+        solver.settings.threads = threads;
+        int calls = 0;
+        solver.SetThreadStarter([&calls](std::function<void()> run) {
+            if (++calls % 2 == 1)
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(run));
+        });
+        int refusals = 0;
+        solver.SetProgress([&refusals](const std::string& line) {
+            refusals += line.find("could not start") != std::string::npos;
+        });
+        BoardArray answer;
+        ASSERT_EQ(solver.Solve(level, BoardWidth, BoardHeight, answer), RESULT_OK) << threads;
+        CheckedLurd(level, answer);
+        EXPECT_EQ(calls, threads - 1);
+        EXPECT_EQ(refusals, threads / 2);
+    }
+}
+
+// A start position with a frozen block off the goals (a 2x2 square of boxes) in a large
+// room with more boxes has no solution: the run says so at once, before the state limit
+// of one state could stop it, whichever search runs, even one that never proves a level
+// unsolvable itself. So do start boxes that cannot all reach goals of their own.
+TEST(StrongSolverTest, AStartPositionThatCannotBeSolvedEndsTheRunAtOnce) {
+    const char* const levels[] = {
+        "####################\n"
+        "#                  #\n"
+        "#  $$     .  .  .  #\n"
+        "#  $$              #\n"
+        "#         .  .  .  #\n"
+        "#     $  $         #\n"
+        "#                  #\n"
+        "#   $ $   .  .     #\n"
+        "#        @         #\n"
+        "####################\n",
+        // Two boxes in a corridor, and a goal neither can be pushed onto.
+        "#########\n"
+        "#.$ $   #\n"
+        "###### .#\n"
+        "     #@ #\n"
+        "     ####\n",
+    };
+    for (const char* text : levels) {
+        GBoard level = ReadLevel(text);
+        for (const char* strategy : {"", "backward"}) {
+            StrongSettings settings;
+            settings.maxStates = 1;
+            settings.strategy = strategy;
+            Solved got = SolveStrong(level, settings);
+            EXPECT_EQ(got.code, RESULT_NO_SOLUTION) << text << strategy;
+            EXPECT_EQ(got.states, 0) << text << strategy;
+        }
+    }
 }
 
 TEST(StrongSolverTest, TwoSolversInTwoThreadsMatchTheSameRunsOneAfterTheOther) {

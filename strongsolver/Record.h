@@ -1,0 +1,63 @@
+#pragma once
+// A position as the searches store it: the man's square (the smallest square of his
+// area), then the squares of the boxes in ascending order, 16 bits each. RecordView
+// reads a stored record by name; ChildRecord builds the record of a position one box
+// move away from another. Both are views over the store's flat layout, which the state
+// table, the corral test and the answer builder read as it is.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace hm::strong {
+
+class RecordView {
+public:
+    explicit RecordView(const uint16_t* data) : data_(data) {}
+
+    int Man() const { return data_[0]; }
+    // Box i of the position (0 for the one on the smallest square).
+    int Box(int i) const { return data_[1 + i]; }
+    // The boxes' squares, ascending: what the assignment and the corral test read.
+    const uint16_t* Boxes() const { return data_ + 1; }
+    // The whole record, as the state table stores it.
+    const uint16_t* Data() const { return data_; }
+
+private:
+    const uint16_t* data_;
+};
+
+class ChildRecord {
+public:
+    explicit ChildRecord(int boxes) : boxes_(boxes), data_(static_cast<std::size_t>(boxes) + 1) {}
+
+    // The boxes of `parent` with box `moved` on square `to`, kept in ascending order;
+    // the man is set apart (SetMan).
+    void MoveBox(RecordView parent, int moved, int to) {
+        const uint16_t* from = parent.Boxes();
+        uint16_t* child = data_.data() + 1;
+        int k = 0;
+        for (int j = 0; j < boxes_; ++j)
+            if (j != moved) child[k++] = from[j];
+        int pos = boxes_ - 1;
+        while (pos > 0 && child[pos - 1] > to) {
+            child[pos] = child[pos - 1];
+            --pos;
+        }
+        child[pos] = static_cast<uint16_t>(to);
+    }
+    void SetMan(int man) { data_[0] = static_cast<uint16_t>(man); }
+    void SetBox(int i, int square) {
+        data_[1 + static_cast<std::size_t>(i)] = static_cast<uint16_t>(square);
+    }
+
+    RecordView View() const { return RecordView(data_.data()); }
+    const uint16_t* Boxes() const { return data_.data() + 1; }
+    const uint16_t* Data() const { return data_.data(); }
+
+private:
+    int boxes_;
+    std::vector<uint16_t> data_;
+};
+
+}  // namespace hm::strong
