@@ -46,6 +46,14 @@ void CTolvaneDoc::OnNewDocument() {
     ResetHistory();
 }
 
+void CTolvaneDoc::ForgetCollection() {
+    // A new level belongs to no collection: the list of the one that was open goes.
+    collection.levels.clear();
+    collection.fileTitle.clear();
+    collection.current = -1;
+    ++collection.generation;
+}
+
 void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
     answer = std::move(newAnswer);
     // The solvers put the man on a square of their choosing within his region; the

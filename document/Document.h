@@ -230,6 +230,8 @@ private:
     void AfterPlayStep(bool solvedBefore);
     void Redraw();
     void ResetHistory();
+    // Ends the work on the collection that was open (New, Set size).
+    void ForgetCollection();
     // Runs a command action, turning memory exhaustion and file errors into messages;
     // false when it did not complete.
     bool Guarded(const std::function<void()>& action);

@@ -261,6 +261,7 @@ void CTolvaneDoc::OnSetSize() {
     BoardWidth = data.width;
     BoardHeight = data.height;
     OnNewDocument();
+    ForgetCollection();
 }
 
 }  // namespace hm
