@@ -144,6 +144,7 @@ const CommandInfo TABLE[] = {
      [](Doc& d) { d.OnPlayMode(); }},
     {ID_EDIT_MODE, "&Edit mode", "编辑模式(&E)", InAnswer, nullptr, [](Doc& d) { d.OnEditMode(); }},
     {ID_SET_SIZE, "&Set size", "设大小(&S)", InEdit, nullptr, [](Doc& d) { d.OnSetSize(); }},
+    {ID_RESIZE, "Resi&ze...", "调整大小(&Z)...", InEdit, nullptr, [](Doc& d) { d.OnResize(); }},
     // Solve: the solvers supply their work through command hooks.
     {ID_METHOD1, "Method1(Varnel2.07)\tF6", "求解算法1(Varnel2.07)\tF6", Method1Allowed, nullptr,
      [](Doc& d) { d.OnSolveMethod1(); }},

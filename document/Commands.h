@@ -28,6 +28,7 @@ constexpr int ID_TOOL_DEST_OF_PEOPLE = 32806;
 constexpr int ID_TOOL_TRY_PLAY = 32810;
 constexpr int ID_EDIT_MODE = 32772;
 constexpr int ID_SET_SIZE = 32777;
+constexpr int ID_RESIZE = 33104;
 constexpr int ID_METHOD1 = 32799;
 constexpr int ID_METHOD4 = 32813;
 constexpr int ID_METHOD4_BEST_PUSH = 32815;

@@ -33,6 +33,7 @@ void CTolvaneDoc::ResetHistory() {
     history.SetSize(1);
     history.SetAt(0, board);
     historyIndex = 0;
+    frames_.assign(1, HistoryFrame{BoardWidth, BoardHeight, 0, 0});
 }
 
 void CTolvaneDoc::OnNewDocument() {

@@ -119,6 +119,9 @@ public:
     void OnUndo();
     void OnRedo();
     void OnSetSize();
+    // "Resi&ze...": new width and height keeping the level, with columns and rows added
+    // or cut at the sides the user chose; one edit, undone by Undo.
+    void OnResize();
     void OnEditMode();
     void OnFirst();
     void OnPrevious();
@@ -232,6 +235,13 @@ private:
     void ResetHistory();
     // Ends the work on the collection that was open (New, Set size).
     void ForgetCollection();
+    // Appends `board` to the history as the entry after the current one (dropping every
+    // redo state), with the level size it has now; `originX`, `originY` place the
+    // level's square (0, 0) in the coordinates of the history's first entry.
+    void RecordHistory(int originX, int originY);
+    // Makes history entry `index` the board, with its level size; the people
+    // destination moves with the level and is cleared where it no longer fits.
+    void ShowHistoryEntry(int index);
     // Runs a command action, turning memory exhaustion and file errors into messages;
     // false when it did not complete.
     bool Guarded(const std::function<void()>& action);
@@ -241,6 +251,12 @@ private:
     void LoadLurdText(const std::string& text);
     // Whether the shown position lies some moves beyond the answer state `step`.
     bool BetweenStates() const;
+
+    // The level size and origin of every history entry (Resize changes them).
+    struct HistoryFrame {
+        int width, height, originX, originY;
+    };
+    std::vector<HistoryFrame> frames_;
 
     std::string title_;
     std::string pathName_;

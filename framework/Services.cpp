@@ -16,6 +16,10 @@ std::string Services::GetClipboardText() {
     return {};
 }
 
+bool Services::RunResizeDialog(ResizeDialogData&) {
+    return false;
+}
+
 namespace {
 Services* g_pServices = nullptr;
 }

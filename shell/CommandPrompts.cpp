@@ -72,6 +72,9 @@ constexpr Prompt PROMPTS[] = {
      "逐个移动播放解答，或暂停\n播放/暂停"},
     {32945, "Play the solution faster", "加快播放速度"},
     {32946, "Play the solution slower", "减慢播放速度"},
+    {32947, "List every keyboard shortcut", "列出所有键盘快捷键"},
+    {33104, "Change the width and height of the level, keeping the level",
+     "改变关卡的宽度和高度，保留关卡内容"},
 };
 
 std::string Entry(int id) {

@@ -20,6 +20,7 @@
 #include "shell/LevelListDock.h"
 #include "shell/MenuLayout.h"
 #include "shell/QtServices.h"
+#include "shell/ShortcutsDialog.h"
 #include "shell/ToolbarIcons.h"
 
 namespace hm {
@@ -155,6 +156,7 @@ bool MainWindow::IsCommandEnabled(int id) const {
         case ID_PLAY_SLOWER:
             return speedIndex_ > 0;
         case ID_VIEW_ZOOM_FIT:
+        case ID_HELP_SHORTCUTS:
         case ID_APP_EXIT:
         case ID_VIEW_TOOLBAR:
         case ID_VIEW_STATUS_BAR:
@@ -217,6 +219,11 @@ void MainWindow::RunCommand(int id) {
             case ID_PLAY_SLOWER:
                 ChangeSpeed(-1);
                 break;
+            case ID_HELP_SHORTCUTS: {
+                ShortcutsDialog dialog(this);
+                dialog.exec();
+                break;
+            }
             default:
                 break;
         }

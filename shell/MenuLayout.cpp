@@ -19,7 +19,7 @@ const std::vector<PopupLayout>& Popups() {
          "编辑(&E)",
          {ID_EDIT_UNDO, ID_EDIT_REDO, SEP, ID_EDIT_COPY, ID_EDIT_PASTE, SEP, ID_TOOL_WALL,
           ID_TOOL_FLOOR, ID_TOOL_BOX, ID_TOOL_PEOPLE, ID_HINT_TOGGLE_GOAL, ID_TOOL_DEST_OF_PEOPLE,
-          SEP, ID_TOOL_TRY_PLAY, ID_PLAY_MODE, SEP, ID_EDIT_MODE, ID_SET_SIZE}},
+          SEP, ID_TOOL_TRY_PLAY, ID_PLAY_MODE, SEP, ID_EDIT_MODE, ID_SET_SIZE, ID_RESIZE}},
         {"&Solve",
          "求解(&S)",
          {ID_METHOD1, ID_METHOD4, SEP, ID_METHOD4_BEST_PUSH, ID_METHOD4_BEST_PUSH_MOVE,
@@ -32,7 +32,7 @@ const std::vector<PopupLayout>& Popups() {
          {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, SEP, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,
           ID_VIEW_ZOOM_FIT, SEP, ID_FIRST, ID_PREVIOUS, ID_NEXT, ID_LAST, SEP, ID_PREVIOUS_MOVE,
           ID_NEXT_MOVE, ID_PLAY_PAUSE, ID_PLAY_FASTER, ID_PLAY_SLOWER}},
-        {"&Help", "帮助(&H)", {ID_APP_ABOUT}},
+        {"&Help", "帮助(&H)", {ID_HELP_SHORTCUTS, SEP, ID_APP_ABOUT}},
     };
     return popups;
 }
@@ -54,6 +54,7 @@ constexpr WindowCommand WINDOW_COMMANDS[] = {
     {ID_PLAY_PAUSE, "&Play / Pause\tSpace", "播放/暂停\tSpace"},
     {ID_PLAY_FASTER, "Play f&aster\t]", "加快播放\t]"},
     {ID_PLAY_SLOWER, "Play s&lower\t[", "减慢播放\t["},
+    {ID_HELP_SHORTCUTS, "&Keyboard shortcuts...\tF1", "键盘快捷键(&K)...\tF1"},
 };
 
 constexpr int TOOLBAR[] = {

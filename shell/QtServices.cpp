@@ -13,6 +13,7 @@
 #include "shell/Method4OptionsDialog.h"
 #include "shell/OptimizeDialog.h"
 #include "shell/ProgressWindow.h"
+#include "shell/ResizeDialog.h"
 #include "shell/SizeDialog.h"
 
 namespace hm {
@@ -75,6 +76,13 @@ SaveChoice QtServices::AskSaveChanges(const std::string& documentTitle) {
 
 bool QtServices::RunSizeDialog(SizeDialogData& data) {
     SizeDialog dialog(Parent(), data);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    data = dialog.Data();
+    return true;
+}
+
+bool QtServices::RunResizeDialog(ResizeDialogData& data) {
+    ResizeDialog dialog(Parent(), data);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
     return true;
