@@ -55,6 +55,11 @@ constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_PLAY_MODE = 33101;
 constexpr int ID_NEXT_LEVEL = 33102;
 constexpr int ID_PREVIOUS_LEVEL = 33103;
+// Play aids.
+constexpr int ID_REVERSE_PLAY = 33105;
+constexpr int ID_HINT = 33106;
+constexpr int ID_SOLVE_FROM_HERE = 33107;
+constexpr int ID_NEXT_UNSOLVED = 33108;
 
 // The Method1 feature flag: off, so its command stays disabled (process-wide; tests
 // reset it).

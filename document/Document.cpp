@@ -68,6 +68,8 @@ void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
     editMode = false;
     playing = false;
     extraMoves_ = 0;
+    // An answer that puts every box on a goal solves the collection's level.
+    if (AllBoxesOnGoals(answer.Last())) MarkLevelSolved();
     try {
         moves_.Build(answer, first.manX, first.manY);
     } catch (const std::bad_alloc&) {

@@ -18,6 +18,7 @@
 #include "board/BoardArray.h"
 #include "board/LevelCollection.h"
 #include "document/AnswerMoves.h"
+#include "document/DeadPosition.h"
 #include "document/PlaySession.h"
 
 namespace hm {
@@ -68,6 +69,9 @@ public:
         std::string fileTitle;
         int current = -1;
         int generation = 0;
+        // Levels solved in this session (by play or by an installed answer), by index;
+        // missing entries are unsolved.
+        std::vector<char> solved;
     } collection;
 
     // The framework's document state.
@@ -166,6 +170,25 @@ public:
     // The status line of play mode: moves and pushes so far.
     std::string PlayStatusLine() const;
 
+    // ---- Play aids ----
+    // A reverse game (the boxes pulled from the goals) on the level, or back out of it;
+    // when its boxes stand where the level has them it becomes the level's answer.
+    void OnReversePlay();
+    // The next push of a solution from the game's position, found by the strong solver
+    // within HINT_SECONDS on a worker thread, checked, and played as the game's next
+    // moves (Undo takes them back).
+    void OnHint();
+    static constexpr int HINT_SECONDS = 3;
+    // The strong solver from the game's position: the answer is the moves played so far
+    // followed by the solver's, replayed from the level's start before it is installed.
+    void OnSolveFromHere();
+    // The collection's next level (after the current one, going round) not solved in
+    // this session; -1 when there is none.
+    int NextUnsolvedLevel() const;
+    void OnNextUnsolvedLevel();
+    // The game's position was found dead after a push and that push is still on.
+    bool PlayPositionDead() const;
+
     // ---- Clipboard ----
     // Copy: the level as XSB text in edit mode, the moves as LURD text in play mode.
     void OnCopy();
@@ -229,8 +252,13 @@ private:
     void InstallAnswerFile(const std::string& bytes, const std::string& title);
     bool OpenLevelText(const std::string& bytes, const std::string& fileTitle);
     std::string CollectionLevelTitle(int index) const;
-    // Tells the player when the last step solved the level.
+    // Tells the player when the last step solved the level (and offers the next
+    // unsolved level of the collection), or when a push left the position dead; ends a
+    // reverse game that reached the start.
     void AfterPlayStep(bool solvedBefore);
+    void WarnIfDead();
+    void FinishReverseGame();
+    void MarkLevelSolved();
     void Redraw();
     void ResetHistory();
     // Ends the work on the collection that was open (New, Set size).
@@ -265,6 +293,9 @@ private:
     bool modified_ = false;
     std::string lastOpenedPath_;
     int openedFileCount_ = 0;
+
+    DeadPositionCheck deadCheck_;
+    int deadWarnedAt_ = -1;  // the game's move count when the dead warning was given
 
     AnswerMoves moves_;
     int32_t extraMoves_ = 0;  // moves played beyond the answer state `extraStep_`

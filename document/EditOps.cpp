@@ -233,6 +233,7 @@ void CTolvaneDoc::ShowHistoryEntry(int index) {
 void CTolvaneDoc::OnUndo() {
     if (playing) {
         play.Undo();  // one step of the game; the level's history is left alone
+        if (play.Moves() < deadWarnedAt_) deadWarnedAt_ = -1;  // the dead push is taken back
         return;
     }
     if (historyIndex <= 0) return;

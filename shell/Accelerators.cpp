@@ -66,6 +66,11 @@ const Accelerator TABLE[] = {
     {0, NONE, '[', ID_PLAY_SLOWER},
     {Qt::Key_0, CTRL, 0, ID_VIEW_ZOOM_FIT},
     {Qt::Key_F1, NONE, 0, ID_HELP_SHORTCUTS},
+    // Play aids.
+    {Qt::Key_R, CTRL, 0, ID_REVERSE_PLAY},
+    {Qt::Key_H, CTRL, 0, ID_HINT},
+    {Qt::Key_F8, CTRL, 0, ID_SOLVE_FROM_HERE},
+    {Qt::Key_PageDown, CTRL | SHIFT, 0, ID_NEXT_UNSOLVED},
 };
 
 bool IsDigitKey(int key) {

@@ -112,7 +112,7 @@ void MainWindow::BuildMenus() {
             } else {
                 QAction* action = NewCommandAction(id);
                 if (action->isCheckable() && id != ID_VIEW_TOOLBAR && id != ID_VIEW_STATUS_BAR &&
-                    id != ID_PLAY_MODE && id != ID_PLAY_PAUSE)
+                    id != ID_PLAY_MODE && id != ID_REVERSE_PLAY && id != ID_PLAY_PAUSE)
                     tools->addAction(action);
                 menu->addAction(action);
             }
