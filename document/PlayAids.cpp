@@ -79,12 +79,11 @@ void CTolvaneDoc::OnNextUnsolvedLevel() {
 }
 
 void CTolvaneDoc::OnReversePlay() {
-    if (playing) {
-        // Back out of either game; the level is as it was.
-        playing = false;
-        return;
-    }
-    if (!editMode || !board.HasMan()) return;
+    // Back out of a reverse game; a forward game gives way to a reverse one. Either way
+    // the level is as it was.
+    const bool wasReverse = playing && play.Reverse();
+    playing = false;
+    if (wasReverse || !editMode || !board.HasMan()) return;
     if (!play.StartReverse(board)) {
         Framework().MessageBox(Pick("Reverse play needs as many boxes as goals.",
                                     "倒推模式需要箱子数与目标点数相同。"));

@@ -11,12 +11,13 @@
 namespace hm {
 
 void CTolvaneDoc::OnPlayMode() {
-    if (playing) {
+    if (playing && !play.Reverse()) {
         // The game was played on a copy: the level, its history and the modified flag
         // are as they were before it.
         playing = false;
         return;
     }
+    playing = false;  // a reverse game gives way to a forward one
     if (!editMode || !board.HasMan()) return;
     play.Start(board);
     playing = true;

@@ -202,7 +202,9 @@ TEST_F(PlayAidsTest, DeadPushIsWarnedOnceUntilTakenBack) {
 TEST_F(PlayAidsTest, ReverseGameReachingTheStartBecomesAnAnswerThatSolves) {
     // Boxes on (2, 2) and (4, 2), goals on (2, 4) and (4, 3); the man starts on (1, 1).
     OpenXsb("#######\n#@    #\n# $ $ #\n#   . #\n# .   #\n#######");
-    ASSERT_TRUE(doc->Execute(ID_REVERSE_PLAY));
+    ASSERT_TRUE(doc->Execute(ID_PLAY_MODE));
+    ASSERT_TRUE(doc->Execute(ID_REVERSE_PLAY));  // a forward game gives way to a reverse one
+    ASSERT_TRUE(doc->playing);
     ASSERT_TRUE(doc->play.Reverse());
     EXPECT_TRUE(doc->IsChecked(ID_REVERSE_PLAY));
     EXPECT_FALSE(doc->IsChecked(ID_PLAY_MODE));
