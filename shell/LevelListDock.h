@@ -1,9 +1,11 @@
 #pragma once
-// The level list: a dock with the number and title of every level of the collection
-// the document holds. Double click or Enter on a row makes that level the document's
-// level; the row of the current level is selected.
+// The level list: a dock with the number, a small picture and the title of every level
+// of the collection the document holds. Double click or Enter on a row makes that level the
+// document's level; the row of the current level is selected.
 
 #include <QDockWidget>
+
+#include "shell/Skin.h"
 
 class QTreeWidget;
 
@@ -21,6 +23,9 @@ public:
     // the current level.
     void DocumentChanged();
     QTreeWidget* List() const { return list_; }
+    // The pictures of the levels follow the board's skin.
+    void SetSkin(Skin skin);
+    static constexpr int PICTURE_SIZE = 48;
 
 signals:
     // A level (from 0) was chosen.
@@ -30,6 +35,7 @@ private:
     CTolvaneDoc& doc_;
     QTreeWidget* list_;
     int generation_ = -1;
+    Skin skin_ = Skin::CLASSIC;
 };
 
 }  // namespace hm

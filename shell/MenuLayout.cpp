@@ -49,7 +49,7 @@ const std::vector<PopupLayout>& Popups() {
          {ID_LOAD_ANSWER, ID_SAVE_ANSWER, SEP, ID_LOAD_LURD, ID_EXPORT_LURD, SEP, ID_OPTIMIZE}},
         {"&View",
          "查看(&V)",
-         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, SEP, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_SKIN, SEP, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,
           ID_VIEW_ZOOM_FIT, SEP, ID_FIRST, ID_PREVIOUS, ID_NEXT, ID_LAST, SEP, ID_PREVIOUS_MOVE,
           ID_NEXT_MOVE, ID_PLAY_PAUSE, ID_PLAY_FASTER, ID_PLAY_SLOWER}},
         {"&Help", "帮助(&H)", {ID_HELP_SHORTCUTS, SEP, ID_APP_ABOUT}},
@@ -74,6 +74,9 @@ constexpr WindowCommand WINDOW_COMMANDS[] = {
     {ID_PLAY_PAUSE, "&Play / Pause\tSpace", "播放/暂停\tSpace"},
     {ID_PLAY_FASTER, "Play f&aster\t]", "加快播放\t]"},
     {ID_PLAY_SLOWER, "Play s&lower\t[", "减慢播放\t["},
+    {ID_VIEW_SKIN, "S&kin", "皮肤(&K)"},
+    {ID_SKIN_CLASSIC, "&Classic", "经典(&C)"},
+    {ID_SKIN_MODERN, "&Modern", "现代(&M)"},
     {ID_HELP_SHORTCUTS, "&Keyboard shortcuts...\tF1", "键盘快捷键(&K)...\tF1"},
 };
 

@@ -150,6 +150,7 @@ void MenusTest::captions_data() {
                                   "优化解法(&O)...\tF4"};
     const QStringList viewEn = {"&Toolbar",
                                 "&Status bar",
+                                "S&kin",
                                 "-",
                                 "Zoom in\t+",
                                 "Zoom out\t-",
@@ -167,6 +168,7 @@ void MenusTest::captions_data() {
                                 "Play s&lower\t["};
     const QStringList viewZh = {"工具栏(&T)",
                                 "状态栏(&S)",
+                                "皮肤(&K)",
                                 "-",
                                 "放大\t+",
                                 "缩小\t-",
