@@ -74,7 +74,10 @@ bool PlaySession::StartReverse(const GBoard& start) {
                     }
                 }
             }
-        if (manX < 0) return reverse_ = false;
+        if (manX < 0) {
+            reverse_ = false;  // no free square beside any box: nothing to pull
+            return false;
+        }
     }
     position_.manX = manX;
     position_.manY = manY;
