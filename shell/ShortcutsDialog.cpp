@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 #include "document/Commands.h"
 #include "framework/Language.h"
@@ -46,8 +48,21 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent) {
     list_->setHeaderLabels({Text("Key", "按键"), Text("Command", "命令")});
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
+    // In menu order, so that the keys of one menu stand together.
+    std::map<int, int> menuOrder;
+    for (const PopupLayout& popup : MenuLayout())
+        for (int id : popup.items) menuOrder.emplace(id, static_cast<int>(menuOrder.size()));
+    std::vector<ShortcutEntry> entries = ShortcutList();
+    auto order = [&](int id) {
+        auto found = menuOrder.find(id);
+        return found == menuOrder.end() ? static_cast<int>(menuOrder.size()) : found->second;
+    };
+    std::stable_sort(entries.begin(), entries.end(),
+                     [&](const ShortcutEntry& a, const ShortcutEntry& b) {
+                         return order(a.command) < order(b.command);
+                     });
     QList<QTreeWidgetItem*> rows;
-    for (const ShortcutEntry& entry : ShortcutList()) {
+    for (const ShortcutEntry& entry : entries) {
         // Method1 is only reachable while its feature flag is on (and F6 comes first).
         if (entry.command == ID_METHOD1 && !g_bMethod1Enabled) continue;
         rows << new QTreeWidgetItem({entry.keys, PlainCaption(entry.command)});
