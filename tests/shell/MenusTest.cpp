@@ -189,13 +189,15 @@ void MenusTest::captions_data() {
     QTest::newRow("en Solve") << false << "&Solve" << solveEn;
     QTest::newRow("en Answer") << false << "&Answer" << answerEn;
     QTest::newRow("en View") << false << "&View" << viewEn;
-    QTest::newRow("en Help") << false << "&Help" << QStringList{"&Keyboard shortcuts...\tF1", "-", "&About..."};
+    QTest::newRow("en Help") << false << "&Help"
+                             << QStringList{"&Keyboard shortcuts...\tF1", "-", "&About..."};
     QTest::newRow("zh File") << true << "文件(&F)" << fileZh;
     QTest::newRow("zh Edit") << true << "编辑(&E)" << editZh;
     QTest::newRow("zh Solve") << true << "求解(&S)" << solveZh;
     QTest::newRow("zh Answer") << true << "解法(&A)" << answerZh;
     QTest::newRow("zh View") << true << "查看(&V)" << viewZh;
-    QTest::newRow("zh Help") << true << "帮助(&H)" << QStringList{"键盘快捷键(&K)...\tF1", "-", "关于 Haulmark(&A)..."};
+    QTest::newRow("zh Help") << true << "帮助(&H)"
+                             << QStringList{"键盘快捷键(&K)...\tF1", "-", "关于 Haulmark(&A)..."};
 }
 
 void MenusTest::captions() {
