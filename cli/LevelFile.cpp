@@ -40,9 +40,9 @@ bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& lev
         LoadedLevel level;
         level.number = text.number;
         level.title = text.title;
-        const int code = ReadLevelText(text.text, level.board, level.width, level.height);
-        if (code != XSB_OK) {
-            error = "'" + path + "' level " + std::to_string(text.number) + ": " + XsbMessage(code);
+        std::string message;
+        if (ReadCollectionLevel(text, level.board, level.width, level.height, message) != XSB_OK) {
+            error = "'" + path + "' level " + std::to_string(text.number) + ": " + message;
             return false;
         }
         levels.push_back(level);

@@ -1,8 +1,12 @@
 #include "document/AtomicFile.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -12,18 +16,92 @@ namespace hm {
 
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr std::string_view TEMPORARY_MARK = ".tmp-";
+
 std::string TemporaryNameFor(const std::string& path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return path + std::string(TEMPORARY_MARK) + std::to_string(::getpid()) + "-" +
+           std::to_string(counter++);
+}
+
+// The file a path names, through any symbolic links, so that a save replaces the file a
+// link points to and keeps the link. A dangling link gives the path it points to; a
+// loop gives up and saves over the path itself.
+fs::path ResolvedTarget(const std::string& path) {
+    fs::path target = path;
+    std::error_code error;
+    for (int hop = 0; hop < 40; ++hop) {
+        if (!fs::is_symlink(fs::symlink_status(target, error))) return target;
+        const fs::path next = fs::read_symlink(target, error);
+        if (error) break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return path;
+}
+
+// The process id in a temporary file name "<file>.tmp-<pid>-<n>" of `fileName`, or 0.
+pid_t TemporaryOwner(const std::string& name, const std::string& fileName) {
+    const std::string prefix = fileName + std::string(TEMPORARY_MARK);
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const std::string rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size()) return 0;
+    if (rest.find_first_not_of("0123456789-") != std::string::npos ||
+        rest.find('-', dash + 1) != std::string::npos)
+        return 0;
+    if (dash > 9) return 0;
+    return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+}
+
+// Temporary files of earlier saves of `target` whose process is gone: what a save
+// killed half-way left behind. Those of running processes may still be written.
+void RemoveLeftTemporaries(const fs::path& target) {
+    std::error_code error;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string fileName = target.filename().string();
+    fs::directory_iterator entries(folder, error);
+    if (error) return;
+    for (const fs::directory_entry& entry : entries) {
+        const pid_t owner = TemporaryOwner(entry.path().filename().string(), fileName);
+        if (owner <= 0 || owner == ::getpid()) continue;
+        if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        if (entry.is_regular_file(error)) fs::remove(entry.path(), error);
+    }
+}
+
+// Makes the temporary file of a save over an existing file with no more permission than
+// that file has, so that a private file's new content is never readable by others.
+void CreateLikeTarget(const fs::path& target, const std::string& temporary) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) return;
+    const int fd =
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, old.st_mode & 0777);
+    if (fd >= 0) ::close(fd);
+}
+
+// Gives the new file the permission bits and, where allowed, the owner of the file it
+// replaces.
+void KeepModeAndOwner(const fs::path& target, const std::string& temporary) {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) != 0) return;
+    if (::chown(temporary.c_str(), old.st_uid, old.st_gid) != 0) {
+        // Only root may give a file away: the saving user owns the new file.
+    }
+    ::chmod(temporary.c_str(), old.st_mode & 07777);
 }
 
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
-    const std::string temporary = TemporaryNameFor(path);
+    const fs::path target = ResolvedTarget(path);
+    RemoveLeftTemporaries(target);
+    const std::string temporary = TemporaryNameFor(target.string());
     std::error_code ignored;
     bool written = false;
     try {
+        CreateLikeTarget(target, temporary);
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         if (out) {
             write(out);
@@ -39,8 +117,9 @@ bool WriteFileAtomically(const std::string& path, const std::function<void(std::
         written = false;
     }
     if (written) {
+        KeepModeAndOwner(target, temporary);
         std::error_code error;
-        std::filesystem::rename(temporary, path, error);
+        std::filesystem::rename(temporary, target, error);
         if (!error) return true;
     }
     std::filesystem::remove(temporary, ignored);

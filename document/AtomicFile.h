@@ -1,7 +1,10 @@
 #pragma once
 // Saving by atomic replacement: the content is written to a temporary file beside the
 // target and renamed over the target only when the whole write succeeded, so a failed
-// save never leaves a half-written file in place of a good one.
+// save never leaves a half-written file in place of a good one. The new file keeps the
+// permission bits (and, for root, the owner) of the file it replaces; a symbolic link is
+// written through to the file it points to; and the temporary files a killed save of
+// the same file left behind are removed by the next save.
 
 #include <cstddef>
 #include <functional>

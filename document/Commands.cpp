@@ -57,8 +57,10 @@ bool IsPlaying(const Doc& d) {
 bool IsPlayingReverse(const Doc& d) {
     return d.playing && d.play.Reverse();
 }
-bool HasUnsolvedLevel(const Doc& d) {
-    return d.NextUnsolvedLevel() >= 0;
+// Which levels are solved is asked of the library when the command runs; menus only
+// look whether there is a collection to move through.
+bool InCollection(const Doc& d) {
+    return d.collection.levels.size() >= 2 && d.collection.current >= 0;
 }
 bool HasNextLevel(const Doc& d) {
     return d.collection.current + 1 < static_cast<int>(d.collection.levels.size());
@@ -78,6 +80,12 @@ bool CanMoveBack(const Doc& d) {
 bool CanMoveOn(const Doc& d) {
     return !d.editMode && !d.Moves().Empty() && d.ShownMoves() < d.Moves().Moves();
 }
+bool LibraryOpen(const Doc& d) {
+    return d.HasLibrary();
+}
+bool CanSaveSnapshot(const Doc& d) {
+    return d.HasLibrary() && d.playing && d.play.Moves() > 0;
+}
 bool Method1Allowed(const Doc& d) {
     return InEdit(d) && g_bMethod1Enabled;
 }
@@ -93,6 +101,7 @@ bool KeepsPlay(int id) {
         case ID_EDIT_UNDO:
         case ID_EDIT_REDO:
         case ID_EDIT_COPY:
+        case ID_SAVE_SNAPSHOT:
         case ID_METHOD4_OPTIONS:
         case ID_APP_ABOUT:
             return true;
@@ -124,8 +133,10 @@ const CommandInfo TABLE[] = {
     {ID_NEXT_LEVEL, "Next &level\tCtrl+PgDown", "下一关(&L)\tCtrl+PgDown", HasNextLevel, nullptr,
      [](Doc& d) { d.OnNextLevel(); }},
     {ID_NEXT_UNSOLVED, "Next u&nsolved level\tCtrl+Shift+PgDown",
-     "下一个未解决的关卡(&N)\tCtrl+Shift+PgDown", HasUnsolvedLevel, nullptr,
+     "下一个未解决的关卡(&N)\tCtrl+Shift+PgDown", InCollection, nullptr,
      [](Doc& d) { d.OnNextUnsolvedLevel(); }},
+    {ID_EXPORT_SOLUTIONS, "E&xport with solutions...", "导出关卡及解法(&X)...", LibraryOpen,
+     nullptr, [](Doc& d) { d.OnExportSolutions(); }},
     {ID_FILE_SAVE, "&Save\tCtrl+S", "保存(&S)\tCtrl+S", InEdit, nullptr,
      [](Doc& d) { d.OnFileSave(); }},
     {ID_FILE_SAVE_AS, "S&ave as...", "另存为(&A)...", InEdit, nullptr,
@@ -188,6 +199,10 @@ const CommandInfo TABLE[] = {
      [](Doc& d) { d.OnLoadLurd(); }},
     {ID_EXPORT_LURD, "&Convert to text format(LrUd) answer...", "转为LrUD格式(&C)...", InAnswer,
      nullptr, [](Doc& d) { d.OnExportLurd(); }},
+    {ID_SOLUTIONS, "Solutions...", "解法库...", LibraryOpen, nullptr,
+     [](Doc& d) { d.OnSolutions(); }},
+    {ID_SAVE_SNAPSHOT, "Save &position to the library", "保存局面到解法库", CanSaveSnapshot,
+     nullptr, [](Doc& d) { d.OnSaveSnapshot(); }},
     {ID_OPTIMIZE, "&Optimize answer...\tF4", "优化解法(&O)...\tF4", InAnswer, nullptr,
      [](Doc& d) { d.OnOptimizeAnswer(); }},
     // View
@@ -266,8 +281,8 @@ bool CTolvaneDoc::Guarded(const std::function<void()>& action) {
 }
 
 void CTolvaneDoc::OnMethod4Options() {
-    // The dialog edits the solver's settings; the time limit is also the persisted
-    // option, the skip-phase choices last until the program ends.
+    // The dialog edits the solver's settings; the volume-set time and the solve limits
+    // are also persisted options, the skip-phase choices last until the program ends.
     SolverSettings& settings = Settings();
     Method4OptionsDialogData data;
     data.timeLimit = settings.maxVolumeTime;
@@ -285,11 +300,12 @@ void CTolvaneDoc::OnMethod4Options() {
     settings.maxVolumeTime = data.timeLimit;
     settings.skipPhase1 = data.skipPhase1 ? 1 : 0;
     settings.skipPhase2 = data.skipPhase2 ? 1 : 0;
-    // The solve limits last until the program ends, as the skip-phase choices do; the
-    // default budget stays the default (0) so that it follows the machine.
+    // The default budget stays the default (0) so that it follows the machine.
     settings.maxSolveMemoryMb = data.memoryLimit == DefaultSolveMemoryMb() ? 0 : data.memoryLimit;
     settings.maxSolveTime = data.solveTimeLimit;
     PersistedOptions().solver4MaxVolumeTime = data.timeLimit;
+    PersistedOptions().solver4MaxSolveMemory = settings.maxSolveMemoryMb;
+    PersistedOptions().solver4MaxSolveTime = settings.maxSolveTime;
 }
 
 }  // namespace hm

@@ -60,6 +60,10 @@ constexpr int ID_REVERSE_PLAY = 33105;
 constexpr int ID_HINT = 33106;
 constexpr int ID_SOLVE_FROM_HERE = 33107;
 constexpr int ID_NEXT_UNSOLVED = 33108;
+// The solutions library.
+constexpr int ID_SOLUTIONS = 33120;
+constexpr int ID_EXPORT_SOLUTIONS = 33121;
+constexpr int ID_SAVE_SNAPSHOT = 33122;
 
 // The Method1 feature flag: off, so its command stays disabled (process-wide; tests
 // reset it).

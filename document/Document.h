@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,14 @@
 #include "board/LevelCollection.h"
 #include "document/AnswerMoves.h"
 #include "document/DeadPosition.h"
+#include "document/Library.h"
 #include "document/PlaySession.h"
+#include "library/SolutionLibrary.h"
 
 namespace hm {
 
 class CArchive;
+struct AnswerGoal;
 
 // Edit tools: the four painting tools use the cell byte they paint as their value.
 constexpr uint8_t TOOL_FLOOR = 0x00;
@@ -182,9 +187,9 @@ public:
     // The strong solver from the game's position: the answer is the moves played so far
     // followed by the solver's, replayed from the level's start before it is installed.
     void OnSolveFromHere();
-    // The collection's next level (after the current one, going round) not solved in
-    // this session; -1 when there is none.
-    int NextUnsolvedLevel() const;
+    // The collection's next level (after the current one, going round) neither solved
+    // in this session nor in the solutions library; -1 when there is none.
+    int NextUnsolvedLevel();
     void OnNextUnsolvedLevel();
     // The game's position was found dead after a push and that push is still on.
     bool PlayPositionDead() const;
@@ -240,6 +245,29 @@ public:
     // the answer's text and its file keep the level's start square.
     void InstallAnswer(BoardArray newAnswer);
 
+    // A test's stand-in for a faulty solver: it may change every solver's answer before
+    // the answer is checked (empty: none).
+    using AnswerTamper = std::function<void(BoardArray&)>;
+    void SetAnswerTamperForTest(AnswerTamper tamper) { answerTamper_ = std::move(tamper); }
+
+    // ---- Solutions library ----
+    // The user's library (not owned; null: none, and its commands are disabled). Every
+    // answer a solver finds, a game that solves the level and an optimized answer kept
+    // by the user go into it under the level's squares.
+    void SetLibrary(SolutionLibrary* library) { library_ = library; }
+    bool HasLibrary() const { return library_ != nullptr; }
+    // Changes with every entry added, for windows that show library figures.
+    int LibraryGeneration() const;
+    // The best figures of a level of the collection; nothing when it has no solution.
+    std::optional<LevelBest> CollectionLevelBest(int index);
+    // Answer -> Solutions...: the level's solutions and saved positions, one to take up.
+    void OnSolutions();
+    // Play mode: the game's moves so far kept as a saved position of the level.
+    void OnSaveSnapshot();
+    // File -> export: the collection (or the level) with its best solutions as SOK text.
+    void OnExportSolutions();
+    void WriteCollectionWithSolutions(std::ostream& out);
+
     // The names proposed for files derived from this document: path name + extension.
     std::string DerivedFileName(const char* extension) const { return pathName_ + extension; }
 
@@ -275,8 +303,19 @@ private:
     bool Guarded(const std::function<void()>& action);
 
     // Replays LURD text (plain or run-length) from `board` and installs it, or says why
-    // not; the load-LURD command and LURD text files.
-    void LoadLurdText(const std::string& text);
+    // not (false); the load-LURD command and LURD text files.
+    bool LoadLurdText(const std::string& text);
+    // Replays a solver's answer from `board` before anything shows it; false, after the
+    // internal-error message, when it fails (the document then stays as it was).
+    bool SolverAnswerPasses(BoardArray& solution, const AnswerGoal& goal);
+    // The library key of the level, and keeping a solution of it there given as moves
+    // or as an answer (moves that do not solve the level are not kept). A library that
+    // cannot take them says so once.
+    std::string LevelKeyOfBoard() const;
+    void KeepInLibrary(const std::string& lurd, const char* origin);
+    void KeepAnswerInLibrary(const BoardArray& solution, const char* origin);
+    void ShowLibraryStatus(LibraryStatus status);
+
     // Whether the shown position lies some moves beyond the answer state `step`.
     bool BetweenStates() const;
 
@@ -286,6 +325,8 @@ private:
     };
     std::vector<HistoryFrame> frames_;
 
+    SolutionLibrary* library_ = nullptr;
+    LibraryStatus shownLibraryStatus_ = LibraryStatus::OK;
     std::string title_;
     std::string pathName_;
     bool solveRunning_ = false;
@@ -297,6 +338,7 @@ private:
     DeadPositionCheck deadCheck_;
     int deadWarnedAt_ = -1;  // the game's move count when the dead warning was given
 
+    AnswerTamper answerTamper_;
     AnswerMoves moves_;
     int32_t extraMoves_ = 0;  // moves played beyond the answer state `extraStep_`
     int32_t extraStep_ = -1;

@@ -161,27 +161,22 @@ int StepLurd(GBoard& board, char letter) {
     return STEP_PUSHED;
 }
 
-void AddAnswerState(BoardArray& answer, const GBoard& state) {
-    // The budget is read every 1024 states: it asks the system for its memory size.
-    const size_t states = static_cast<size_t>(answer.GetSize());
-    if (states % 1024 == 0) MemoryBudget::Instance().Check(2 * (states + 1024) * sizeof(GBoard));
-    answer.Add(state);
+namespace {
+
+// The bytes an answer of `states` boards may take while it is built: the array grows by
+// copying, so for a moment it holds its boards twice.
+size_t AnswerBuildBytes(size_t states) {
+    return 2 * (states + 1024) * sizeof(GBoard);
 }
 
-ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_view text) {
+// Replays a text from `start` (a validated level) on `work`, calling `onPush` after
+// every step that pushed a box; the code is LURD_OK or LURD_BAD_CHAR, the solved check
+// left to the caller.
+template <class OnPush>
+ReplayResult ReplaySteps(const GBoard& start, std::string_view text, GBoard& work, OnPush onPush) {
     ReplayResult result;
-    answer.RemoveAll();
-
-    // The level must pass the same checks as for solving.
-    result.code = SolverSetup(start);
-    if (result.code != 0) return result;
-
-    // The start state and a working copy.
-    AddAnswerState(answer, start);
-    GBoard work;
     work.CopyFrom(start);
-
-    // One step per letter; every push makes a state.
+    // One step per letter.
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (IsBlank(c)) continue;
@@ -194,21 +189,67 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
         ++result.moves;
         if (step == STEP_PUSHED) {
             ++result.pushes;
-            AddAnswerState(answer, work);
+            onPush();
         }
     }
+    return result;
+}
 
-    // Every state into man-region form.
-    for (int i = 0; i < answer.GetSize(); ++i) answer.GetAt(i).Normalize();
-
-    // Solved when every goal holds a box.
+// LURD_UNSOLVED when some goal of the replayed position holds no box, else LURD_OK.
+int SolvedCode(const GBoard& work) {
     for (int y = 0; y < BoardHeight; ++y)
         for (int x = 0; x < BoardWidth; ++x)
-            if ((work.At(x, y) & CELL_GOAL) != 0 && !IsPlainBox(work.At(x, y))) {
-                result.code = LURD_UNSOLVED;
-                return result;
-            }
-    result.code = LURD_OK;
+            if ((work.At(x, y) & CELL_GOAL) != 0 && !IsPlainBox(work.At(x, y)))
+                return LURD_UNSOLVED;
+    return LURD_OK;
+}
+
+}  // namespace
+
+void AddAnswerState(BoardArray& answer, const GBoard& state) {
+    // The budget is read every 1024 states: it asks the system for its memory size.
+    const size_t states = static_cast<size_t>(answer.GetSize());
+    if (states % 1024 == 0) MemoryBudget::Instance().Check(AnswerBuildBytes(states));
+    answer.Add(state);
+}
+
+bool AnswerFitsMemory(int64_t states) {
+    const MemoryBudget& budget = MemoryBudget::Instance();
+    if (states < 0) return true;
+    const int64_t room = budget.Limit() - budget.Used();
+    // Past the room the count itself could overflow; such an answer never fits.
+    if (static_cast<uint64_t>(states) > static_cast<uint64_t>(room) / sizeof(GBoard)) return false;
+    return static_cast<int64_t>(AnswerBuildBytes(static_cast<size_t>(states))) <= room;
+}
+
+ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_view text) {
+    answer.RemoveAll();
+    // The level must pass the same checks as for solving.
+    if (int setup = SolverSetup(start); setup != 0) {
+        ReplayResult refused;
+        refused.code = setup;
+        return refused;
+    }
+    // The start state, then one state after every single push.
+    AddAnswerState(answer, start);
+    GBoard work;
+    ReplayResult result = ReplaySteps(start, text, work, [&] { AddAnswerState(answer, work); });
+    if (result.code != LURD_OK) return result;
+    // Every state into man-region form.
+    for (int i = 0; i < answer.GetSize(); ++i) answer.GetAt(i).Normalize();
+    result.code = SolvedCode(work);
+    return result;
+}
+
+ReplayResult CountLurd(const GBoard& start, std::string_view text) {
+    if (int setup = SolverSetup(start); setup != 0) {
+        ReplayResult refused;
+        refused.code = setup;
+        return refused;
+    }
+    GBoard work;
+    ReplayResult result = ReplaySteps(start, text, work, [] {});
+    if (result.code == LURD_OK) result.code = SolvedCode(work);
     return result;
 }
 
@@ -403,6 +444,22 @@ ReplayResult ReplayLurdInput(BoardArray& answer, const GBoard& start, std::strin
         return result;
     }
     ReplayResult result = ReplayLurd(answer, start, letters);
+    if (result.code == LURD_BAD_CHAR)
+        result.position =
+            static_cast<int>(LurdInputPosition(text, static_cast<size_t>(result.position)));
+    return result;
+}
+
+ReplayResult CountLurdInput(const GBoard& start, std::string_view text) {
+    std::string letters, error;
+    size_t errorAt = 0;
+    ReplayResult result;
+    if (!ExpandLurdInput(text, letters, errorAt, error)) {
+        result.code = LURD_BAD_CHAR;
+        result.position = static_cast<int>(errorAt);
+        return result;
+    }
+    result = CountLurd(start, letters);
     if (result.code == LURD_BAD_CHAR)
         result.position =
             static_cast<int>(LurdInputPosition(text, static_cast<size_t>(result.position)));

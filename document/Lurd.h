@@ -3,6 +3,7 @@
 // An answer is held as boards (the start position, then one state per push run, every
 // state in man-region form); these functions turn one into the other.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,14 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
 // end the program for taking too much.
 void AddAnswerState(BoardArray& answer, const GBoard& state);
 
+// Whether an answer of `states` boards can be built (AddAnswerState) within the memory
+// budget; for refusing one before building it.
+bool AnswerFitsMemory(int64_t states);
+
+// ReplayLurd keeping only the current position: the same code, position and counts, no
+// states. For checking, counting or converting a text of any length in little memory.
+ReplayResult CountLurd(const GBoard& start, std::string_view text);
+
 // Expands run-length LURD text ("3r", "2(dul)", nested groups allowed) into plain
 // letters; whitespace is dropped. False with `error` set for a character that is not a
 // letter, digit, parenthesis or whitespace, unbalanced parentheses, a count not
@@ -92,6 +101,9 @@ bool ExpandLurdInput(std::string_view text, std::string& letters, size_t& errorP
 // text and a refused step both give LURD_BAD_CHAR with the position of the offending
 // character in the text as given; moves and pushes count the steps made.
 ReplayResult ReplayLurdInput(BoardArray& answer, const GBoard& start, std::string_view text);
+
+// CountLurd of LURD input, plain or run-length, reporting as ReplayLurdInput does.
+ReplayResult CountLurdInput(const GBoard& start, std::string_view text);
 
 // The position in the text of the character that gave letter `letterIndex` of what
 // ExpandLurdInput made of it (well-formed text only): for plain text the same index,

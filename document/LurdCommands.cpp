@@ -9,6 +9,7 @@
 #include "framework/Dialogs.h"
 #include "framework/Language.h"
 #include "framework/Services.h"
+#include "solver4/SearchCore.h"
 
 namespace hm {
 
@@ -20,6 +21,21 @@ std::string NotAPushMessage(int step) {
     return Format(Pick("This answer cannot be converted: step %d is not a push of one box.",
                        "无法转换此解答：第%d步不是推动一个箱子。"),
                   step);
+}
+
+std::string AnswerTooLongMessage(int pushes) {
+    constexpr int64_t MEGABYTE = int64_t{1} << 20;
+    const int64_t positions = int64_t{pushes} + 1;
+    const int64_t needed =
+        (positions * static_cast<int64_t>(sizeof(GBoard)) + MEGABYTE - 1) / MEGABYTE;
+    // While it is built the answer's array is copied once as it grows.
+    const MemoryBudget& budget = MemoryBudget::Instance();
+    const int64_t allowed = (budget.Limit() - budget.Used()) / 2 / MEGABYTE;
+    return Format(Pick("This answer is too long to load: its %lld positions would take %lld MB, "
+                       "more than the %lld MB of memory allowed.",
+                       "解答太长，无法载入：其%lld个局面需要%lld MB内存，超过允许的%lld MB。"),
+                  static_cast<long long>(positions), static_cast<long long>(needed),
+                  static_cast<long long>(allowed));
 }
 
 bool LooksLikeLurdText(const std::string& bytes) {
@@ -38,7 +54,16 @@ void CTolvaneDoc::OnLoadLurd() {
     LoadLurdText(data.text);
 }
 
-void CTolvaneDoc::LoadLurdText(const std::string& text) {
+bool CTolvaneDoc::LoadLurdText(const std::string& text) {
+    // Answer mode holds every position: an answer too long for the memory budget is
+    // refused before any of it is built.
+    const ReplayResult counted = CountLurdInput(board, text);
+    if ((counted.code == LURD_OK || counted.code == LURD_UNSOLVED) &&
+        !AnswerFitsMemory(int64_t{counted.pushes} + 1)) {
+        Framework().MessageBox(AnswerTooLongMessage(counted.pushes));
+        return false;
+    }
+
     // Replay it (plain or run-length) from the level's start position into a new answer.
     BoardArray replayed;
     ReplayResult result = ReplayLurdInput(replayed, board, text);
@@ -51,7 +76,7 @@ void CTolvaneDoc::LoadLurdText(const std::string& text) {
             Framework().MessageBox(
                 Format(Pick("Error happened at No.%dth char: %c", "载入失败于第%d个字符：%c"),
                        result.position + 1, text[static_cast<size_t>(result.position)]));
-            return;
+            return false;
         case LURD_UNSOLVED:
             Framework().MessageBox(
                 Pick("Answer successfully loaded, but at last not all the boxes are on the "
@@ -60,9 +85,10 @@ void CTolvaneDoc::LoadLurdText(const std::string& text) {
             break;
         default:
             ShowResultMessage(result.code);
-            return;
+            return false;
     }
     InstallAnswer(std::move(replayed));
+    return true;
 }
 
 void CTolvaneDoc::OnExportLurd() {

@@ -21,4 +21,8 @@ void CopyTextToClipboard(const std::string& text);
 // language.
 std::string NotAPushMessage(int step);
 
+// The refusal of an answer of `pushes` pushes whose positions would not fit the memory
+// budget, in the current language.
+std::string AnswerTooLongMessage(int pushes);
+
 }  // namespace hm

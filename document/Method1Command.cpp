@@ -2,6 +2,7 @@
 // the answer and reports the outcome. It runs without the progress window (Method1
 // writes no progress and cannot be stopped) and leaves the clipboard alone.
 
+#include "document/AnswerCheck.h"
 #include "document/Document.h"
 #include "document/ResultMessages.h"
 #include "framework/Language.h"
@@ -19,7 +20,9 @@ void CTolvaneDoc::OnSolveMethod1() {
         Framework().MessageBox(Method1ResultMessage(result.code));
         return;
     }
+    if (!SolverAnswerPasses(solution, AnswerGoal{})) return;
     Framework().MessageBox(Pick("Solved!", "求解成功!"));
+    KeepAnswerInLibrary(solution, ORIGIN_METHOD1);
     InstallAnswer(std::move(solution));
 }
 

@@ -15,11 +15,54 @@
 
 namespace hm {
 
+namespace {
+
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+std::string_view WithoutByteOrderMark(std::string_view bytes) {
+    if (bytes.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
+        bytes.remove_prefix(BYTE_ORDER_MARK.size());
+    return bytes;
+}
+
+// Moves as answer text files hold them (.sol, .txt): LURD letters, plain or with run
+// counts and brackets, over any number of lines.
+bool IsMovesText(std::string_view bytes) {
+    bool move = false;
+    for (const char c : WithoutByteOrderMark(bytes)) {
+        switch (c) {
+            case 'l':
+            case 'u':
+            case 'r':
+            case 'd':
+            case 'L':
+            case 'U':
+            case 'R':
+            case 'D':
+                move = true;
+                break;
+            case '(':
+            case ')':
+            case ' ':
+            case '\t':
+            case '\r':
+            case '\n':
+                break;
+            default:
+                if (c < '0' || c > '9') return false;
+        }
+    }
+    return move;
+}
+
+}  // namespace
+
 FileKind DetectFileKind(std::string_view bytes) {
     const std::string head(bytes.substr(0, ANSWER_HEADER_BYTES));
     if (LooksLikeNativeDocument(head)) return FileKind::NATIVE_DOCUMENT;
     if (LooksLikeAnswerFile(head)) return FileKind::ANSWER_FILE;
     if (!SplitLevels(bytes).empty()) return FileKind::LEVEL_TEXT;
+    if (IsMovesText(bytes)) return FileKind::LURD_TEXT;
     return FileKind::UNKNOWN;
 }
 
@@ -48,6 +91,14 @@ bool CTolvaneDoc::OpenAnyFile(const std::string& path) {
         case FileKind::LEVEL_TEXT:
             opened = OpenLevelText(bytes, fileTitle);
             break;
+        case FileKind::LURD_TEXT: {
+            // The moves of the level on screen, as Load answer reads a LURD text file.
+            bool loaded = false;
+            opened =
+                Guarded([&] { loaded = LoadLurdText(std::string(WithoutByteOrderMark(bytes))); }) &&
+                loaded;
+            break;
+        }
         case FileKind::UNKNOWN:
             // Text without a level says so; any other file gets the document reader's
             // own refusal (wrong format, file too short).
@@ -59,8 +110,9 @@ bool CTolvaneDoc::OpenAnyFile(const std::string& path) {
             break;
     }
     if (!opened) return false;
-    if (kind != FileKind::LEVEL_TEXT) {
-        // Another kind of file ends the work on the collection.
+    if (kind != FileKind::LEVEL_TEXT && kind != FileKind::LURD_TEXT) {
+        // Another kind of file ends the work on the collection; moves belong to its
+        // level.
         collection.levels.clear();
         collection.current = -1;
         ++collection.generation;
@@ -80,9 +132,9 @@ bool CTolvaneDoc::OpenLevelText(const std::string& bytes, const std::string& fil
     // document and the list as they were.
     GBoard read;
     int width = 0, height = 0;
-    const int code = ReadLevelText(levels.front().text, read, width, height);
-    if (code != XSB_OK) {
-        Framework().MessageBox(XsbMessage(code));
+    std::string message;
+    if (ReadCollectionLevel(levels.front(), read, width, height, message) != XSB_OK) {
+        Framework().MessageBox(message);
         return false;
     }
     collection.levels = std::move(levels);
@@ -103,10 +155,10 @@ bool CTolvaneDoc::OpenCollectionLevel(int index) {
     if (index < 0 || index >= static_cast<int>(collection.levels.size())) return false;
     GBoard read;
     int width = 0, height = 0;
-    const int code =
-        ReadLevelText(collection.levels[static_cast<size_t>(index)].text, read, width, height);
-    if (code != XSB_OK) {
-        Framework().MessageBox(XsbMessage(code));
+    std::string message;
+    if (ReadCollectionLevel(collection.levels[static_cast<size_t>(index)], read, width, height,
+                            message) != XSB_OK) {
+        Framework().MessageBox(message);
         return false;
     }
     if (!SaveModified()) return false;

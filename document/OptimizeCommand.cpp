@@ -1,6 +1,7 @@
 // "&Optimize answer...": shortens the current answer window by window and lets the
 // user keep or discard the result.
 
+#include "document/AnswerCheck.h"
 #include "document/Document.h"
 #include "document/Lurd.h"
 #include "framework/Language.h"
@@ -51,6 +52,10 @@ void CTolvaneDoc::OnOptimizeAnswer() {
     request.thorough = options.optimizerThorough;
     BoardArray working;
     OptimizeAnswer(request, answer, working);
+    // The shorter answer must replay as the one it replaces does: solved if that was.
+    AnswerGoal goal;
+    goal.solved = CheckAnswer(board, answer).Ok();
+    if (!SolverAnswerPasses(working, goal)) return;
     LurdText after = BuildLurd(working, board.manX, board.manY);
 
     // The user decides.
@@ -60,6 +65,7 @@ void CTolvaneDoc::OnOptimizeAnswer() {
                     "优化前: %d推动，%d移动。\n优化后: %d推动，%d移动。\n要用新解答替换旧解答吗?"),
                before.pushes, before.moves, after.pushes, after.moves));
     if (!keep) return;
+    KeepAnswerInLibrary(working, ORIGIN_OPTIMIZER);
     InstallAnswer(std::move(working));
 }
 

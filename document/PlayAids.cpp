@@ -7,6 +7,7 @@
 #include "document/Lurd.h"
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
+#include "document/SolveLimits.h"
 #include "document/WorkerSolve.h"
 #include "framework/Language.h"
 #include "framework/Services.h"
@@ -20,14 +21,12 @@ namespace {
 
 // The strong solver as the play aids run it: both cores where there are two, the
 // memory budget of the options, the people destination when the solvers can take it.
-StrongSolver PlayAidSolver(int64_t timeLimitMs, int endMan) {
-    StrongSolver solver;
+void SetUpPlayAidSolver(StrongSolver& solver, int64_t timeLimitMs, int endMan) {
     solver.settings.threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
     solver.settings.timeLimitMs = timeLimitMs;
     if (Settings().maxSolveMemoryMb > 0)
         solver.settings.memoryBytes = int64_t{Settings().maxSolveMemoryMb} << 20;
     solver.settings.endMan = endMan;
-    return solver;
 }
 
 // The progress window of a play aid's solve, closed on every way out.
@@ -62,20 +61,25 @@ void CTolvaneDoc::MarkLevelSolved() {
     collection.solved[static_cast<size_t>(current)] = 1;
 }
 
-int CTolvaneDoc::NextUnsolvedLevel() const {
+int CTolvaneDoc::NextUnsolvedLevel() {
     const int count = static_cast<int>(collection.levels.size());
     if (count < 2 || collection.current < 0) return -1;
     for (int i = 1; i < count; ++i) {
         const int index = (collection.current + i) % count;
         const auto at = static_cast<size_t>(index);
-        if (at >= collection.solved.size() || collection.solved[at] == 0) return index;
+        const bool solvedHere = at < collection.solved.size() && collection.solved[at] != 0;
+        if (!solvedHere && !CollectionLevelBest(index)) return index;
     }
     return -1;
 }
 
 void CTolvaneDoc::OnNextUnsolvedLevel() {
     const int next = NextUnsolvedLevel();
-    if (next >= 0) OpenCollectionLevel(next);
+    if (next >= 0)
+        OpenCollectionLevel(next);
+    else
+        Framework().MessageBox(
+            Pick("Every other level of the collection is solved.", "关卡集中其余各关都已解决。"));
 }
 
 void CTolvaneDoc::OnReversePlay() {
@@ -105,6 +109,7 @@ void CTolvaneDoc::FinishReverseGame() {
         return;
     }
     CopyTextToClipboard(forward);
+    KeepInLibrary(forward, ORIGIN_PLAY);
     Framework().MessageBox(
         Format(Pick("The boxes are back at the start: the reverse game is an answer of %d "
                     "moves, %d pushes.\nAnswer in text format(LRud) has been put to clipboard.",
@@ -119,7 +124,8 @@ void CTolvaneDoc::OnHint() {
     GBoard start;
     start.CopyFrom(play.Position());
     const int endMan = PeopleDestinationUsable() ? peopleDestY * BoardWidth + peopleDestX : -1;
-    StrongSolver solver = PlayAidSolver(int64_t{HINT_SECONDS} * 1000, endMan);
+    StrongSolver solver;
+    SetUpPlayAidSolver(solver, int64_t{HINT_SECONDS} * 1000, endMan);
     BoardArray solution;
     int code = RESULT_INTERRUPTED;
     stopRequest_.store(false);
@@ -169,17 +175,28 @@ void CTolvaneDoc::OnSolveFromHere() {
     std::string letters = play.Lurd();
     if (!play.IsSolved()) {
         const int endMan = PeopleDestinationUsable() ? peopleDestY * BoardWidth + peopleDestX : -1;
-        StrongSolver solver = PlayAidSolver(int64_t{Settings().maxSolveTime} * 1000, endMan);
+        // The Method4 options' limits hold as for the strong solve: the memory budget, and
+        // the time after which the window's cancel check stops it.
+        StrongSolver solver;
+        SetUpPlayAidSolver(solver, 0, endMan);
         BoardArray solution;
         int code = RESULT_INTERRUPTED;
+        bool timedOut = false;
         stopRequest_.store(false);
         solveRunning_ = true;
         {
             AidProgress progress(Pick("Now solving...", "正在求解..."));
+            SolveLimits limits(Settings().maxSolveMemoryMb, Settings().maxSolveTime);
             code = SolveOnWorker(solver, start, solution, stopRequest_);
+            limits.End();
+            timedOut = limits.TimedOut();
         }
         solveRunning_ = false;
         if (stopRequest_.exchange(false)) return;
+        if (code == RESULT_INTERRUPTED && timedOut) {
+            Framework().MessageBox(TimeLimitMessage(Settings().maxSolveTime));
+            return;
+        }
         if (code != RESULT_OK) {
             ShowResultMessage(code);
             return;
@@ -195,12 +212,17 @@ void CTolvaneDoc::OnSolveFromHere() {
     // The moves played and the solver's, replayed from the level's start.
     BoardArray replayed;
     const ReplayResult result = ReplayLurd(replayed, board, letters);
-    if (result.code != LURD_OK) {
+    // With a people destination the man must be able to reach it at the end.
+    const bool destinationMet =
+        !PeopleDestinationUsable() ||
+        (result.code == LURD_OK && (replayed.Last().At(peopleDestX, peopleDestY) & CELL_MAN) != 0);
+    if (result.code != LURD_OK || !destinationMet) {
         Framework().MessageBox(
             Pick("The solver's answer did not check out.", "求解结果校验失败。"));
         return;
     }
     CopyTextToClipboard(letters);
+    KeepInLibrary(letters, ORIGIN_STRONG);
     Framework().MessageBox(
         Format(Pick("Solved!\nPush=%d,Move=%d\nAnswer in text format(LRud) has been put to "
                     "clipboard.",

@@ -47,6 +47,7 @@ void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
     }
     WarnIfDead();
     if (solvedBefore || !play.IsSolved()) return;
+    KeepInLibrary(play.Lurd(), ORIGIN_PLAY);
     MarkLevelSolved();
     const std::string solved =
         Format(Pick("Solved in %d moves, %d pushes.", "过关！共移动%d步，推动%d次。"), play.Moves(),
@@ -92,9 +93,9 @@ void CTolvaneDoc::OnPaste() {
     }
     GBoard read;
     int width = 0, height = 0;
-    const int code = ReadFirstLevel(text, read, width, height);
-    if (code != XSB_OK) {
-        Framework().MessageBox(XsbMessage(code));
+    std::string message;
+    if (ReadFirstLevel(text, read, width, height, message) != XSB_OK) {
+        Framework().MessageBox(message);
         return;
     }
     if (!SaveModified()) return;

@@ -14,6 +14,11 @@ std::string ResultMessage(int code) {
         case RESULT_OUT_OF_MEMORY:
             return Pick("Out of memory. Please save and then restart the program.",
                         "内存已经耗尽。请保存游戏并重新启动程序。");
+        case RESULT_INTERNAL_ERROR:
+            return Pick(
+                "Internal error: the solver could not build a valid answer. Please "
+                "report to author.",
+                "内部错误：求解器未能生成有效的解答。请向作者报告错误。");
         case RESULT_NO_SOLUTION:
             return Pick("Proved no solution.", "证明无解。");
         case RESULT_LIMIT_REACHED:

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "document/AnswerCheck.h"
 #include "document/Commands.h"
 #include "document/Document.h"
 #include "document/Lurd.h"
@@ -25,6 +26,19 @@ namespace hm {
 namespace {
 
 using EntryPoint = int (*)(const GBoard&, BoardArray&);
+
+const char* OriginFor(int commandId) {
+    switch (commandId) {
+        case ID_METHOD4_BEST_PUSH:
+            return ORIGIN_BEST_PUSH;
+        case ID_METHOD4_BEST_PUSH_MOVE:
+            return ORIGIN_BEST_PUSH_MOVE;
+        case ID_METHOD4_BEST_MOVE_PUSH:
+            return ORIGIN_BEST_MOVE_PUSH;
+        default:
+            return ORIGIN_METHOD4;
+    }
+}
 
 EntryPoint EntryFor(int commandId) {
     switch (commandId) {
@@ -60,6 +74,14 @@ private:
 };
 
 }  // namespace
+
+bool CTolvaneDoc::SolverAnswerPasses(BoardArray& solution, const AnswerGoal& goal) {
+    if (answerTamper_) answerTamper_(solution);
+    const AnswerCheckResult check = CheckAnswer(board, solution, goal);
+    if (check.Ok()) return true;
+    Framework().MessageBox(AnswerCheckMessage(check));
+    return false;
+}
 
 bool CTolvaneDoc::PeopleDestinationUsable() const {
     // A destination left on a square that later became a wall or a goal, or on the
@@ -102,6 +124,11 @@ void CTolvaneDoc::OnSolve(int commandId) {
     const SolverSettings& settings = Settings();
     bool partial = commandId == ID_METHOD4 && Solver().gateSquare != 0 &&
                    (settings.skipPhase1 != 0 || settings.skipPhase2 != 0);
+    // A phase's answer alone is no game (boxes leave through the gate, or the goal room
+    // starts empty): only a whole answer can be replayed.
+    AnswerGoal goal;
+    if (useDestination) goal.endManX = peopleDestX, goal.endManY = peopleDestY;
+    if (!partial && !SolverAnswerPasses(solution, goal)) return;
     if (partial) {
         Framework().MessageBox(Pick("Solved!", "求解成功!"));
     } else {
@@ -116,6 +143,7 @@ void CTolvaneDoc::OnSolve(int commandId) {
                             "求解成功!\n推动=%d,移动=%d\n文本格式(LRud)答案已经输入剪贴板。"),
                        text.pushes, text.moves));
     }
+    if (!partial) KeepAnswerInLibrary(solution, OriginFor(commandId));
     InstallAnswer(std::move(solution));
 }
 
@@ -145,11 +173,16 @@ private:
 }  // namespace
 
 void CTolvaneDoc::OnSolveStrong() {
+    // The Method4 options' limits hold for this solve too: the memory its searches may
+    // count, and the time after which the window's cancel check stops it.
     SolveProgress progress;
+    SolveLimits limits(Settings().maxSolveMemoryMb, Settings().maxSolveTime);
     GBoard start;
     start.CopyFrom(board);
     StrongSolver solver;
     solver.settings.threads = std::thread::hardware_concurrency() >= 2 ? 2 : 1;
+    if (Settings().maxSolveMemoryMb > 0)
+        solver.settings.memoryBytes = int64_t{Settings().maxSolveMemoryMb} << 20;
     if (PeopleDestinationUsable()) solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
     LineQueue lines;
     solver.SetProgress([&lines](const std::string& line) { lines.Push(line); });
@@ -170,6 +203,9 @@ void CTolvaneDoc::OnSolveStrong() {
     });
     while (!done.load()) {
         lines.Drain();
+        const StrongWork work = solver.Work();
+        if (work.bytesAllowed > 0)
+            ProgressReportWork(work.states, work.bytesInUse, work.bytesAllowed);
         ProgressPump();
         if (ProgressCancelRequested() || stopRequest_.load()) cancel.store(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
@@ -177,15 +213,24 @@ void CTolvaneDoc::OnSolveStrong() {
     worker.join();
     lines.Drain();
     solveRunning_ = false;
+    limits.End();
     progress.Close();
     if (stopRequest_.exchange(false)) return;  // the window is closing: no message
+    if (code == RESULT_INTERRUPTED && limits.TimedOut()) {
+        Framework().MessageBox(TimeLimitMessage(Settings().maxSolveTime));
+        return;
+    }
     if (code != RESULT_OK) {
         ShowResultMessage(code);
         return;
     }
+    AnswerGoal goal;
+    if (solver.settings.endMan >= 0) goal.endManX = peopleDestX, goal.endManY = peopleDestY;
+    if (!SolverAnswerPasses(solution, goal)) return;
     LurdText text = BuildLurd(solution, start.manX, start.manY);
     CopyTextToClipboard(text.text);
     Framework().MessageBox(AnswerOnClipboardMessage());
+    KeepAnswerInLibrary(solution, ORIGIN_STRONG);
     InstallAnswer(std::move(solution));
 }
 

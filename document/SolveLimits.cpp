@@ -1,13 +1,23 @@
 #include "document/SolveLimits.h"
 
 #include "framework/Language.h"
+#include "framework/Options.h"
 #include "framework/Services.h"
 #include "solver4/SearchCore.h"
+#include "solver4/SolverState.h"
 
 namespace hm {
 
 namespace {
 constexpr int64_t MEGABYTE = int64_t{1} << 20;
+}
+
+void ApplySolverOptions(const Options& options) {
+    SolverSettings& settings = Settings();
+    settings.maxVolumeTime = options.solver4MaxVolumeTime;
+    settings.maxSolveMemoryMb =
+        options.solver4MaxSolveMemory > 0 ? options.solver4MaxSolveMemory : 0;
+    settings.maxSolveTime = options.solver4MaxSolveTime > 0 ? options.solver4MaxSolveTime : 0;
 }
 
 int DefaultSolveMemoryMb() {

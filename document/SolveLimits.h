@@ -11,6 +11,13 @@
 
 namespace hm {
 
+struct Options;
+
+// Puts the persisted options of the Method4 solver into its settings at start-up: the
+// volume-set time, the solve memory budget and time limit (a negative value stored by
+// hand reads as none).
+void ApplySolverOptions(const Options& options);
+
 // The memory budget's default (three quarters of physical memory) in megabytes.
 int DefaultSolveMemoryMb();
 

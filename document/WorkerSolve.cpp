@@ -44,6 +44,9 @@ int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solutio
     }
     while (!done.load()) {
         drain();
+        const StrongWork work = solver.Work();
+        if (work.bytesAllowed > 0)
+            ProgressReportWork(work.states, work.bytesInUse, work.bytesAllowed);
         ProgressPump();
         if (ProgressCancelRequested() || stopRequest.load()) cancel.store(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(15));

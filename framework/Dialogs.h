@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace hm {
 
@@ -54,6 +55,20 @@ struct Method4OptionsDialogData {
     bool skipPhase2 = false;
     int memoryLimit = 1024;  // megabytes a solve may use, 1 to 2147483647
     int solveTimeLimit = 0;  // seconds a solve may run, 0 (none) to 2147483647
+};
+
+// The solutions library's entries of a level ("Solutions"), texts in the current
+// language; `chosen` is the row to take up on OK.
+struct SolutionsDialogData {
+    struct Row {
+        int moves = 0;
+        int pushes = 0;
+        std::string kind;  // solution or saved position
+        std::string origin;
+        std::string date;
+    };
+    std::vector<Row> rows;
+    int chosen = 0;
 };
 
 // A range check as the dialogs apply it on OK: nothing when the value is allowed,

@@ -13,6 +13,11 @@ void HeadlessProgress::PumpMessages() {
     if (cancelOnPump && cancelOnPump(pumps)) cancel_ = true;
 }
 
+void HeadlessProgress::ReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed) {
+    work = Work{states, bytesInUse, bytesAllowed};
+    ++workReports;
+}
+
 bool HeadlessProgress::ReadAndClearCancel() {
     bool requested = cancel_;
     cancel_ = false;
@@ -111,6 +116,11 @@ bool HeadlessServices::RunMethod4OptionsDialog(Method4OptionsDialogData& data) {
     return RunScripted(*this, method4OptionsDialog, data);
 }
 
+bool HeadlessServices::RunSolutionsDialog(SolutionsDialogData& data) {
+    solutionsShown = data;
+    return solutionsDialog && solutionsDialog(data);
+}
+
 void HeadlessServices::RunAboutDialog() {
     ++aboutShown;
 }
@@ -142,6 +152,8 @@ void HeadlessServices::OpenProgress(const std::string& title) {
     progress.log.Clear();
     progress.lines.clear();
     progress.title = title;
+    progress.work = HeadlessProgress::Work{};
+    progress.workReports = 0;
     progress.open = true;
     progress.echo = echo;
     SetCurrentProgress(&progress);

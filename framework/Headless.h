@@ -22,6 +22,7 @@ public:
     void AddLine(const std::string& line) override;
     void PumpMessages() override;
     bool ReadAndClearCancel() override;
+    void ReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed) override;
 
     // A cancel request as the Cancel button makes it.
     void RequestCancel() { cancel_ = true; }
@@ -31,6 +32,11 @@ public:
     std::string title;
     bool open = false;
     int pumps = 0;
+    // The last work report of the run and the number of reports.
+    struct Work {
+        int64_t states = -1, bytesInUse = 0, bytesAllowed = 0;
+    } work;
+    int workReports = 0;
     // Called after every pump with the pump's number (1, 2, ...); returning true
     // requests a cancel, as if the user pressed Cancel during that pump.
     std::function<bool(int)> cancelOnPump;
@@ -57,6 +63,7 @@ public:
     bool RunOptimizeDialog(OptimizeDialogData& data) override;
     bool RunMethod4OptionsDialog(Method4OptionsDialogData& data) override;
     void RunAboutDialog() override;
+    bool RunSolutionsDialog(SolutionsDialogData& data) override;
     void SetClipboardText(const std::string& text) override;
     std::string GetClipboardText() override;
     int GetProfileInt(const std::string& section, const std::string& name,
@@ -91,6 +98,9 @@ public:
     std::map<std::string, int> settings;  // "section/name" -> value
     int redraws = 0;
     int aboutShown = 0;
+    // The Solutions dialog: what it showed last, and the user's choice (null: Cancel).
+    std::function<bool(SolutionsDialogData&)> solutionsDialog;
+    SolutionsDialogData solutionsShown;
     HeadlessProgress progress;
     std::vector<std::vector<std::string>> closedRuns;  // lines of each finished run
 

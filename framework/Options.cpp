@@ -12,6 +12,10 @@ void Options::Load(Services& services) {
     Options defaults;
     solver4MaxVolumeTime =
         services.GetProfileInt(SECTION, "Solver4_MaxVolumeTime", defaults.solver4MaxVolumeTime);
+    solver4MaxSolveMemory =
+        services.GetProfileInt(SECTION, "Solver4_MaxSolveMemory", defaults.solver4MaxSolveMemory);
+    solver4MaxSolveTime =
+        services.GetProfileInt(SECTION, "Solver4_MaxSolveTime", defaults.solver4MaxSolveTime);
     optimizerNumBoxChange =
         services.GetProfileInt(SECTION, "Optimizer_NumBoxChange", defaults.optimizerNumBoxChange);
     optimizerMode = services.GetProfileInt(SECTION, "Optimizer_Mode", defaults.optimizerMode);
@@ -23,6 +27,8 @@ void Options::Load(Services& services) {
 
 void Options::Save(Services& services) const {
     services.WriteProfileInt(SECTION, "Solver4_MaxVolumeTime", solver4MaxVolumeTime);
+    services.WriteProfileInt(SECTION, "Solver4_MaxSolveMemory", solver4MaxSolveMemory);
+    services.WriteProfileInt(SECTION, "Solver4_MaxSolveTime", solver4MaxSolveTime);
     services.WriteProfileInt(SECTION, "Optimizer_NumBoxChange", optimizerNumBoxChange);
     services.WriteProfileInt(SECTION, "Optimizer_Mode", optimizerMode);
     services.WriteProfileInt(SECTION, "Optimizer_FullOptimize", optimizerFullOptimize ? 1 : 0);

@@ -9,6 +9,8 @@ class Services;
 
 struct Options {
     int solver4MaxVolumeTime = 10;       // "Solver4_MaxVolumeTime", seconds
+    int solver4MaxSolveMemory = 0;       // "Solver4_MaxSolveMemory", MB; 0 = the default budget
+    int solver4MaxSolveTime = 0;         // "Solver4_MaxSolveTime", seconds; 0 = no limit
     int optimizerNumBoxChange = 4;       // "Optimizer_NumBoxChange"
     int optimizerMode = 0;               // "Optimizer_Mode"
     bool optimizerFullOptimize = false;  // "Optimizer_FullOptimize", stored as 0 or 1

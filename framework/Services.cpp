@@ -20,6 +20,10 @@ bool Services::RunResizeDialog(ResizeDialogData&) {
     return false;
 }
 
+bool Services::RunSolutionsDialog(SolutionsDialogData&) {
+    return false;
+}
+
 namespace {
 Services* g_pServices = nullptr;
 }

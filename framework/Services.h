@@ -54,6 +54,8 @@ public:
     virtual bool RunOptimizeDialog(OptimizeDialogData& data) = 0;
     virtual bool RunMethod4OptionsDialog(Method4OptionsDialogData& data) = 0;
     virtual void RunAboutDialog() = 0;
+    // The solutions of a level; true when one was chosen (the base chooses none).
+    virtual bool RunSolutionsDialog(SolutionsDialogData& data);
 
     virtual void SetClipboardText(const std::string& text) = 0;
     // The clipboard's plain text (UTF-8); empty when it holds no text (nothing, or data

@@ -48,13 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadWriteRead(text);
     const FileKind kind = DetectFileKind(text);
     fuzz::Check(kind == FileKind::NATIVE_DOCUMENT || kind == FileKind::ANSWER_FILE ||
-                    kind == FileKind::LEVEL_TEXT || kind == FileKind::UNKNOWN,
+                    kind == FileKind::LEVEL_TEXT || kind == FileKind::LURD_TEXT ||
+                    kind == FileKind::UNKNOWN,
                 "file kind out of range");
     {
         const int width = BoardWidth, height = BoardHeight;
         GBoard first;
         int readWidth = 0, readHeight = 0;
-        if (ReadFirstLevel(text, first, readWidth, readHeight) == XSB_OK)
+        std::string message;
+        if (ReadFirstLevel(text, first, readWidth, readHeight, message) == XSB_OK)
             fuzz::Check(readWidth >= 1 && readWidth <= MAX_SIZE && readHeight >= 2 &&
                             readHeight <= MAX_SIZE,
                         "first level size out of range");
@@ -68,7 +70,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int width = BoardWidth, height = BoardHeight;
         GBoard board;
         int readWidth = 0, readHeight = 0;
-        ReadLevelText(level.text, board, readWidth, readHeight);
+        std::string message;
+        const int code = ReadCollectionLevel(level, board, readWidth, readHeight, message);
+        fuzz::Check(code == XSB_OK || !message.empty(), "a refused level has no message");
         fuzz::Check(BoardWidth == width && BoardHeight == height,
                     "reading a collection level changed the level size");
     }

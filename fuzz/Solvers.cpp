@@ -1,17 +1,22 @@
-// The solvers on any level at small state limits, with varied settings. Every answer
-// is turned into LURD text and replayed from the level's start: it must solve the level.
-// A solved level's answer then goes through the optimizer, whose result must replay
-// too, and which must leave the solver's settings as it found them.
+// The solvers on any level at small state limits, with varied settings: Method4's four
+// searches, the strong solver (one thread, a small memory budget) and Method1. Every
+// answer passes the check the application gives it and is turned into LURD text and
+// replayed from the level's start: it must solve the level. A solved level's answer then
+// goes through the optimizer, whose result must replay too, and which must leave the
+// solver's settings as it found them.
 
 #include <cstring>
 #include <sstream>
 
 #include "FuzzInput.h"
 #include "board/Xsb.h"
+#include "document/AnswerCheck.h"
 #include "document/Lurd.h"
 #include "optimizer/Optimizer.h"
+#include "solver1/Method1.h"
 #include "solver4/Method4.h"
 #include "solver4/ResultCodes.h"
+#include "strongsolver/StrongSolver.h"
 
 namespace {
 
@@ -21,7 +26,10 @@ using Entry = int (*)(const GBoard&, BoardArray&);
 constexpr Entry ENTRIES[] = {SolveMethod4, SolveBestPush, SolveBestPushBestMove,
                              SolveBestMoveBestPush};
 
-void CheckReplays(const GBoard& problem, const BoardArray& answer, const char* what) {
+void CheckReplays(const GBoard& problem, const BoardArray& answer, const char* what,
+                  const AnswerGoal& goal = AnswerGoal{}) {
+    fuzz::Check(CheckAnswer(problem, answer, goal).Ok(),
+                std::string(what) + ": the answer fails its check");
     const LurdText text = BuildLurd(answer, problem.manX, problem.manY);
     fuzz::Check(text.AllStraightPushes(), std::string(what) + ": a step is not one push");
     BoardArray replayed;
@@ -30,10 +38,47 @@ void CheckReplays(const GBoard& problem, const BoardArray& answer, const char* w
     fuzz::Check(result.pushes == text.pushes, std::string(what) + ": push count differs");
 }
 
+// The strong solver under the run's state limit and the required final man square, if
+// any (a wall there means anywhere). A solved level's answer must pass its check.
+int SolveStrong(const GBoard& problem, int limit, int endCol, int endRow, BoardArray& answer) {
+    StrongSolver solver;
+    solver.settings.maxStates = limit;
+    solver.settings.memoryBytes = int64_t{256} << 20;
+    solver.settings.threads = 1;
+    AnswerGoal goal;
+    if (endCol >= 0 && !IsWall(problem.At(endCol, endRow))) {
+        solver.settings.endMan = endRow * BoardWidth + endCol;
+        goal.endManX = endCol, goal.endManY = endRow;
+    }
+    const int code = solver.Solve(problem, BoardWidth, BoardHeight, answer);
+    fuzz::Check(code == RESULT_OK || code == RESULT_NO_SOLUTION || code == RESULT_LIMIT_REACHED ||
+                    code == RESULT_OUT_OF_MEMORY || (code >= 84 && code <= 87),
+                "strong: unknown result code " + std::to_string(code));
+    fuzz::Check(code == RESULT_OK || answer.IsEmpty(), "strong: a failed solve changed the answer");
+    if (code == RESULT_OK) CheckReplays(problem, answer, "strong", goal);
+    return code;
+}
+
+// Method1 (its own codes; it ignores the final man square).
+int SolveOne(const GBoard& problem, BoardArray& answer) {
+    const Method1Result result = SolveMethod1(problem, answer);
+    const int code = result.code;
+    fuzz::Check(code == METHOD1_SOLVED || code == METHOD1_TOO_MANY_BOXES ||
+                    code == METHOD1_NO_SOLUTION || code == METHOD1_OUT_OF_QUEUE ||
+                    code == METHOD1_TOO_HIGH || code == METHOD1_TOO_WIDE ||
+                    code == METHOD1_OUT_OF_MEMORY || (code >= 84 && code <= 87),
+                "method1: unknown result code " + std::to_string(code));
+    fuzz::Check(code == METHOD1_SOLVED || answer.IsEmpty(),
+                "method1: a failed solve changed the answer");
+    if (code == METHOD1_SOLVED) CheckReplays(problem, answer, "method1");
+    return code == METHOD1_SOLVED ? RESULT_OK : code;
+}
+
 }  // namespace
 
-// Bytes: method and switches, state limit, settings, the required final man square,
-// then the level in XSB text.
+// Bytes: method (low two bits: which of Method4's four; bits 4 and 5: 1 the strong
+// solver, 2 Method1, else Method4) and switches, state limit, settings, the required final man
+// square, then the level in XSB text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeadlessServices services;
     fuzz::FreshProcessState(services);
@@ -68,18 +113,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         settings.endManRow = (endMan >> 4) % BoardHeight;
     }
 
-    const int method = choice % 4;
     BoardArray answer;
-    const int code = ENTRIES[method](problem, answer);
-    fuzz::Check(code == RESULT_OK || code == RESULT_NO_SOLUTION || code == RESULT_LIMIT_REACHED ||
-                    code == RESULT_OUT_OF_MEMORY || (code >= 84 && code <= 87),
-                "unknown result code " + std::to_string(code));
-    fuzz::Check(code == RESULT_OK || answer.IsEmpty(), "a failed solve changed the answer");
-    // A plain answer with a goal-room phase switched off covers only that phase.
-    const bool partial = method == 0 && skipping && Solver().gateSquare != 0;
-    if (code == RESULT_OK && !partial) {
-        CheckReplays(problem, answer, "solver");
-
+    const int family = (choice >> 4) & 3;
+    bool checkedSolved = false;
+    if (family == 1) {
+        checkedSolved = SolveStrong(problem, limit, endMan != 0 ? settings.endManCol : -1,
+                                    settings.endManRow, answer) == RESULT_OK;
+    } else if (family == 2) {
+        checkedSolved = SolveOne(problem, answer) == RESULT_OK;
+    } else {
+        const int method = choice % 4;
+        const int code = ENTRIES[method](problem, answer);
+        fuzz::Check(code == RESULT_OK || code == RESULT_NO_SOLUTION ||
+                        code == RESULT_LIMIT_REACHED || code == RESULT_OUT_OF_MEMORY ||
+                        (code >= 84 && code <= 87),
+                    "unknown result code " + std::to_string(code));
+        fuzz::Check(code == RESULT_OK || answer.IsEmpty(), "a failed solve changed the answer");
+        // A plain answer with a goal-room phase switched off covers only that phase.
+        const bool partial = method == 0 && skipping && Solver().gateSquare != 0;
+        if (code == RESULT_OK && !partial) {
+            CheckReplays(problem, answer, "solver");
+            checkedSolved = true;
+        }
+    }
+    if (checkedSolved) {
         OptimizeRequest request;
         request.manX = problem.manX;
         request.manY = problem.manY;

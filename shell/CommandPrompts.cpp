@@ -86,6 +86,13 @@ constexpr Prompt PROMPTS[] = {
      "打开关卡集中下一个尚未解决的关卡"},
     {33104, "Change the width and height of the level, keeping the level",
      "改变关卡的宽度和高度，保留关卡内容"},
+    // The solutions library.
+    {33120, "List the solutions and saved positions of this level in the solutions library",
+     "列出解法库中这一关的解法和保存的局面"},
+    {33121, "Write the collection with its best solutions as a SOK text file",
+     "将关卡集连同最优解法写入SOK文本文件"},
+    {33122, "Save the position of the game in the solutions library",
+     "将游戏的当前局面保存到解法库"},
 };
 
 std::string Entry(int id) {

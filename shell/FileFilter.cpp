@@ -1,5 +1,6 @@
 #include "shell/FileFilter.h"
 
+#include <QFileDialog>
 #include <QRegularExpression>
 
 namespace hm {
@@ -18,6 +19,30 @@ QStringList QtNameFilters(const std::string& filter) {
         filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(' '));
     }
     return filters;
+}
+
+QString FilterExtension(const QString& nameFilter) {
+    const QRegularExpressionMatch match =
+        QRegularExpression("\\(\\*\\.([^*?\\s()]+)").match(nameFilter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+void SetUpFileDialog(QFileDialog& dialog, const FileDialogRequest& request, bool save) {
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = QtNameFilters(request.filter);
+    dialog.setNameFilters(filters);
+    if (!request.defaultExt.empty()) {
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+    } else {
+        if (!filters.isEmpty()) dialog.setDefaultSuffix(FilterExtension(filters.first()));
+        QObject::connect(
+            &dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString& filter) { dialog.setDefaultSuffix(FilterExtension(filter)); });
+    }
+    if (!request.initialName.empty())
+        dialog.selectFile(QString::fromStdString(request.initialName));
+    if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
 }
 
 }  // namespace hm

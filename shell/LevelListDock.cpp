@@ -10,16 +10,24 @@
 
 namespace hm {
 
+namespace {
+constexpr int MOVES_COLUMN = 2;
+constexpr int PUSHES_COLUMN = 3;
+}  // namespace
+
 LevelListDock::LevelListDock(CTolvaneDoc& doc, QWidget* parent)
     : QDockWidget(QString::fromUtf8(Pick("Levels", "关卡")), parent), doc_(doc) {
     setObjectName(QStringLiteral("LevelList"));
     list_ = new QTreeWidget(this);
-    list_->setColumnCount(2);
+    list_->setColumnCount(4);
     list_->setHeaderLabels(
-        {QString::fromUtf8(Pick("No.", "编号")), QString::fromUtf8(Pick("Title", "标题"))});
+        {QString::fromUtf8(Pick("No.", "编号")), QString::fromUtf8(Pick("Title", "标题")),
+         QString::fromUtf8(Pick("Moves", "移动")), QString::fromUtf8(Pick("Pushes", "推动"))});
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
-    list_->header()->setStretchLastSection(true);
+    // The title takes the room the figures leave.
+    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     list_->setIconSize(QSize(PICTURE_SIZE, PICTURE_SIZE));
     setWidget(list_);
     // Double click and Enter both activate a row.
@@ -54,6 +62,21 @@ void LevelListDock::DocumentChanged() {
         list_->addTopLevelItems(rows);
         list_->resizeColumnToContents(0);
         setVisible(collection.levels.size() >= 2);
+        libraryGeneration_ = -1;
+    }
+    // The best figures of solved levels, read again when the library took a solution.
+    if (doc_.LibraryGeneration() != libraryGeneration_ && isVisible()) {
+        libraryGeneration_ = doc_.LibraryGeneration();
+        for (int i = 0; i < list_->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = list_->topLevelItem(i);
+            const std::optional<LevelBest> best = doc_.CollectionLevelBest(i);
+            item->setText(MOVES_COLUMN, best ? QString::number(best->moves) : QString());
+            item->setText(PUSHES_COLUMN, best ? QString::number(best->pushes) : QString());
+            item->setTextAlignment(MOVES_COLUMN, Qt::AlignRight | Qt::AlignVCenter);
+            item->setTextAlignment(PUSHES_COLUMN, Qt::AlignRight | Qt::AlignVCenter);
+        }
+        list_->resizeColumnToContents(MOVES_COLUMN);
+        list_->resizeColumnToContents(PUSHES_COLUMN);
     }
     const int current = collection.current;
     if (current >= 0 && current < list_->topLevelItemCount()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The level list: a dock with the number, a small picture and the title of every level
-// of the collection the document holds. Double click or Enter on a row makes that level the
-// document's level; the row of the current level is selected.
+// of the collection the document holds, and the fewest moves and pushes of its solutions
+// in the library. Double click or Enter on a row makes that level the document's level;
+// the row of the current level is selected.
 
 #include <QDockWidget>
 
@@ -36,6 +37,7 @@ private:
     QTreeWidget* list_;
     int generation_ = -1;
     Skin skin_ = Skin::CLASSIC;
+    int libraryGeneration_ = -1;
 };
 
 }  // namespace hm

@@ -1,16 +1,19 @@
 // Haulmark desktop application: start-up and shutdown.
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
 #include <cstdio>
 #include <cstdlib>
 
 #include "document/Document.h"
+#include "document/SolveLimits.h"
 #include "framework/Language.h"
 #include "framework/Options.h"
+#include "library/SolutionLibrary.h"
 #include "shell/MainWindow.h"
 #include "shell/QtServices.h"
 #include "shell/QtTranslations.h"
-#include "solver4/SolverState.h"
 
 namespace {
 
@@ -49,16 +52,24 @@ int main(int argc, char** argv) {
     hm::QtServices services;
     FrameworkInstall install(services);
     // The options are read before the first document so that everything starts with
-    // them; the solver's time limit is the persisted one.
+    // them; the solver's time limits and memory budget are the persisted ones.
     hm::PersistedOptions().Load(services);
-    hm::Settings().maxVolumeTime = hm::PersistedOptions().solver4MaxVolumeTime;
+    hm::ApplySolverOptions(hm::PersistedOptions());
+
+    // The solutions library in the user's data folder; the document keeps every solution
+    // there.
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(dataFolder);
+    hm::SolutionLibrary library((dataFolder + QStringLiteral("/solutions.sqlite")).toStdString());
 
     hm::CTolvaneDoc doc;
+    doc.SetLibrary(&library);
     hm::MainWindow window(doc, services);
     services.SetMainWindow(&window);
     services.SetRedrawHandler([&window] { window.Refresh(); });
 
     window.show();
+    if (library.Status() != hm::LibraryStatus::OK) services.MessageBox(library.StatusMessage());
     // A file named on the command line is opened; when it cannot be, the message says
     // why and the new document stays.
     const QStringList arguments = QApplication::arguments();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "framework/Language.h"
@@ -26,9 +27,13 @@ constexpr qint64 SPEED_WINDOW_MS = 1000;
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(const QString& title) : QDialog(nullptr) {
+ProgressWindow::ProgressWindow(const QString& title, QWidget* owner) : QDialog(owner) {
     setWindowTitle(title);
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    if (owner != nullptr) {
+        setWindowModality(Qt::WindowModal);
+        owner->installEventFilter(this);
+    }
     display_ = new QLabel(this);
     display_->setTextFormat(Qt::PlainText);
     display_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -108,6 +113,24 @@ bool ProgressWindow::ReadAndClearCancel() {
 
 QString ProgressWindow::LogText() const {
     return display_->text();
+}
+
+bool ProgressWindow::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::WindowActivate:
+        case QEvent::WindowStateChange:
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            // After the owner has handled its own event, so that this one ends on top.
+            QTimer::singleShot(0, this, [this] {
+                raise();
+                activateWindow();
+            });
+            break;
+        default:
+            break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ProgressWindow::keyPressEvent(QKeyEvent* event) {

@@ -18,7 +18,9 @@ namespace hm {
 class ProgressWindow : public QDialog, public ProgressSink {
     Q_OBJECT
 public:
-    explicit ProgressWindow(const QString& title);
+    // With an owner the window is its transient child, modal to it, and comes to the
+    // front whenever the owner is activated, raised or resized.
+    explicit ProgressWindow(const QString& title, QWidget* owner = nullptr);
 
     void AddLine(const std::string& line) override;
     void PumpMessages() override;
@@ -35,6 +37,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowWork();

@@ -15,6 +15,7 @@
 #include "shell/ProgressWindow.h"
 #include "shell/ResizeDialog.h"
 #include "shell/SizeDialog.h"
+#include "shell/SolutionsDialog.h"
 
 namespace hm {
 
@@ -50,12 +51,7 @@ bool QtServices::YesNoBox(const std::string& text) {
 
 std::optional<FileChoice> QtServices::RunFileDialog(const FileDialogRequest& request, bool save) {
     QFileDialog dialog(Parent());
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(QtNameFilters(request.filter));
-    if (!request.defaultExt.empty()) dialog.setDefaultSuffix(Q(request.defaultExt));
-    if (!request.initialName.empty()) dialog.selectFile(Q(request.initialName));
-    if (save && !request.overwritePrompt) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    SetUpFileDialog(dialog, request, save);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     const QFileInfo chosen(dialog.selectedFiles().first());
     return FileChoice{chosen.absoluteFilePath().toStdString(),
@@ -72,6 +68,13 @@ std::optional<FileChoice> QtServices::SaveFileDialog(const FileDialogRequest& re
 
 SaveChoice QtServices::AskSaveChanges(const std::string& documentTitle) {
     return ShowSaveChangesBox(Parent(), Q(documentTitle));
+}
+
+bool QtServices::RunSolutionsDialog(SolutionsDialogData& data) {
+    SolutionsDialog dialog(Parent(), data);
+    if (dialog.exec() != QDialog::Accepted || dialog.Chosen() < 0) return false;
+    data.chosen = dialog.Chosen();
+    return true;
 }
 
 bool QtServices::RunSizeDialog(SizeDialogData& data) {
@@ -140,29 +143,36 @@ void QtServices::WriteProfileInt(const std::string& section, const std::string& 
     OpenSettings()->setValue(Q(section + "/" + name), value);
 }
 
+ProgressWindow* QtServices::Progress() const {
+    return progress_.data();
+}
+
 void QtServices::OpenProgress(const std::string& title) {
     if (progress_) CloseProgress();
     // The main window stays disabled for the whole run, so no command, shortcut or edit
     // reaches the document while the run pumps events.
+    // The window belongs to the main window and is modal to it, so that it stays above
+    // it whatever the user clicks; as a window of its own it stays enabled.
     QWidget* owner = Parent();
+    progress_ = new ProgressWindow(Q(title), owner);
     if (owner != nullptr && owner->isEnabled()) {
         owner->setEnabled(false);
         owner_ = owner;
     }
-    progress_ = std::make_unique<ProgressWindow>(Q(title));
+    progress_->setEnabled(true);
     progress_->show();
-    SetCurrentProgress(progress_.get());
+    SetCurrentProgress(progress_.data());
 }
 
 void QtServices::CloseProgress() {
-    if (CurrentProgress() == progress_.get()) SetCurrentProgress(nullptr);
+    if (CurrentProgress() == progress_.data()) SetCurrentProgress(nullptr);
     // The owner comes back before the window goes, so activation returns to it.
     if (owner_) {
         owner_->setEnabled(true);
         owner_->activateWindow();
     }
     owner_ = nullptr;
-    progress_.reset();
+    delete progress_.data();
 }
 
 void QtServices::RedrawAllViews() {

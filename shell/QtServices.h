@@ -30,7 +30,7 @@ public:
     void SetRedrawHandler(std::function<void()> handler) { redraw_ = std::move(handler); }
     std::unique_ptr<QSettings> OpenSettings() const;
     // The open progress window, or null.
-    ProgressWindow* Progress() const { return progress_.get(); }
+    ProgressWindow* Progress() const;
 
     void MessageBox(const std::string& text) override;
     bool YesNoBox(const std::string& text) override;
@@ -39,6 +39,7 @@ public:
     SaveChoice AskSaveChanges(const std::string& documentTitle) override;
     bool RunSizeDialog(SizeDialogData& data) override;
     bool RunResizeDialog(ResizeDialogData& data) override;
+    bool RunSolutionsDialog(SolutionsDialogData& data) override;
     bool RunLurdInputDialog(LurdInputDialogData& data) override;
     void RunLurdViewDialog(const LurdViewDialogData& data) override;
     bool RunOptimizeDialog(OptimizeDialogData& data) override;
@@ -60,7 +61,8 @@ private:
     QString settingsFile_;
     QWidget* mainWindow_ = nullptr;
     std::function<void()> redraw_;
-    std::unique_ptr<ProgressWindow> progress_;
+    // A child of the main window (which deletes it should it go first).
+    QPointer<ProgressWindow> progress_;
     QPointer<QWidget> owner_;  // the window the open progress window disabled
 };
 

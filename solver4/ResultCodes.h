@@ -12,5 +12,7 @@ constexpr int RESULT_BAD_PEOPLE_COUNT = 85;
 constexpr int RESULT_BOX_GOAL_MISMATCH = 86;
 constexpr int RESULT_NO_GOAL = 87;
 constexpr int RESULT_OUT_OF_MEMORY = -99;
+// A solver's answer could not be rebuilt or failed its replay: a fault of the program.
+constexpr int RESULT_INTERNAL_ERROR = -98;
 
 }  // namespace hm

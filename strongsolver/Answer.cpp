@@ -33,7 +33,7 @@ void MarkManArea(GBoard& board, const Level& level, int man) {
 
 }  // namespace
 
-void BuildAnswer(const GBoard& problem, const Level& level,
+bool BuildAnswer(const GBoard& problem, const Level& level,
                  const std::vector<const uint16_t*>& path, BoardArray& answer) {
     BoardArray boards;
     const int boxes = level.boxCount;
@@ -81,8 +81,9 @@ void BuildAnswer(const GBoard& problem, const Level& level,
         // squares at once).
         std::vector<int> steps;
         for (int s : squares) boxAt[s] = 1;
-        if (!mover.Find(boxAt.data(), man, from, to, record[0], steps)) steps = {to};
+        const bool found = mover.Find(boxAt.data(), man, from, to, record[0], steps);
         for (int s : squares) boxAt[s] = 0;
+        if (!found || steps.empty()) return false;
         int behind = from;
         for (int at : steps) {
             add(moved, at, behind);
@@ -92,6 +93,7 @@ void BuildAnswer(const GBoard& problem, const Level& level,
         squares[moved] = to;
     }
     answer.Copy(boards);
+    return true;
 }
 
 }  // namespace hm::strong

@@ -179,6 +179,8 @@ void RunTurns(const Level& level, const std::vector<Turn>& turns, bool byTime, R
 
 int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray& answer) {
     stats_ = StrongStats{};
+    workStates_.store(0);
+    workBytes_.store(0);
     if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE) return RESULT_NO_GOAL;
     try {
         Level level;
@@ -207,8 +209,11 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
                 Pick("Strong search: %d boxes, %d searches.", "强力搜索：%d 个箱子，%d 路搜索。"),
                 level.boxCount, static_cast<int>(searches)));
         int64_t nextReport = 200000;
+        workAllowed_.store(limit, std::memory_order_relaxed);
         auto report = [&] {
             const int64_t states = control.states.load(std::memory_order_relaxed);
+            workStates_.store(states, std::memory_order_relaxed);
+            workBytes_.store(budget.Used(), std::memory_order_relaxed);
             if (!progress_ || states < nextReport) return;
             nextReport = states + 200000;
             progress_(Format(Pick("%lld states examined.", "已检查 %lld 个状态。"),
@@ -233,8 +238,9 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
         // agree whenever the first thread decides.
         for (Outcome& o : outcomes)
             if (o.code == RESULT_OK) {
-                BuildAnswer(problem, level, o.search->Path(), answer);
-                return RESULT_OK;
+                return BuildAnswer(problem, level, o.search->Path(), answer)
+                           ? RESULT_OK
+                           : RESULT_INTERNAL_ERROR;
             }
         for (const Outcome& o : outcomes)
             if (o.code == RESULT_NO_SOLUTION || o.code == RESULT_OUT_OF_MEMORY) return o.code;

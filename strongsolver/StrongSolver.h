@@ -33,6 +33,13 @@ struct StrongSettings {
     int endMan = -1;
 };
 
+// The work of a run so far, as a progress window shows it.
+struct StrongWork {
+    int64_t states = 0;        // states stored, all searches together
+    int64_t bytesInUse = 0;    // counted search memory in use
+    int64_t bytesAllowed = 0;  // the memory budget of the run
+};
+
 struct StrongStats {
     int64_t states = 0;     // states stored, all searches together
     int64_t peakBytes = 0;  // the largest counted memory in use at once
@@ -59,8 +66,17 @@ public:
     int Solve(const GBoard& level, int width, int height, BoardArray& answer);
 
     const StrongStats& Stats() const { return stats_; }
+    // The work of the running Solve, updated as it goes; any thread may read it.
+    StrongWork Work() const {
+        return {workStates_.load(std::memory_order_relaxed),
+                workBytes_.load(std::memory_order_relaxed),
+                workAllowed_.load(std::memory_order_relaxed)};
+    }
 
 private:
+    std::atomic<int64_t> workStates_{0};
+    std::atomic<int64_t> workBytes_{0};
+    std::atomic<int64_t> workAllowed_{0};
     Progress progress_;
     const std::atomic<bool>* cancel_ = nullptr;
     StrongStats stats_;

@@ -85,7 +85,11 @@ TEST(LevelCollectionTest, ReadingALevelKeepsTheLevelSizeAndRefusesBadText) {
         SCOPED_TRACE(c.name);
         GBoard board;
         int width = 0, height = 0;
-        EXPECT_EQ(ReadFirstLevel(c.text, board, width, height), c.code);
+        std::string message;
+        EXPECT_EQ(ReadFirstLevel(c.text, board, width, height, message), c.code);
+        if (c.code != XSB_OK) {
+            EXPECT_EQ(message, XsbMessage(c.code));
+        }
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
         EXPECT_EQ(BoardWidth, INITIAL_BOARD_WIDTH);
@@ -97,6 +101,81 @@ TEST(LevelCollectionTest, ReadingALevelKeepsTheLevelSizeAndRefusesBadText) {
     ASSERT_EQ(ReadLevelText("#####\n#@ @#\n#####", board, width, height), XSB_OK);
     EXPECT_EQ(board.manX, 3);
     EXPECT_EQ(board.At(1, 1), CELL_FLOOR);
+}
+
+// Level text as other programs write it reads to the same level as its plain XSB form,
+// whether opened as a collection or pasted; text that cannot be read says where.
+TEST(LevelCollectionTest, OtherNotationsReadAsTheirXsbLevel) {
+    ResetBoardSize();
+    const std::string plain = "#####\n#@$.#\n#   #\n#####";
+    const std::string bom = "\xEF\xBB\xBF";
+    struct NotationCase {
+        const char* name;
+        std::string text;
+        std::string level;    // the plain XSB it must read as, empty when refused
+        std::string message;  // the message when refused
+    };
+    const NotationCase cases[] = {
+        {"plain", plain, plain, ""},
+        {"byte order mark", bom + plain, plain, ""},
+        {"byte order mark, CR LF, a title",
+         bom + "Title: T\r\n#####\r\n#@$.#\r\n#   #\r\n#####\r\n", plain, ""},
+        {"dash floor", "#####\n#@$.#\n#---#\n#####", plain, ""},
+        {"underscore floor", "#####\n#@$.#\n#___#\n#####", plain, ""},
+        {"letters for man and box", "#####\n#pb.#\n#---#\n#####", plain, ""},
+        {"man and box on goals", "#####\n#PB #\n#---#\n#####", "#####\n#+* #\n#   #\n#####", ""},
+        {"bar-separated rows", "#####|#@$.#|#---#|#####", plain, ""},
+        {"bar after the last row", "#####|#@$.#|#---#|#####|", plain, ""},
+        {"run-length rows", "5#\n#@$.#\n#3-#\n5#", plain, ""},
+        {"run-length on one line", "5#|#@$.#|#3-#|5#", plain, ""},
+        {"counts of two digits", "12#|#@$.8 #|12#", "############\n#@$.        #\n############",
+         ""},
+        {"a bad character inside a level", "; c\n#####\n#@$.#\n#-x-#\n#####", "",
+         "Line 4, character 3 ('x') cannot be read as a square of a level."},
+        {"a bad character on a barred line", "#####|#@$.#|#-\t-#|#####", "",
+         "Line 1, character 15 (0x09) cannot be read as a square of a level."},
+        {"a count with no square", "#####\n#@$.#\n#   #3\n#####", "",
+         "Line 3, character 6 ('3') cannot be read as a square of a level."},
+        {"a count of 0", "#####|#@$.#|#0-3-#|#####", "",
+         "Line 1, character 14 ('0') cannot be read as a square of a level."},
+        {"a huge count is too wide", "#99999999999999999999-#|#@$.#|5#", "",
+         "The width is too large."},
+        {"a long barred line is too high",
+         [] {
+             std::string t;
+             for (int i = 0; i < 100000; ++i) t += "#@#|";
+             return t;
+         }(),
+         "", "The height is too large."},
+    };
+    for (const NotationCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GBoard board;
+        int width = 0, height = 0;
+        std::string message;
+        const int code = ReadFirstLevel(c.text, board, width, height, message);
+        if (c.level.empty()) {
+            EXPECT_NE(code, XSB_OK);
+            EXPECT_EQ(message, c.message);
+            continue;
+        }
+        ASSERT_EQ(code, XSB_OK) << message;
+        GBoard expected;
+        int expectedWidth = 0, expectedHeight = 0;
+        ASSERT_EQ(ReadLevelText(c.level, expected, expectedWidth, expectedHeight), XSB_OK);
+        EXPECT_EQ(width, expectedWidth);
+        EXPECT_EQ(height, expectedHeight);
+        EXPECT_EQ(board.manX, expected.manX);
+        EXPECT_EQ(board.manY, expected.manY);
+        for (int y = 0; y < MAX_SIZE; ++y)
+            for (int x = 0; x < MAX_SIZE; ++x) ASSERT_EQ(board.At(x, y), expected.At(x, y));
+        // A collection of two gives the same level twice, numbered apart.
+        const std::vector<CollectionLevel> two = SplitLevels(c.text + "\n\n" + c.level);
+        ASSERT_EQ(two.size(), 2u);
+        EXPECT_EQ(ReadCollectionLevel(two[0], board, width, height, message), XSB_OK);
+    }
+    // Words that start with a wall are free text, not a level cut short.
+    EXPECT_TRUE(SplitLevels("#### Level 5 ####\n#include <x>\n").empty());
 }
 
 }  // namespace

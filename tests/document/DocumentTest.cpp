@@ -272,6 +272,21 @@ TEST_F(DocumentTest, Method4OptionsRefuseBothPhasesOffAndKeepTheRest) {
     EXPECT_EQ(Settings().skipPhase1, 0);
     EXPECT_EQ(Settings().maxSolveMemoryMb, 64);
     EXPECT_EQ(Settings().maxSolveTime, 5);
+    // The solve limits are kept with the other options, and the next start takes them.
+    EXPECT_EQ(PersistedOptions().solver4MaxSolveMemory, 64);
+    EXPECT_EQ(PersistedOptions().solver4MaxSolveTime, 5);
+    ResetSolverSettings();
+    ApplySolverOptions(PersistedOptions());
+    EXPECT_EQ(Settings().maxVolumeTime, 30);
+    EXPECT_EQ(Settings().maxSolveMemoryMb, 64);
+    EXPECT_EQ(Settings().maxSolveTime, 5);
+    // Values stored by hand below zero mean no limit.
+    Options odd;
+    odd.solver4MaxSolveMemory = -5;
+    odd.solver4MaxSolveTime = -1;
+    ApplySolverOptions(odd);
+    EXPECT_EQ(Settings().maxSolveMemoryMb, 0);
+    EXPECT_EQ(Settings().maxSolveTime, 0);
 }
 
 TEST_F(DocumentTest, SetSizeTakesThreeToSixtyAndKeepsTheLevelOtherwise) {

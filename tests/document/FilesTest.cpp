@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "TestLevels.h"
 #include "document/AtomicFile.h"
 #include "document/Files.h"
+#include "document/LurdCommands.h"
 #include "solver4/SearchCore.h"
 
 namespace hm {
@@ -278,6 +282,51 @@ TEST_F(FilesTest, FailedSavesAreReportedAndKeepTheOldFile) {
         EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << entry.path();
 }
 
+// Saving over a file keeps what the file was: its permission bits, the symbolic link
+// that names it; and a temporary file a killed save of it left behind goes.
+TEST_F(FilesTest, SavingOverAFileKeepsItsModeAndLinkAndClearsLeftovers) {
+    const auto save = [&](const std::string& name, const std::string& text) {
+        return WriteFileAtomically(Path(name), [&](std::ostream& out) { out << text; });
+    };
+    namespace fs = std::filesystem;
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read}) {
+        WriteBytes(Path("private.xsb"), "old");
+        fs::permissions(Path("private.xsb"), mode);
+        ASSERT_TRUE(save("private.xsb", "new"));
+        EXPECT_EQ(fs::status(Path("private.xsb")).permissions(), mode);
+        EXPECT_EQ(ReadBytes(Path("private.xsb")), "new");
+    }
+
+    fs::create_directory(dir / "real");
+    WriteBytes(dir / "real" / "level.xsb", "old");
+    fs::create_symlink("real/level.xsb", dir / "link.xsb");
+    fs::create_symlink("link.xsb", dir / "link2.xsb");
+    ASSERT_TRUE(save("link2.xsb", "through two links"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.xsb"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link2.xsb"));
+    EXPECT_EQ(ReadBytes(dir / "real" / "level.xsb"), "through two links");
+
+    // A process that has ended, and one that runs (the first process never ends).
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const std::string dead = std::to_string(child);
+    WriteBytes(Path("keep.xsb"), "old");
+    for (const std::string& name :
+         std::vector<std::string>{"keep.xsb.tmp-" + dead + "-0", "keep.xsb.tmp-1-3",
+                                  "other.xsb.tmp-" + dead + "-0", "keep.xsb.tmp-notes"})
+        WriteBytes(Path(name), "left");
+    ASSERT_TRUE(save("keep.xsb", "new"));
+    EXPECT_FALSE(fs::exists(Path("keep.xsb.tmp-" + dead + "-0")));
+    EXPECT_TRUE(fs::exists(Path("keep.xsb.tmp-1-3")));  // perhaps being written now
+    EXPECT_TRUE(fs::exists(Path("other.xsb.tmp-" + dead + "-0")));
+    EXPECT_TRUE(fs::exists(Path("keep.xsb.tmp-notes")));
+    EXPECT_EQ(ReadBytes(Path("keep.xsb")), "new");
+}
+
 TEST_F(FilesTest, LurdLoadMessagesAndExport) {
     OpenXsb(test::ROOM, "room");
     struct Case {
@@ -309,7 +358,7 @@ TEST_F(FilesTest, LurdLoadMessagesAndExport) {
     AppLanguage().m_bChinese = false;
 
     // An answer that would outgrow the memory budget (each state is a whole board) is
-    // refused as out of memory, whether replayed from text or read from a file.
+    // refused: a text by its count before it is built, a file as out of memory.
     WriteBytes(Path("answer"),
                HEADER + Int32(-1) + Int32(-1) + Int32(1) + Record(5, 3, SMALL_CELLS, 1, 1));
     OpenXsb(test::ROOM, "room");
@@ -324,8 +373,11 @@ TEST_F(FilesTest, LurdLoadMessagesAndExport) {
             ChooseOpen("answer");
             doc->Execute(ID_LOAD_ANSWER);
         }
-        EXPECT_EQ(fw.messages, std::vector<std::string>{
-                                   "Out of memory. Please save and then restart the program."});
+        EXPECT_EQ(fw.messages,
+                  std::vector<std::string>{
+                      command == ID_LOAD_LURD
+                          ? AnswerTooLongMessage(2)
+                          : "Out of memory. Please save and then restart the program."});
         ExpectUnchanged(before, "budget");
     }
     MemoryBudget::Instance().SetLimit(0);

@@ -2,8 +2,10 @@
 
 #include "TestLevels.h"
 #include "document/Lurd.h"
+#include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
 #include "solver4/ResultCodes.h"
+#include "solver4/SearchCore.h"
 #include "tests/RunLengthCases.h"
 
 namespace hm {
@@ -210,6 +212,14 @@ TEST_F(LurdLoadTest, PlainAndRunLengthTextLoadAsTheCommandLineReadsThem) {
     OpenXsb(ReadFile("microban1-001.xsb"));
     for (const test::RunLengthCase& c : test::RUN_LENGTH_CASES) {
         doc->Execute(ID_EDIT_MODE);
+        // The replay that keeps only the current position says what the full one says.
+        BoardArray states;
+        const ReplayResult full = ReplayLurdInput(states, doc->board, c.text);
+        const ReplayResult counted = CountLurdInput(doc->board, c.text);
+        EXPECT_EQ(counted.code, full.code) << c.text;
+        EXPECT_EQ(counted.position, full.position) << c.text;
+        EXPECT_EQ(counted.moves, full.moves) << c.text;
+        EXPECT_EQ(counted.pushes, full.pushes) << c.text;
         fw.messages.clear();
         LoadLurd(c.text);
         const std::string text = c.text;
@@ -238,6 +248,36 @@ TEST_F(LurdLoadTest, PlainAndRunLengthTextLoadAsTheCommandLineReadsThem) {
     EXPECT_EQ(doc->Moves().Text(), "dlUrrrdLullddrUluRuulDrddrruLdlUU");
 }
 
+// Answer mode holds a board per push: 23 bytes of run-length text would claim gigabytes.
+// Such an answer is refused by its count before any of it is built.
+TEST_F(LurdLoadTest, AnAnswerTooLongForTheMemoryBudgetIsRefusedBeforeItIsBuilt) {
+    OpenXsb("#######\n#     #\n# @$  #\n#    .#\n#######");
+    const char* tooLong = "400000(RurrdLulld)RRurD";  // 800003 pushes
+    const ReplayResult counted = CountLurdInput(doc->board, tooLong);
+    EXPECT_EQ(counted.code, LURD_OK);
+    EXPECT_EQ(counted.pushes, 800003);
+    MemoryBudget::Instance().SetLimit(int64_t{256} << 20);
+    for (bool chinese : {false, true}) {
+        AppLanguage().m_bChinese = chinese;
+        fw.messages.clear();
+        LoadLurd(tooLong);
+        ASSERT_EQ(fw.messages.size(), 1u);
+        EXPECT_EQ(fw.messages[0], AnswerTooLongMessage(800003));
+        EXPECT_NE(fw.messages[0].find(chinese ? "800004个局面" : "800004 positions"),
+                  std::string::npos)
+            << fw.messages[0];
+        EXPECT_TRUE(doc->editMode);
+    }
+    AppLanguage().m_bChinese = false;
+    // A short answer still loads under the same budget.
+    fw.messages.clear();
+    LoadLurd("20(RurrdLulld)RRurD");
+    EXPECT_TRUE(fw.messages.empty());
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->Moves().Pushes(), 43);
+    MemoryBudget::Instance().SetLimit(0);
+}
+
 TEST(ResultMessages, EveryCodeInBothLanguages) {
     struct Case {
         int code;
@@ -246,6 +286,8 @@ TEST(ResultMessages, EveryCodeInBothLanguages) {
     } cases[] = {
         {-99, "Out of memory. Please save and then restart the program.",
          "内存已经耗尽。请保存游戏并重新启动程序。"},
+        {-98, "Internal error: the solver could not build a valid answer. Please report to author.",
+         "内部错误：求解器未能生成有效的解答。请向作者报告错误。"},
         {10, "Proved no solution.", "证明无解。"},
         {11, "Solving failed.", "搜索状态数已经超过设定，但仍然未找到解答。"},
         {12, "Solving interrupted.", "求解被中断。"},

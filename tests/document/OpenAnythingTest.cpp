@@ -66,6 +66,17 @@ TEST_F(OpenAnythingTest, EachKindIsToldByContentWhateverItsName) {
     EXPECT_EQ(doc->LastOpenedPath(), Path("level.Slv"));
     EXPECT_EQ(doc->OpenedFileCount(), 3);
 
+    // Level text of other programs, after a byte order mark, opens as its level; the
+    // xsb command's own reader stops at the mark, as it stops at any other byte.
+    const std::string marked = "\xEF\xBB\xBF#######|#@--$.#|#######";
+    ASSERT_TRUE(Open("other.txt", marked));
+    EXPECT_EQ(Xsb(), "#######\r\n#@  $.#\r\n#######");
+    test::WriteBytes(dir / "marked.xsb", marked);
+    fw.openChoices.push_back(FileChoice{Path("marked.xsb"), "marked"});
+    doc->Execute(ID_OPEN_XSB);
+    EXPECT_EQ(fw.messages.back(), "The height is only one line.");
+    EXPECT_EQ(Xsb(), "#######\r\n#@  $.#\r\n#######");
+
     // The Open command's chooser names each kind and opens by content too.
     fw.openChoices.push_back(FileChoice{Path("answer.txt"), "answer"});
     ASSERT_TRUE(doc->Execute(ID_FILE_OPEN));
@@ -73,6 +84,29 @@ TEST_F(OpenAnythingTest, EachKindIsToldByContentWhateverItsName) {
     EXPECT_NE(fw.fileRequests.back().filter.find("Level text (*.xsb;*.sok;*.txt)"),
               std::string::npos);
     EXPECT_NE(fw.fileRequests.back().filter.find("Answer files (*.Slv)"), std::string::npos);
+}
+
+TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
+    ASSERT_TRUE(Open("set.sok", COLLECTION));
+    EXPECT_EQ(DetectFileKind("RR\n"), FileKind::LURD_TEXT);
+    EXPECT_EQ(DetectFileKind("\xEF\xBB\xBF"
+                             "2(r)\r\n"),
+              FileKind::LURD_TEXT);
+    EXPECT_EQ(DetectFileKind("12 34\n"), FileKind::UNKNOWN);  // no move in it
+    EXPECT_EQ(DetectFileKind("Solution: R\n"), FileKind::UNKNOWN);
+
+    ASSERT_TRUE(Open("first.sol",
+                     "\xEF\xBB\xBF"
+                     "1R\r\n"));
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->answer.GetSize(), 2);           // the start and the one push
+    EXPECT_EQ(doc->collection.levels.size(), 3u);  // still the collection's level
+    EXPECT_EQ(doc->collection.current, 0);
+
+    // Moves that do not fit the level: the reader's message, the answer as it was.
+    EXPECT_FALSE(Open("bad.txt", "LLLL"));
+    EXPECT_EQ(fw.messages.back(), "Error happened at No.1th char: L");
+    EXPECT_EQ(doc->answer.GetSize(), 2);
 }
 
 TEST_F(OpenAnythingTest, CollectionsOpenLevelByLevel) {
@@ -193,6 +227,8 @@ TEST_F(OpenAnythingTest, ClipboardRoundTripAndRefusals) {
         {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10), "The height is only one line."},
         {"a line of text", "hello", "The height is only one line."},
         {"too wide", std::string(61, '#') + "\n#", "The width is too large."},
+        {"a bad square", "#####|#@$x#|#####",
+         "Line 1, character 10 ('x') cannot be read as a square of a level."},
     };
     const std::string before = Xsb();
     for (const Case& c : cases) {

@@ -299,7 +299,9 @@ TEST_F(PlayAidsTest, SolvedLevelOffersTheNextUnsolvedOne) {
     doc->PlayStep('r');
     doc->PlayStep('r');
     EXPECT_EQ(fw.messages.back(), "Solved in 2 moves, 2 pushes.");  // nothing left to offer
-    EXPECT_FALSE(doc->IsEnabled(ID_NEXT_UNSOLVED));
+    doc->Execute(ID_NEXT_UNSOLVED);
+    EXPECT_EQ(fw.messages.back(), "Every other level of the collection is solved.");
+    EXPECT_EQ(doc->collection.current, 2);
 }
 
 }  // namespace

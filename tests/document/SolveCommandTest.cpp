@@ -89,18 +89,9 @@ TEST_F(SolveCommandTest, StrongSolveInstallsAReplayableAnswerAndHonoursCancel) {
     EXPECT_EQ(ReplayClipboard().code, LURD_OK) << fw.clipboard;
     EXPECT_EQ(BuildLurd(doc->answer, doc->board.manX, doc->board.manY).text, fw.clipboard);
 
-    // A Cancel pressed while the search runs stops it (a level it needs long for):
-    // the interrupted message, and the level stays in edit mode.
-    OpenXsb(
-        " #######\n"
-        "##  .  ##\n"
-        "# .$$$. #\n"
-        "# $. .$ #\n"
-        "#.$ @ $.#\n"
-        "# $. .$ #\n"
-        "# .$$$. #\n"
-        "##  .  ##\n"
-        " #######\n");
+    // A Cancel pressed at the first pump of the run stops it (Microban 153 takes the
+    // search over a second): the interrupted message, and the level stays in edit mode.
+    OpenXsb(test::ReadBytes(std::string(HM_TEST_DATA) + "/microban1-153.xsb"));
     fw.messages.clear();
     fw.clipboard.clear();
     fw.progress.cancelOnPump = [](int) { return true; };
@@ -181,6 +172,40 @@ TEST_F(SolveCommandTest, TheTimeLimitStopsAHardSolveWithItsOwnMessage) {
     fw.progress.cancelOnPump = [](int) { return true; };
     doc->Execute(ID_METHOD4_BEST_PUSH);
     EXPECT_EQ(fw.messages.back(), "Solving interrupted.");
+}
+
+TEST_F(SolveCommandTest, TheStrongSolveHonoursTheMethod4LimitsAndReportsItsWork) {
+    // The same hard level; the clock moves on a minute at each pump once the search has
+    // reported its work.
+    OpenXsb(test::ReadBytes(std::string(HM_TEST_DATA) + "/microban1-153.xsb"));
+    uint32_t now = 0;
+    fw.tickSource = [&now] { return now; };
+    fw.progress.cancelOnPump = [&](int) {
+        if (fw.progress.workReports > 0) now += 60000;
+        return false;
+    };
+    Settings().maxSolveTime = 90;
+    Settings().maxSolveMemoryMb = 512;
+    fw.messages.clear();
+    ASSERT_TRUE(doc->Execute(ID_STRONG_SOLVE));
+    EXPECT_EQ(fw.messages, std::vector<std::string>{
+                               "Solving stopped: the time limit of 90 seconds was reached."});
+    EXPECT_TRUE(doc->editMode);
+    EXPECT_EQ(fw.progress.work.bytesAllowed, int64_t{512} << 20);
+    EXPECT_GT(fw.progress.work.bytesInUse, 0);
+    EXPECT_LE(fw.progress.work.bytesInUse, fw.progress.work.bytesAllowed);
+    EXPECT_GE(fw.progress.work.states, 0);
+    EXPECT_EQ(CurrentProgress(), nullptr);
+
+    // A budget too small for the search's first tables ends it as out of memory.
+    fw.tickSource = nullptr;
+    fw.progress.cancelOnPump = nullptr;
+    Settings().maxSolveTime = 0;
+    Settings().maxSolveMemoryMb = 1;
+    fw.messages.clear();
+    doc->Execute(ID_STRONG_SOLVE);
+    EXPECT_EQ(fw.messages, std::vector<std::string>{ResultMessage(RESULT_OUT_OF_MEMORY)});
+    EXPECT_TRUE(doc->editMode);
 }
 
 TEST_F(SolveCommandTest, PeopleDestinationIsHonouredOnlyWhereTheSolverCanUseIt) {

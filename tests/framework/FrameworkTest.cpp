@@ -145,7 +145,7 @@ TEST(Options, DefaultsThenPersistedValues) {
     options.Save(services);
     EXPECT_EQ(services.settings.at("Options/Optimizer_FullOptimize"), 1);
     EXPECT_EQ(services.settings.at("Options/Optimizer_Thorough"), 1);
-    EXPECT_EQ(services.settings.size(), 6u);
+    EXPECT_EQ(services.settings.size(), 8u);
     services.settings["Options/Optimizer_FullOptimize"] = 7;  // any non-zero reads as true
     Options reread;
     reread.Load(services);

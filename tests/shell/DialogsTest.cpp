@@ -1,6 +1,7 @@
 // The dialogs refuse values outside their ranges on OK (the dialog stays open, the
 // range is named, the field gets the focus) and hand back what was entered otherwise.
 
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "document/Commands.h"
@@ -12,6 +13,7 @@
 #include "shell/ResizeDialog.h"
 #include "shell/ShortcutsDialog.h"
 #include "shell/SizeDialog.h"
+#include "shell/SolutionsDialog.h"
 
 #include <QComboBox>
 #include <QTreeWidget>
@@ -27,6 +29,7 @@ private slots:
     void lurdInputKeysAndLimit();
     void resizeDialogHandsBackSizeAndSides();
     void shortcutsListEveryKeyInTheCurrentLanguage();
+    void solutionsDialogListsAndChooses();
 };
 
 void DialogsTest::sizeDialog_data() {
@@ -199,6 +202,31 @@ void DialogsTest::shortcutsListEveryKeyInTheCurrentLanguage() {
                  QString::fromUtf8(chinese ? "撤消" : "Undo"));
     }
     AppLanguage().m_bChinese = false;
+}
+
+// The Solutions dialog shows every row in the current language with the preset row
+// chosen; the user's pick is read back.
+void DialogsTest::solutionsDialogListsAndChooses() {
+    SolutionsDialogData data;
+    data.rows = {{12, 3, "解法", "强力求解", "2026-12-30 10:00:00"},
+                 {14, 2, "解法", "游戏模式", "2026-12-31 09:30:00"},
+                 {5, 1, "局面", "游戏模式", "2027-01-01 08:00:00"}};
+    data.chosen = 1;
+    AppLanguage().m_bChinese = true;
+    SolutionsDialog dialog(nullptr, data);
+    AppLanguage().m_bChinese = false;
+    QTreeWidget* list = dialog.List();
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("解法库"));
+    QCOMPARE(list->headerItem()->text(0), QStringLiteral("移动"));
+    QCOMPARE(list->headerItem()->text(3), QStringLiteral("来源"));
+    QCOMPARE(list->topLevelItemCount(), 3);
+    QCOMPARE(list->topLevelItem(2)->text(2), QStringLiteral("局面"));
+    QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("2026-12-30 10:00:00"));
+    QCOMPARE(dialog.Chosen(), 1);
+    list->setCurrentItem(list->topLevelItem(2));
+    QCOMPARE(dialog.Chosen(), 2);
+    SolutionsDialog english(nullptr, data);
+    QCOMPARE(english.List()->headerItem()->text(1), QStringLiteral("Pushes"));
 }
 
 QTEST_MAIN(DialogsTest)

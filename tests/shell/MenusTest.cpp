@@ -57,6 +57,7 @@ void MenusTest::captions_data() {
                                 "&Save\tCtrl+S",
                                 "S&ave as...",
                                 "Save as t&ext (xsb) file...",
+                                "E&xport with solutions...",
                                 "-",
                                 "Recent File",
                                 "-",
@@ -72,6 +73,7 @@ void MenusTest::captions_data() {
                                 "保存(&S)\tCtrl+S",
                                 "另存为(&A)...",
                                 "保存为文本格式文件...",
+                                "导出关卡及解法(&X)...",
                                 "-",
                                 "最近文件",
                                 "-",
@@ -93,6 +95,7 @@ void MenusTest::captions_data() {
                                 "Pla&y mode\tCtrl+P",
                                 "Re&verse play\tCtrl+R",
                                 "&Hint\tCtrl+H",
+                                "Save &position to the library",
                                 "-",
                                 "&Edit mode",
                                 "&Set size",
@@ -114,6 +117,7 @@ void MenusTest::captions_data() {
                                 "游戏模式(&Y)\tCtrl+P",
                                 "倒推模式(&V)\tCtrl+R",
                                 "提示(&H)\tCtrl+H",
+                                "保存局面到解法库",
                                 "-",
                                 "编辑模式(&E)",
                                 "设大小(&S)",
@@ -140,14 +144,15 @@ void MenusTest::captions_data() {
                                  "算法&4设定..."};
     const QStringList answerEn = {"&Load answer...",
                                   "&Save answer...",
+                                  "Solutions...",
                                   "-",
                                   "Load &text format (LrUd) answer...",
                                   "&Convert to text format(LrUd) answer...",
                                   "-",
                                   "&Optimize answer...\tF4"};
-    const QStringList answerZh = {"载入解法(&L)...",         "保存解法(&S)...",     "-",
-                                  "载入LrUd格式解法(&T)...", "转为LrUD格式(&C)...", "-",
-                                  "优化解法(&O)...\tF4"};
+    const QStringList answerZh = {
+        "载入解法(&L)...",         "保存解法(&S)...",     "解法库...", "-",
+        "载入LrUd格式解法(&T)...", "转为LrUD格式(&C)...", "-",         "优化解法(&O)...\tF4"};
     const QStringList viewEn = {"&Toolbar",
                                 "&Status bar",
                                 "S&kin",

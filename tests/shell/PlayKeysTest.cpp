@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "ShellFixture.h"
+#include "library/SolutionLibrary.h"
 #include "shell/LevelListDock.h"
 
 using namespace hm;
@@ -88,6 +89,21 @@ void PlayKeysTest::levelListAndLevelKeys() {
     QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("2"));
     QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("Second"));
     QCOMPARE(list->currentItem(), list->topLevelItem(0));
+
+    // With a library, the level solved in play mode shows its figures in the list.
+    SolutionLibrary library(shell.dir.filePath("solutions.sqlite").toStdString());
+    shell.doc->SetLibrary(&library);
+    shell.window->Refresh();
+    QCOMPARE(list->headerItem()->text(2), QStringLiteral("Moves"));
+    QCOMPARE(list->headerItem()->text(3), QStringLiteral("Pushes"));
+    QCOMPARE(list->topLevelItem(0)->text(2), QString());
+    SendKey(window.View(), Qt::Key_P, Qt::ControlModifier);
+    SendKey(window.View(), Qt::Key_Right);
+    QCOMPARE(list->topLevelItem(0)->text(2), QStringLiteral("1"));
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("1"));
+    QCOMPARE(list->topLevelItem(1)->text(2), QString());
+    SendKey(window.View(), Qt::Key_P, Qt::ControlModifier);
+    shell.doc->SetLibrary(nullptr);
 
     // Enter on a row opens that level.
     list->setFocus();

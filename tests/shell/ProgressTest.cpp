@@ -2,6 +2,7 @@
 // Escape, close box) records one request that the first check consumes, Enter does
 // nothing, and the main window is disabled exactly while the window is open.
 
+#include <QApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -16,6 +17,7 @@ class ProgressTest : public QObject {
 private slots:
     void logKeepsTheLastFifteenLines();
     void cancelIsRecordedOnceAndMainWindowComesBack();
+    void staysAboveTheMainWindowWhateverIsClicked();
 };
 
 void ProgressTest::logKeepsTheLastFifteenLines() {
@@ -81,6 +83,37 @@ void ProgressTest::cancelIsRecordedOnceAndMainWindowComesBack() {
     services.CloseProgress();
     QVERIFY(main.isEnabled());
     QVERIFY(!ProgressCancelRequested());  // harmless once no run is active
+}
+
+void ProgressTest::staysAboveTheMainWindowWhateverIsClicked() {
+    QTemporaryDir dir;
+    QtServices services(dir.filePath("settings.ini"));
+    QWidget main;
+    services.SetMainWindow(&main);
+    main.show();
+    services.OpenProgress("Now solving...");
+    ProgressWindow* window = services.Progress();
+    // A window of the main window's own, modal to it: the window system keeps it above.
+    QVERIFY(window->isWindow());
+    QCOMPARE(window->parentWidget(), &main);
+    QCOMPARE(window->windowModality(), Qt::WindowModal);
+    // The main window is disabled, the progress window and its Cancel are not.
+    QVERIFY(!main.isEnabled());
+    QVERIFY(window->isEnabled());
+    QVERIFY(window->CancelButton()->isEnabled());
+
+    // Whatever reaches the main window (activation, a click on its frame, maximising)
+    // leaves the progress window the active one, where Escape still cancels.
+    for (QEvent::Type type : {QEvent::WindowActivate, QEvent::NonClientAreaMouseButtonPress,
+                              QEvent::WindowStateChange}) {
+        QEvent event(type);
+        QCoreApplication::sendEvent(&main, &event);
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+    }
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(ProgressCancelRequested());
+    services.CloseProgress();
+    QVERIFY(main.isEnabled());
 }
 
 QTEST_MAIN(ProgressTest)

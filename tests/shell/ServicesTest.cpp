@@ -1,6 +1,7 @@
 // The settings store round-trips the five options under "Options" (defaults when
 // absent), and file chooser filters turn into Qt name filters.
 
+#include <QFileDialog>
 #include <QSettings>
 #include <QtTest>
 
@@ -16,6 +17,7 @@ private slots:
     void optionsRoundTripThroughSettings();
     void fileFilters_data();
     void fileFilters();
+    void typedNamesGetTheFiltersExtension();
 };
 
 void ServicesTest::optionsRoundTripThroughSettings() {
@@ -27,6 +29,8 @@ void ServicesTest::optionsRoundTripThroughSettings() {
         read.solver4MaxVolumeTime = -1;
         read.Load(services);  // nothing stored yet: the defaults
         QCOMPARE(read.solver4MaxVolumeTime, 10);
+        QCOMPARE(read.solver4MaxSolveMemory, 0);
+        QCOMPARE(read.solver4MaxSolveTime, 0);
         QCOMPARE(read.optimizerNumBoxChange, 4);
         QCOMPARE(read.optimizerMode, 0);
         QCOMPARE(read.optimizerFullOptimize, false);
@@ -35,6 +39,8 @@ void ServicesTest::optionsRoundTripThroughSettings() {
 
         Options changed;
         changed.solver4MaxVolumeTime = 0;
+        changed.solver4MaxSolveMemory = 2048;
+        changed.solver4MaxSolveTime = 5;
         changed.optimizerNumBoxChange = 7;
         changed.optimizerMode = 2;
         changed.optimizerFullOptimize = true;
@@ -50,6 +56,8 @@ void ServicesTest::optionsRoundTripThroughSettings() {
     Options read;
     read.Load(services);
     QCOMPARE(read.solver4MaxVolumeTime, 0);
+    QCOMPARE(read.solver4MaxSolveMemory, 2048);
+    QCOMPARE(read.solver4MaxSolveTime, 5);
     QCOMPARE(read.optimizerNumBoxChange, 7);
     QCOMPARE(read.optimizerMode, 2);
     QCOMPARE(read.optimizerFullOptimize, true);
@@ -76,6 +84,38 @@ void ServicesTest::fileFilters() {
     QFETCH(QString, filter);
     QFETCH(QStringList, expected);
     QCOMPARE(QtNameFilters(filter.toStdString()), expected);
+}
+
+// A save chooser without a default extension gives a name typed without one the
+// extension of the chosen filter; a name typed with one stays as typed.
+void ServicesTest::typedNamesGetTheFiltersExtension() {
+    QTemporaryDir dir;
+    const auto chosenName = [&](const std::string& filter, const std::string& defaultExt,
+                                const QString& typed, const QString& pickFilter) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        FileDialogRequest request;
+        request.filter = filter;
+        request.defaultExt = defaultExt;
+        SetUpFileDialog(dialog, request, true);
+        dialog.setDirectory(dir.path());
+        if (!pickFilter.isEmpty()) {
+            dialog.selectNameFilter(pickFilter);
+            emit dialog.filterSelected(pickFilter);
+        }
+        dialog.selectFile(typed);
+        return QFileInfo(dialog.selectedFiles().value(0)).fileName();
+    };
+    const std::string answers = "Box Solve Files (*.Slv)|*.Slv||";
+    const std::string levels = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*||";
+    QCOMPARE(chosenName(answers, "", "a023", ""), QString("a023.Slv"));
+    QCOMPARE(chosenName(answers, "", "a023.old", ""), QString("a023.old"));
+    QCOMPARE(chosenName(levels, "", "room", ""), QString("room.xsb"));
+    QCOMPARE(chosenName(levels, "", "room", "All Files (*)"), QString("room"));
+    QCOMPARE(chosenName("LRUD Answer Files (*.txt)|*.txt||", "", "moves", ""),
+             QString("moves.txt"));
+    // A request's own default extension is kept whatever the filter.
+    QCOMPARE(chosenName(levels, "Slv", "room", ""), QString("room.Slv"));
 }
 
 QTEST_MAIN(ServicesTest)

@@ -18,7 +18,8 @@ private slots:
 
 void StrongSolveTest::closingDuringARunStopsTheSearchThenCloses() {
     ShellFixture shell;
-    // Microban 153 (David W. Skinner): the search needs far longer than the test waits.
+    // Microban 153 (David W. Skinner): the search takes it over a second, far longer than
+    // the first pump of the run, when the window is closed.
     std::istringstream in(
         "#############\n#.# @#  #   #\n#.#$$   # $ #\n#.#  # $#   #\n#.# $#  # $##\n"
         "#.#  # $#  #\n#.# $#  # $#\n#..  # $   #\n#..  #  #  #\n############\n");
@@ -26,16 +27,23 @@ void StrongSolveTest::closingDuringARunStopsTheSearchThenCloses() {
     TakeManFromCells(shell.doc->board);
     shell.window->show();
 
-    bool runningWhenClosed = false;
+    // Closed at the first pump of the run, however fast the machine: a timer that fires
+    // at every pass of the event loop and acts once the solve runs.
+    bool closed = false;
     bool windowLiveDuringRun = false;
-    QTimer::singleShot(300, [&] {
-        runningWhenClosed = shell.doc->SolveRunning();
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (closed || !shell.doc->SolveRunning()) return;
+        closed = true;
         windowLiveDuringRun = shell.window->isVisible();
         shell.window->close();
     });
+    closer.start();
     shell.window->RunCommand(ID_STRONG_SOLVE);
+    closer.stop();
 
-    QVERIFY(runningWhenClosed);
+    QVERIFY(closed);
     QVERIFY(windowLiveDuringRun);
     QVERIFY(!shell.doc->SolveRunning());
     QVERIFY(shell.doc->editMode);
