@@ -52,7 +52,15 @@ bool CanPlay(const Doc& d) {
     return d.playing || (d.editMode && d.board.HasMan());
 }
 bool IsPlaying(const Doc& d) {
-    return d.playing;
+    return d.playing && !d.play.Reverse();
+}
+bool IsPlayingReverse(const Doc& d) {
+    return d.playing && d.play.Reverse();
+}
+// Which levels are solved is asked of the library when the command runs; menus only
+// look whether there is a collection to move through.
+bool InCollection(const Doc& d) {
+    return d.collection.levels.size() >= 2 && d.collection.current >= 0;
 }
 bool HasNextLevel(const Doc& d) {
     return d.collection.current + 1 < static_cast<int>(d.collection.levels.size());
@@ -87,6 +95,9 @@ bool Method1Allowed(const Doc& d) {
 bool KeepsPlay(int id) {
     switch (id) {
         case ID_PLAY_MODE:
+        case ID_REVERSE_PLAY:
+        case ID_HINT:
+        case ID_SOLVE_FROM_HERE:
         case ID_EDIT_UNDO:
         case ID_EDIT_REDO:
         case ID_EDIT_COPY:
@@ -121,6 +132,9 @@ const CommandInfo TABLE[] = {
      nullptr, [](Doc& d) { d.OnPreviousLevel(); }},
     {ID_NEXT_LEVEL, "Next &level\tCtrl+PgDown", "下一关(&L)\tCtrl+PgDown", HasNextLevel, nullptr,
      [](Doc& d) { d.OnNextLevel(); }},
+    {ID_NEXT_UNSOLVED, "Next u&nsolved level\tCtrl+Shift+PgDown",
+     "下一个未解决的关卡(&N)\tCtrl+Shift+PgDown", InCollection, nullptr,
+     [](Doc& d) { d.OnNextUnsolvedLevel(); }},
     {ID_EXPORT_SOLUTIONS, "E&xport with solutions...", "导出关卡及解法(&X)...", LibraryOpen,
      nullptr, [](Doc& d) { d.OnExportSolutions(); }},
     {ID_FILE_SAVE, "&Save\tCtrl+S", "保存(&S)\tCtrl+S", InEdit, nullptr,
@@ -151,8 +165,12 @@ const CommandInfo TABLE[] = {
      SelectTool<TOOL_TRY_PLAY>},
     {ID_PLAY_MODE, "Pla&y mode\tCtrl+P", "游戏模式(&Y)\tCtrl+P", CanPlay, IsPlaying,
      [](Doc& d) { d.OnPlayMode(); }},
+    {ID_REVERSE_PLAY, "Re&verse play\tCtrl+R", "倒推模式(&V)\tCtrl+R", CanPlay, IsPlayingReverse,
+     [](Doc& d) { d.OnReversePlay(); }},
+    {ID_HINT, "&Hint\tCtrl+H", "提示(&H)\tCtrl+H", IsPlaying, nullptr, [](Doc& d) { d.OnHint(); }},
     {ID_EDIT_MODE, "&Edit mode", "编辑模式(&E)", InAnswer, nullptr, [](Doc& d) { d.OnEditMode(); }},
     {ID_SET_SIZE, "&Set size", "设大小(&S)", InEdit, nullptr, [](Doc& d) { d.OnSetSize(); }},
+    {ID_RESIZE, "Resi&ze...", "调整大小(&Z)...", InEdit, nullptr, [](Doc& d) { d.OnResize(); }},
     // Solve: the solvers supply their work through command hooks.
     {ID_METHOD1, "Method1(Varnel2.07)\tF6", "求解算法1(Varnel2.07)\tF6", Method1Allowed, nullptr,
      [](Doc& d) { d.OnSolveMethod1(); }},
@@ -168,6 +186,8 @@ const CommandInfo TABLE[] = {
      [](Doc& d) { d.OnSolve(ID_METHOD4_BEST_MOVE_PUSH); }},
     {ID_STRONG_SOLVE, "&Strong solve\tShift+F8", "强力求解\tShift+F8", InEdit, nullptr,
      [](Doc& d) { d.OnSolveStrong(); }},
+    {ID_SOLVE_FROM_HERE, "Solve from &here\tCtrl+F8", "从当前局面求解(&H)\tCtrl+F8", IsPlaying,
+     nullptr, [](Doc& d) { d.OnSolveFromHere(); }},
     {ID_METHOD4_OPTIONS, "Method&4 options...", "算法&4设定...", Always, nullptr,
      [](Doc& d) { d.OnMethod4Options(); }},
     // Answer

@@ -28,6 +28,7 @@ constexpr int ID_TOOL_DEST_OF_PEOPLE = 32806;
 constexpr int ID_TOOL_TRY_PLAY = 32810;
 constexpr int ID_EDIT_MODE = 32772;
 constexpr int ID_SET_SIZE = 32777;
+constexpr int ID_RESIZE = 33104;
 constexpr int ID_METHOD1 = 32799;
 constexpr int ID_METHOD4 = 32813;
 constexpr int ID_METHOD4_BEST_PUSH = 32815;
@@ -54,6 +55,11 @@ constexpr int ID_EDIT_PASTE = 57637;
 constexpr int ID_PLAY_MODE = 33101;
 constexpr int ID_NEXT_LEVEL = 33102;
 constexpr int ID_PREVIOUS_LEVEL = 33103;
+// Play aids.
+constexpr int ID_REVERSE_PLAY = 33105;
+constexpr int ID_HINT = 33106;
+constexpr int ID_SOLVE_FROM_HERE = 33107;
+constexpr int ID_NEXT_UNSOLVED = 33108;
 // The solutions library.
 constexpr int ID_SOLUTIONS = 33120;
 constexpr int ID_EXPORT_SOLUTIONS = 33121;

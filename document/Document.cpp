@@ -33,6 +33,7 @@ void CTolvaneDoc::ResetHistory() {
     history.SetSize(1);
     history.SetAt(0, board);
     historyIndex = 0;
+    frames_.assign(1, HistoryFrame{BoardWidth, BoardHeight, 0, 0});
 }
 
 void CTolvaneDoc::OnNewDocument() {
@@ -44,6 +45,14 @@ void CTolvaneDoc::OnNewDocument() {
     board.InitBorder();
     peopleDestX = peopleDestY = -1;
     ResetHistory();
+}
+
+void CTolvaneDoc::ForgetCollection() {
+    // A new level belongs to no collection: the list of the one that was open goes.
+    collection.levels.clear();
+    collection.fileTitle.clear();
+    collection.current = -1;
+    ++collection.generation;
 }
 
 void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
@@ -59,6 +68,8 @@ void CTolvaneDoc::InstallAnswer(BoardArray newAnswer) {
     editMode = false;
     playing = false;
     extraMoves_ = 0;
+    // An answer that puts every box on a goal solves the collection's level.
+    if (AllBoxesOnGoals(answer.Last())) MarkLevelSolved();
     try {
         moves_.Build(answer, first.manX, first.manY);
     } catch (const std::bad_alloc&) {

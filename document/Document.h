@@ -20,6 +20,7 @@
 #include "board/BoardArray.h"
 #include "board/LevelCollection.h"
 #include "document/AnswerMoves.h"
+#include "document/DeadPosition.h"
 #include "document/Library.h"
 #include "document/PlaySession.h"
 #include "library/SolutionLibrary.h"
@@ -74,6 +75,9 @@ public:
         std::string fileTitle;
         int current = -1;
         int generation = 0;
+        // Levels solved in this session (by play or by an installed answer), by index;
+        // missing entries are unsolved.
+        std::vector<char> solved;
     } collection;
 
     // The framework's document state.
@@ -125,6 +129,9 @@ public:
     void OnUndo();
     void OnRedo();
     void OnSetSize();
+    // "Resi&ze...": new width and height keeping the level, with columns and rows added
+    // or cut at the sides the user chose; one edit, undone by Undo.
+    void OnResize();
     void OnEditMode();
     void OnFirst();
     void OnPrevious();
@@ -168,6 +175,25 @@ public:
     void PlayClick(int x, int y);
     // The status line of play mode: moves and pushes so far.
     std::string PlayStatusLine() const;
+
+    // ---- Play aids ----
+    // A reverse game (the boxes pulled from the goals) on the level, or back out of it;
+    // when its boxes stand where the level has them it becomes the level's answer.
+    void OnReversePlay();
+    // The next push of a solution from the game's position, found by the strong solver
+    // within HINT_SECONDS on a worker thread, checked, and played as the game's next
+    // moves (Undo takes them back).
+    void OnHint();
+    static constexpr int HINT_SECONDS = 3;
+    // The strong solver from the game's position: the answer is the moves played so far
+    // followed by the solver's, replayed from the level's start before it is installed.
+    void OnSolveFromHere();
+    // The collection's next level (after the current one, going round) neither solved
+    // in this session nor in the solutions library; -1 when there is none.
+    int NextUnsolvedLevel();
+    void OnNextUnsolvedLevel();
+    // The game's position was found dead after a push and that push is still on.
+    bool PlayPositionDead() const;
 
     // ---- Clipboard ----
     // Copy: the level as XSB text in edit mode, the moves as LURD text in play mode.
@@ -260,10 +286,24 @@ private:
     void InstallAnswerFile(const std::string& bytes, const std::string& title);
     bool OpenLevelText(const std::string& bytes, const std::string& fileTitle);
     std::string CollectionLevelTitle(int index) const;
-    // Tells the player when the last step solved the level.
+    // Tells the player when the last step solved the level (and offers the next
+    // unsolved level of the collection), or when a push left the position dead; ends a
+    // reverse game that reached the start.
     void AfterPlayStep(bool solvedBefore);
+    void WarnIfDead();
+    void FinishReverseGame();
+    void MarkLevelSolved();
     void Redraw();
     void ResetHistory();
+    // Ends the work on the collection that was open (New, Set size).
+    void ForgetCollection();
+    // Appends `board` to the history as the entry after the current one (dropping every
+    // redo state), with the level size it has now; `originX`, `originY` place the
+    // level's square (0, 0) in the coordinates of the history's first entry.
+    void RecordHistory(int originX, int originY);
+    // Makes history entry `index` the board, with its level size; the people
+    // destination moves with the level and is cleared where it no longer fits.
+    void ShowHistoryEntry(int index);
     // Runs a command action, turning memory exhaustion and file errors into messages;
     // false when it did not complete.
     bool Guarded(const std::function<void()>& action);
@@ -285,6 +325,12 @@ private:
     // Whether the shown position lies some moves beyond the answer state `step`.
     bool BetweenStates() const;
 
+    // The level size and origin of every history entry (Resize changes them).
+    struct HistoryFrame {
+        int width, height, originX, originY;
+    };
+    std::vector<HistoryFrame> frames_;
+
     SolutionLibrary* library_ = nullptr;
     LibraryStatus shownLibraryStatus_ = LibraryStatus::OK;
     std::string title_;
@@ -294,6 +340,9 @@ private:
     bool modified_ = false;
     std::string lastOpenedPath_;
     int openedFileCount_ = 0;
+
+    DeadPositionCheck deadCheck_;
+    int deadWarnedAt_ = -1;  // the game's move count when the dead warning was given
 
     AnswerTamper answerTamper_;
     StrongSolver::ThreadStarter threadStarter_;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "document/Document.h"
+#include "document/LevelResize.h"
 #include "document/ResultMessages.h"
 #include "framework/Dialogs.h"
 #include "framework/Language.h"
@@ -191,29 +192,52 @@ void CTolvaneDoc::ToggleGoal(int x, int y) {
 
 void CTolvaneDoc::CommitEdit(const GBoard& snapshot) {
     if (!board.Equals(snapshot)) {
-        // Every redo state is dropped. Reusing the first redo slot, when there is one,
-        // means no allocation; otherwise the append may throw before anything changed.
-        const int next = historyIndex + 1;
-        if (next < history.GetSize()) {
-            history.SetAt(next, board);
-            history.SetSize(next + 1);
-        } else {
-            history.Add(board);
-        }
-        historyIndex = next;
+        const HistoryFrame& frame = frames_[static_cast<size_t>(historyIndex)];
+        RecordHistory(frame.originX, frame.originY);
     }
     modified_ = true;
     Redraw();
 }
 
+void CTolvaneDoc::RecordHistory(int originX, int originY) {
+    // Every redo state is dropped. Reusing the first redo slot, when there is one, means
+    // no allocation; otherwise the append may throw before anything changed.
+    const int next = historyIndex + 1;
+    frames_.reserve(static_cast<size_t>(next) + 1);
+    if (next < history.GetSize()) {
+        history.SetAt(next, board);
+        history.SetSize(next + 1);
+    } else {
+        history.Add(board);
+    }
+    frames_.resize(static_cast<size_t>(next));
+    frames_.push_back(HistoryFrame{BoardWidth, BoardHeight, originX, originY});
+    historyIndex = next;
+}
+
+void CTolvaneDoc::ShowHistoryEntry(int index) {
+    const HistoryFrame& from = frames_[static_cast<size_t>(historyIndex)];
+    const HistoryFrame& to = frames_[static_cast<size_t>(index)];
+    BoardWidth = to.width;
+    BoardHeight = to.height;
+    historyIndex = index;
+    board.CopyFrom(history.GetAt(index));
+    if (HasPeopleDestination() && (from.originX != to.originX || from.originY != to.originY ||
+                                   from.width != to.width || from.height != to.height)) {
+        peopleDestX += from.originX - to.originX;
+        peopleDestY += from.originY - to.originY;
+        if (!PeopleDestinationUsable()) peopleDestX = peopleDestY = -1;
+    }
+}
+
 void CTolvaneDoc::OnUndo() {
     if (playing) {
         play.Undo();  // one step of the game; the level's history is left alone
+        if (play.Moves() < deadWarnedAt_) deadWarnedAt_ = -1;  // the dead push is taken back
         return;
     }
     if (historyIndex <= 0) return;
-    --historyIndex;
-    board.CopyFrom(history.GetAt(historyIndex));
+    ShowHistoryEntry(historyIndex - 1);
 }
 
 void CTolvaneDoc::OnRedo() {
@@ -224,8 +248,7 @@ void CTolvaneDoc::OnRedo() {
         return;
     }
     if (historyIndex + 1 >= history.GetSize()) return;
-    ++historyIndex;
-    board.CopyFrom(history.GetAt(historyIndex));
+    ShowHistoryEntry(historyIndex + 1);
 }
 
 void CTolvaneDoc::OnEditMode() {
@@ -261,6 +284,39 @@ void CTolvaneDoc::OnSetSize() {
     BoardWidth = data.width;
     BoardHeight = data.height;
     OnNewDocument();
+    ForgetCollection();
+}
+
+void CTolvaneDoc::OnResize() {
+    if (!editMode || playing) return;
+    ResizeDialogData data;
+    data.width = BoardWidth;
+    data.height = BoardHeight;
+    if (!Framework().RunResizeDialog(data)) return;
+    if (Validate(data)) return;
+    if (data.width == BoardWidth && data.height == BoardHeight) return;
+    const int oldWidth = BoardWidth, oldHeight = BoardHeight;
+    const ResizeShift shift = ResizeShiftFor(oldWidth, oldHeight, data);
+    const GBoard resized = ResizedBoard(board, oldWidth, oldHeight, data.width, data.height, shift);
+    const GBoard before = board;
+    const HistoryFrame frame = frames_[static_cast<size_t>(historyIndex)];
+    try {
+        BoardWidth = data.width;
+        BoardHeight = data.height;
+        board = resized;
+        RecordHistory(frame.originX - shift.dx, frame.originY - shift.dy);
+    } catch (const std::bad_alloc&) {
+        BoardWidth = oldWidth;
+        BoardHeight = oldHeight;
+        board = before;
+        throw;  // reported by the command
+    }
+    if (HasPeopleDestination()) {
+        peopleDestX += shift.dx;
+        peopleDestY += shift.dy;
+        if (!PeopleDestinationUsable()) peopleDestX = peopleDestY = -1;
+    }
+    modified_ = true;
 }
 
 }  // namespace hm

@@ -99,6 +99,7 @@ bool CTolvaneDoc::SaveModified() {
 void CTolvaneDoc::OnFileNew() {
     if (!SaveModified()) return;
     OnNewDocument();
+    ForgetCollection();
     title_ = Pick("Untitled", "无标题");
 }
 

@@ -11,15 +11,18 @@
 namespace hm {
 
 void CTolvaneDoc::OnPlayMode() {
-    if (playing) {
+    if (playing && !play.Reverse()) {
         // The game was played on a copy: the level, its history and the modified flag
         // are as they were before it.
         playing = false;
         return;
     }
+    playing = false;  // a reverse game gives way to a forward one
     if (!editMode || !board.HasMan()) return;
     play.Start(board);
     playing = true;
+    deadWarnedAt_ = -1;
+    deadCheck_.Prepare(board);
 }
 
 void CTolvaneDoc::PlayStep(char letter) {
@@ -38,17 +41,36 @@ void CTolvaneDoc::PlayClick(int x, int y) {
 
 void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
     Redraw();
-    if (!solvedBefore && play.IsSolved()) {
-        Framework().MessageBox(
-            Format(Pick("Solved in %d moves, %d pushes.", "过关！共移动%d步，推动%d次。"),
-                   play.Moves(), play.Pushes()));
-        KeepInLibrary(play.Lurd(), ORIGIN_PLAY);
+    if (play.Reverse()) {
+        if (play.Pushes() > 0 && play.ReachedStart()) FinishReverseGame();
+        return;
     }
+    WarnIfDead();
+    if (solvedBefore || !play.IsSolved()) return;
+    KeepInLibrary(play.Lurd(), ORIGIN_PLAY);
+    MarkLevelSolved();
+    const std::string solved =
+        Format(Pick("Solved in %d moves, %d pushes.", "过关！共移动%d步，推动%d次。"), play.Moves(),
+               play.Pushes());
+    const int next = NextUnsolvedLevel();
+    if (next < 0) {
+        Framework().MessageBox(solved);
+        return;
+    }
+    if (Framework().YesNoBox(
+            solved + Pick("\nGo on to the next unsolved level?", "\n继续下一个未解决的关卡吗？")))
+        OpenCollectionLevel(next);
 }
 
 std::string CTolvaneDoc::PlayStatusLine() const {
-    return Format(Pick("Play: %d moves, %d pushes", "游戏: 移动%d步，推动%d次"), play.Moves(),
-                  play.Pushes());
+    std::string line =
+        play.Reverse()
+            ? Format(Pick("Reverse play: %d moves, %d pulls", "倒推: 移动%d步，拉动%d次"),
+                     play.Moves(), play.Pushes())
+            : Format(Pick("Play: %d moves, %d pushes", "游戏: 移动%d步，推动%d次"), play.Moves(),
+                     play.Pushes());
+    if (PlayPositionDead()) line += Pick("    Dead position", "    局面已无解");
+    return line;
 }
 
 void CTolvaneDoc::OnCopy() {

@@ -16,6 +16,11 @@ std::optional<std::string> Validate(const SizeDialogData& data) {
     return CheckRange(data.width, 3, 60);
 }
 
+std::optional<std::string> Validate(const ResizeDialogData& data) {
+    if (auto message = CheckRange(data.width, 3, 60)) return message;
+    return CheckRange(data.height, 3, 60);
+}
+
 std::optional<std::string> Validate(const OptimizeDialogData& data) {
     if (auto message = CheckRange(data.numBoxes, 2, 99999)) return message;
     if (auto message = CheckRange(data.maxStates, 0, 2147483647)) return message;

@@ -15,6 +15,18 @@ struct SizeDialogData {
     int width = 0;
 };
 
+// Where Resize adds or cuts columns (rows): at the end (right, bottom), at the start
+// (left, top), or shared between both sides (the odd one at the end).
+enum class ResizeSide { END = 0, START = 1, BOTH = 2 };
+
+// Resize: the new width and height (3 to 60 each) and the sides that change.
+struct ResizeDialogData {
+    int width = 0;
+    int height = 0;
+    ResizeSide columns = ResizeSide::END;
+    ResizeSide rows = ResizeSide::END;
+};
+
 // LURD text typed or pasted by the user (up to 1,048,576 characters).
 struct LurdInputDialogData {
     static constexpr size_t MAX_TEXT = 0x100000;
@@ -64,6 +76,7 @@ struct SolutionsDialogData {
 std::optional<std::string> CheckRange(long long value, long long low, long long high);
 
 std::optional<std::string> Validate(const SizeDialogData& data);
+std::optional<std::string> Validate(const ResizeDialogData& data);
 std::optional<std::string> Validate(const OptimizeDialogData& data);
 std::optional<std::string> Validate(const Method4OptionsDialogData& data);
 

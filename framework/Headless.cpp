@@ -89,6 +89,10 @@ bool HeadlessServices::RunSizeDialog(SizeDialogData& data) {
     return RunScripted(*this, sizeDialog, data);
 }
 
+bool HeadlessServices::RunResizeDialog(ResizeDialogData& data) {
+    return RunScripted(*this, resizeDialog, data);
+}
+
 bool HeadlessServices::RunLurdInputDialog(LurdInputDialogData& data) {
     if (!lurdInputDialog) return false;
     LurdInputDialogData edited = data;

@@ -57,6 +57,7 @@ public:
     std::optional<FileChoice> SaveFileDialog(const FileDialogRequest& request) override;
     SaveChoice AskSaveChanges(const std::string& documentTitle) override;
     bool RunSizeDialog(SizeDialogData& data) override;
+    bool RunResizeDialog(ResizeDialogData& data) override;
     bool RunLurdInputDialog(LurdInputDialogData& data) override;
     void RunLurdViewDialog(const LurdViewDialogData& data) override;
     bool RunOptimizeDialog(OptimizeDialogData& data) override;
@@ -82,6 +83,7 @@ public:
     // fail the dialog's range check make the dialog refuse OK: the message is recorded
     // and the call reports Cancel, as a user who gave up would.
     std::function<bool(SizeDialogData&)> sizeDialog;
+    std::function<bool(ResizeDialogData&)> resizeDialog;
     std::function<bool(LurdInputDialogData&)> lurdInputDialog;
     std::function<bool(OptimizeDialogData&)> optimizeDialog;
     std::function<bool(Method4OptionsDialogData&)> method4OptionsDialog;

@@ -16,6 +16,10 @@ std::string Services::GetClipboardText() {
     return {};
 }
 
+bool Services::RunResizeDialog(ResizeDialogData&) {
+    return false;
+}
+
 bool Services::RunSolutionsDialog(SolutionsDialogData&) {
     return false;
 }

@@ -47,6 +47,8 @@ public:
     // Modal dialogs: true when closed with OK (members then hold what the user entered,
     // already range-checked).
     virtual bool RunSizeDialog(SizeDialogData& data) = 0;
+    // Resize (the base has no dialog: Cancel).
+    virtual bool RunResizeDialog(ResizeDialogData& data);
     virtual bool RunLurdInputDialog(LurdInputDialogData& data) = 0;
     virtual void RunLurdViewDialog(const LurdViewDialogData& data) = 0;
     virtual bool RunOptimizeDialog(OptimizeDialogData& data) = 0;

@@ -1,5 +1,8 @@
 #include "shell/Accelerators.h"
 
+#include <QKeySequence>
+#include <algorithm>
+
 #include "document/Commands.h"
 #include "shell/MenuLayout.h"
 
@@ -62,6 +65,12 @@ const Accelerator TABLE[] = {
     {0, NONE, ']', ID_PLAY_FASTER},
     {0, NONE, '[', ID_PLAY_SLOWER},
     {Qt::Key_0, CTRL, 0, ID_VIEW_ZOOM_FIT},
+    {Qt::Key_F1, NONE, 0, ID_HELP_SHORTCUTS},
+    // Play aids.
+    {Qt::Key_R, CTRL, 0, ID_REVERSE_PLAY},
+    {Qt::Key_H, CTRL, 0, ID_HINT},
+    {Qt::Key_F8, CTRL, 0, ID_SOLVE_FROM_HERE},
+    {Qt::Key_PageDown, CTRL | SHIFT, 0, ID_NEXT_UNSOLVED},
 };
 
 bool IsDigitKey(int key) {
@@ -86,6 +95,25 @@ int AcceleratorCommand(const QKeyEvent& event) {
         return entry.command;
     }
     return 0;
+}
+
+std::vector<ShortcutEntry> ShortcutList() {
+    std::vector<ShortcutEntry> list;
+    std::vector<QString> taken;
+    for (const Accelerator& entry : TABLE) {
+        const QString keys =
+            entry.key == 0 ? QString(QChar(entry.character))
+                           : QKeySequence(QKeyCombination(entry.modifiers, Qt::Key(entry.key)))
+                                 .toString(QKeySequence::NativeText);
+        if (std::find(taken.begin(), taken.end(), keys) != taken.end()) continue;
+        taken.push_back(keys);
+        // Keys taken by commands that nothing handles do nothing: not worth listing.
+        if (entry.command == ID_EDIT_CUT || entry.command == ID_NEXT_PANE ||
+            entry.command == ID_PREV_PANE)
+            continue;
+        list.push_back({keys, entry.command});
+    }
+    return list;
 }
 
 char ArrowLetter(const QKeyEvent& event) {

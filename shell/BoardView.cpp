@@ -16,16 +16,8 @@ int g_nCellSize = 25;
 
 namespace {
 
-const QColor BACKGROUND(0, 128, 128);
 const QColor STATUS_TEXT(255, 255, 0);
-const QColor FLOOR_FILL(255, 255, 255);
-const QColor MAN_FILL(0, 255, 0);
-const QColor MAN_MARK(0, 110, 0);
-const QColor BOX_FILL(255, 255, 0);
-const QColor GOAL_FILL(255, 0, 0);
-const QColor GRID_FRAME(200, 200, 200);
-const QColor DESTINATION_FRAME(20, 20, 180);
-const QColor PUSH_FRAME(255, 20, 20);
+const QColor MODERN_STATUS_TEXT(232, 226, 210);
 
 // Floor division, so that points above or left of the board are off it.
 int FloorDiv(int value, int divisor) {
@@ -36,12 +28,6 @@ int FloorDiv(int value, int divisor) {
 bool BoxChanged(uint8_t before, uint8_t after) {
     auto plainBox = [](uint8_t cell) { return (cell & 0x30) == CELL_BOX; };
     return before != after && (plainBox(before) || plainBox(after));
-}
-
-void Frame(QPainter& painter, const QRect& square, const QColor& color) {
-    painter.setPen(color);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(square.adjusted(0, 0, -1, -1));
 }
 
 }  // namespace
@@ -148,24 +134,45 @@ void BoardView::wheelEvent(QWheelEvent* event) {
     ZoomAbout(size, event->position().toPoint());
 }
 
+void BoardView::SetSkin(Skin skin) {
+    skin_ = skin;
+    viewport()->update();
+}
+
+void BoardView::LevelOpened() {
+    // Before the window shows, the view has no size of its own to fit to.
+    if (skin_ != Skin::MODERN || !isVisible()) return;
+    const int fitting = FittingCellSize();
+    if (fitting < g_nCellSize) ZoomAbout(fitting, QPoint(0, 0));
+}
+
 void BoardView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    painter.fillRect(viewport()->rect(), BACKGROUND);
+    painter.fillRect(viewport()->rect(), SkinBackground(skin_));
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
 
-    // The status line on the default opaque (white) text background.
+    // The status line: Classic on the default opaque (white) text background, Modern in
+    // light text on its dark background.
     const QString status = StatusLine();
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(status), metrics.height()), Qt::white);
-    painter.setPen(STATUS_TEXT);
+    if (skin_ == Skin::CLASSIC)
+        painter.fillRect(QRect(0, 0, metrics.horizontalAdvance(status), metrics.height()),
+                         Qt::white);
+    painter.setPen(skin_ == Skin::CLASSIC ? STATUS_TEXT : MODERN_STATUS_TEXT);
     painter.drawText(
         QRect(0, 0, std::max(BoardWidth * g_nCellSize, viewport()->width()), BOARD_TOP),
         Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, status);
 
-    const GBoard& shown = doc_.ShownBoard();
+    BoardPicture picture;
+    picture.board = &doc_.ShownBoard();
+    picture.width = BoardWidth;
+    picture.height = BoardHeight;
+    picture.cellSize = g_nCellSize;
+    picture.top = BOARD_TOP;
+    picture.destX = doc_.peopleDestX;
+    picture.destY = doc_.peopleDestY;
     // In playback, the squares whose box moved in the last push run reached: for one
     // push, the box's old and new square.
-    int highlightA = -1, highlightB = -1;
     if (!doc_.editMode && doc_.step > 0 && doc_.step < doc_.answer.GetSize()) {
         const GBoard& previous = doc_.answer.GetAt(doc_.step - 1);
         const GBoard& reached = doc_.answer.GetAt(doc_.step);
@@ -173,57 +180,23 @@ void BoardView::paintEvent(QPaintEvent*) {
             for (int col = 0; col < BoardWidth; ++col) {
                 if (!BoxChanged(previous.At(col, row), reached.At(col, row))) continue;
                 const int index = row * BoardWidth + col;
-                if (highlightA < 0)
-                    highlightA = index;
+                if (picture.highlightA < 0)
+                    picture.highlightA = index;
                 else
-                    highlightB = index;
+                    picture.highlightB = index;
             }
     }
-
-    // The man's own square inside his green region (in edit mode he has no other).
-    const ManSquare man = doc_.editMode ? ManSquare{} : doc_.ShownMan();
-    const int s = g_nCellSize;
-    const int h = s / 2, q = s / 4;
-    const int inset = std::max(1, s / 6);
-    for (int row = 0; row < BoardHeight; ++row) {
-        for (int col = 0; col < BoardWidth; ++col) {
-            const QRect square(col * s, BOARD_TOP + row * s, s, s);
-            const uint8_t cell = shown.At(col, row);
-            if ((cell & 0x0F) == CELL_WALL) {
-                painter.fillRect(square, Qt::black);
-                continue;
-            }
-            switch (cell & 0x30) {
-                case 0x00:
-                    painter.fillRect(square, FLOOR_FILL);
-                    break;
-                case CELL_MAN:
-                    painter.fillRect(square, MAN_FILL);
-                    break;
-                case CELL_BOX:
-                    painter.fillRect(square, BOX_FILL);
-                    break;
-                default:
-                    break;
-            }
-            if (col == man.x && row == man.y && s > 2) {
-                painter.setPen(Qt::black);
-                painter.setBrush(MAN_MARK);
-                painter.drawEllipse(square.adjusted(inset, inset, -inset - 1, -inset - 1));
-            }
-            if ((cell & CELL_GOAL) != 0 && q > 0) {
-                painter.setPen(Qt::black);
-                painter.setBrush(GOAL_FILL);
-                painter.drawEllipse(
-                    QRect(square.left() + h - q, square.top() + h - q, 2 * q, 2 * q));
-            }
-            Frame(painter, square, GRID_FRAME);
-            if (col == doc_.peopleDestX && row == doc_.peopleDestY)
-                Frame(painter, square, DESTINATION_FRAME);
-            const int index = row * BoardWidth + col;
-            if (index == highlightA || index == highlightB) Frame(painter, square, PUSH_FRAME);
-        }
+    // The man's own square: inside his region in playback, his one square otherwise.
+    picture.manRegion = !doc_.editMode;
+    if (picture.manRegion) {
+        const ManSquare man = doc_.ShownMan();
+        picture.manX = man.x;
+        picture.manY = man.y;
+    } else {
+        picture.manX = picture.board->manX;
+        picture.manY = picture.board->manY;
     }
+    PaintBoard(painter, skin_, picture);
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {

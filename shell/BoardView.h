@@ -7,6 +7,8 @@
 
 #include <QAbstractScrollArea>
 
+#include "shell/Skin.h"
+
 namespace hm {
 
 class CTolvaneDoc;
@@ -38,6 +40,13 @@ public:
     // the viewport over the same spot of the level.
     void ZoomAbout(int size, QPoint anchor);
 
+    // The skin the board is drawn with (Classic at start).
+    Skin CurrentSkin() const { return skin_; }
+    void SetSkin(Skin skin);
+    // After a level was opened: in the Modern skin a level larger than the window is
+    // zoomed out to fit it.
+    void LevelOpened();
+
 signals:
     // The pointer's square, for the status bar.
     void PointerMessage(const QString& text);
@@ -58,6 +67,7 @@ private:
     void UpdateScrollBars();
 
     CTolvaneDoc& doc_;
+    Skin skin_ = Skin::CLASSIC;
     int wheelAngle_ = 0;  // wheel turn not yet used for zooming, in eighths of a degree
 };
 

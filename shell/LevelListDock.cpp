@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
+#include "board/LevelCollection.h"
+#include "board/Xsb.h"
 #include "document/Document.h"
 #include "framework/Language.h"
 
@@ -26,6 +28,7 @@ LevelListDock::LevelListDock(CTolvaneDoc& doc, QWidget* parent)
     // The title takes the room the figures leave.
     list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(1, QHeaderView::Stretch);
+    list_->setIconSize(QSize(PICTURE_SIZE, PICTURE_SIZE));
     setWidget(list_);
     // Double click and Enter both activate a row.
     connect(list_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
@@ -34,15 +37,28 @@ LevelListDock::LevelListDock(CTolvaneDoc& doc, QWidget* parent)
     hide();
 }
 
+void LevelListDock::SetSkin(Skin skin) {
+    if (skin == skin_) return;
+    skin_ = skin;
+    generation_ = -1;  // the pictures are drawn again
+    DocumentChanged();
+}
+
 void LevelListDock::DocumentChanged() {
     const auto& collection = doc_.collection;
     if (collection.generation != generation_) {
         generation_ = collection.generation;
         list_->clear();
         QList<QTreeWidgetItem*> rows;
-        for (const CollectionLevel& level : collection.levels)
-            rows << new QTreeWidgetItem(
+        for (const CollectionLevel& level : collection.levels) {
+            auto* row = new QTreeWidgetItem(
                 {QString::number(level.number), QString::fromStdString(level.title)});
+            GBoard board;
+            int width = 0, height = 0;
+            if (ReadLevelText(level.text, board, width, height) == XSB_OK)
+                row->setIcon(1, QIcon(LevelThumbnail(board, width, height, PICTURE_SIZE, skin_)));
+            rows << row;
+        }
         list_->addTopLevelItems(rows);
         list_->resizeColumnToContents(0);
         setVisible(collection.levels.size() >= 2);

@@ -1,10 +1,12 @@
 #pragma once
-// The level list: a dock with the number and title of every level of the collection
-// the document holds, and the fewest moves and pushes of its solutions in the library. Double click
-// or Enter on a row makes that level the document's level; the row of the current level is
-// selected.
+// The level list: a dock with the number, a small picture and the title of every level
+// of the collection the document holds, and the fewest moves and pushes of its solutions
+// in the library. Double click or Enter on a row makes that level the document's level;
+// the row of the current level is selected.
 
 #include <QDockWidget>
+
+#include "shell/Skin.h"
 
 class QTreeWidget;
 
@@ -22,6 +24,9 @@ public:
     // the current level.
     void DocumentChanged();
     QTreeWidget* List() const { return list_; }
+    // The pictures of the levels follow the board's skin.
+    void SetSkin(Skin skin);
+    static constexpr int PICTURE_SIZE = 48;
 
 signals:
     // A level (from 0) was chosen.
@@ -31,6 +36,7 @@ private:
     CTolvaneDoc& doc_;
     QTreeWidget* list_;
     int generation_ = -1;
+    Skin skin_ = Skin::CLASSIC;
     int libraryGeneration_ = -1;
 };
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -20,6 +21,7 @@
 #include "shell/LevelListDock.h"
 #include "shell/MenuLayout.h"
 #include "shell/QtServices.h"
+#include "shell/ShortcutsDialog.h"
 #include "shell/ToolbarIcons.h"
 
 namespace hm {
@@ -69,6 +71,9 @@ MainWindow::MainWindow(CTolvaneDoc& doc, QtServices& services)
     resize(720, 560);
     view_->setFocus();
     connect(&playTimer_, &QTimer::timeout, this, &MainWindow::PlayTick);
+    // The skin chosen last time.
+    const int skin = services_.OpenSettings()->value(QStringLiteral("View/Skin"), 0).toInt();
+    ApplySkin(skin == static_cast<int>(Skin::MODERN) ? Skin::MODERN : Skin::CLASSIC);
     Refresh();
 }
 
@@ -81,7 +86,8 @@ QAction* MainWindow::NewCommandAction(int id) {
     action->setToolTip(tooltip.isEmpty() ? PlainCaption(id) : tooltip);
     const CommandInfo* command = FindCommand(id);
     if ((command != nullptr && command->checked != nullptr) || id == ID_VIEW_TOOLBAR ||
-        id == ID_VIEW_STATUS_BAR || id == ID_PLAY_PAUSE)
+        id == ID_VIEW_STATUS_BAR || id == ID_PLAY_PAUSE || id == ID_SKIN_CLASSIC ||
+        id == ID_SKIN_MODERN)
         action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     actions_[id] = action;
@@ -91,12 +97,17 @@ QAction* MainWindow::NewCommandAction(int id) {
 void MainWindow::BuildMenus() {
     auto* tools = new QActionGroup(this);  // radio marks of the edit tools
     tools->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    auto* skins = new QActionGroup(this);
     for (const PopupLayout& popup : MenuLayout()) {
         QMenu* menu = menuBar()->addMenu(QString::fromUtf8(Pick(popup.english, popup.chinese)));
         connect(menu, &QMenu::aboutToShow, this, &MainWindow::Refresh);
         for (int id : popup.items) {
             if (id == MENU_SEPARATOR) {
                 menu->addSeparator();
+            } else if (id == ID_VIEW_SKIN) {
+                QMenu* skinMenu = menu->addMenu(Caption(id));
+                for (int choice : {ID_SKIN_CLASSIC, ID_SKIN_MODERN})
+                    skinMenu->addAction(skins->addAction(NewCommandAction(choice)));
             } else if (id == ID_METHOD1 && !g_bMethod1Enabled) {
                 continue;  // Method1 stays out of the menu while its feature flag is off
             } else if (id == ID_FILE_MRU_FILE1) {
@@ -111,7 +122,8 @@ void MainWindow::BuildMenus() {
             } else {
                 QAction* action = NewCommandAction(id);
                 if (action->isCheckable() && id != ID_VIEW_TOOLBAR && id != ID_VIEW_STATUS_BAR &&
-                    id != ID_PLAY_MODE && id != ID_PLAY_PAUSE)
+                    id != ID_PLAY_MODE && id != ID_REVERSE_PLAY && id != ID_PLAY_PAUSE &&
+                    id != ID_SKIN_CLASSIC && id != ID_SKIN_MODERN)
                     tools->addAction(action);
                 menu->addAction(action);
             }
@@ -155,6 +167,9 @@ bool MainWindow::IsCommandEnabled(int id) const {
         case ID_PLAY_SLOWER:
             return speedIndex_ > 0;
         case ID_VIEW_ZOOM_FIT:
+        case ID_HELP_SHORTCUTS:
+        case ID_SKIN_CLASSIC:
+        case ID_SKIN_MODERN:
         case ID_APP_EXIT:
         case ID_VIEW_TOOLBAR:
         case ID_VIEW_STATUS_BAR:
@@ -217,6 +232,19 @@ void MainWindow::RunCommand(int id) {
             case ID_PLAY_SLOWER:
                 ChangeSpeed(-1);
                 break;
+            case ID_SKIN_CLASSIC:
+            case ID_SKIN_MODERN: {
+                const Skin skin = id == ID_SKIN_MODERN ? Skin::MODERN : Skin::CLASSIC;
+                ApplySkin(skin);
+                services_.OpenSettings()->setValue(QStringLiteral("View/Skin"),
+                                                   static_cast<int>(skin));
+                break;
+            }
+            case ID_HELP_SHORTCUTS: {
+                ShortcutsDialog dialog(this);
+                dialog.exec();
+                break;
+            }
             default:
                 break;
         }
@@ -243,6 +271,23 @@ void MainWindow::Refresh() {
     setWindowModified(doc_.IsModified());
     view_->DocumentChanged();
     levelList_->DocumentChanged();
+    // A level opened (or resized): a large one may need fitting to the window.
+    const QString level = QStringLiteral("%1x%2 %3 %4 %5")
+                              .arg(BoardWidth)
+                              .arg(BoardHeight)
+                              .arg(QString::fromStdString(doc_.GetTitle()))
+                              .arg(doc_.OpenedFileCount())
+                              .arg(doc_.collection.current);
+    if (level != shownLevel_) {
+        shownLevel_ = level;
+        view_->LevelOpened();
+    }
+}
+
+void MainWindow::ApplySkin(Skin skin) {
+    view_->SetSkin(skin);
+    levelList_->SetSkin(skin);
+    view_->LevelOpened();
 }
 
 void MainWindow::RefreshCommandStates() {
@@ -254,6 +299,8 @@ void MainWindow::RefreshCommandStates() {
             action->setChecked(!statusBar()->isHidden());
         else if (id == ID_PLAY_PAUSE)
             action->setChecked(IsPlaying());
+        else if (id == ID_SKIN_CLASSIC || id == ID_SKIN_MODERN)
+            action->setChecked((view_->CurrentSkin() == Skin::MODERN) == (id == ID_SKIN_MODERN));
         else if (action->isCheckable())
             action->setChecked(doc_.IsChecked(id));
     }

@@ -13,6 +13,7 @@
 #include <map>
 
 #include "shell/RecentFiles.h"
+#include "shell/Skin.h"
 
 namespace hm {
 
@@ -67,6 +68,7 @@ private:
     void TogglePlay();
     void PlayTick();
     void ChangeSpeed(int by);
+    void ApplySkin(Skin skin);
 
     CTolvaneDoc& doc_;
     QtServices& services_;
@@ -79,6 +81,7 @@ private:
     QList<QAction*> recentActions_;
     QTimer playTimer_;
     int speedIndex_ = 3;  // into PLAY_SPEEDS
+    QString shownLevel_;  // what identifies the level last shown, to notice a new one
 };
 
 }  // namespace hm

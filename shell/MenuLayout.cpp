@@ -13,28 +13,30 @@ const std::vector<PopupLayout>& Popups() {
     static const std::vector<PopupLayout> popups = {
         {"&File",
          "文件(&F)",
-         {ID_FILE_NEW, SEP, ID_FILE_OPEN, ID_OPEN_XSB, ID_PREVIOUS_LEVEL, ID_NEXT_LEVEL, SEP,
-          ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SAVE_XSB, ID_EXPORT_SOLUTIONS, SEP, ID_FILE_MRU_FILE1,
-          SEP, ID_APP_EXIT}},
+         {ID_FILE_NEW, SEP, ID_FILE_OPEN, ID_OPEN_XSB, ID_PREVIOUS_LEVEL, ID_NEXT_LEVEL,
+          ID_NEXT_UNSOLVED, SEP, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_SAVE_XSB, ID_EXPORT_SOLUTIONS,
+          SEP, ID_FILE_MRU_FILE1, SEP, ID_APP_EXIT}},
         {"&Edit",
          "编辑(&E)",
          {ID_EDIT_UNDO, ID_EDIT_REDO, SEP, ID_EDIT_COPY, ID_EDIT_PASTE, SEP, ID_TOOL_WALL,
           ID_TOOL_FLOOR, ID_TOOL_BOX, ID_TOOL_PEOPLE, ID_HINT_TOGGLE_GOAL, ID_TOOL_DEST_OF_PEOPLE,
-          SEP, ID_TOOL_TRY_PLAY, ID_PLAY_MODE, ID_SAVE_SNAPSHOT, SEP, ID_EDIT_MODE, ID_SET_SIZE}},
+          SEP, ID_TOOL_TRY_PLAY, ID_PLAY_MODE, ID_REVERSE_PLAY, ID_HINT, ID_SAVE_SNAPSHOT, SEP,
+          ID_EDIT_MODE, ID_SET_SIZE, ID_RESIZE}},
         {"&Solve",
          "求解(&S)",
          {ID_METHOD1, ID_METHOD4, SEP, ID_METHOD4_BEST_PUSH, ID_METHOD4_BEST_PUSH_MOVE,
-          ID_METHOD4_BEST_MOVE_PUSH, SEP, ID_STRONG_SOLVE, SEP, ID_METHOD4_OPTIONS}},
+          ID_METHOD4_BEST_MOVE_PUSH, SEP, ID_STRONG_SOLVE, ID_SOLVE_FROM_HERE, SEP,
+          ID_METHOD4_OPTIONS}},
         {"&Answer",
          "解法(&A)",
          {ID_LOAD_ANSWER, ID_SAVE_ANSWER, ID_SOLUTIONS, SEP, ID_LOAD_LURD, ID_EXPORT_LURD, SEP,
           ID_OPTIMIZE}},
         {"&View",
          "查看(&V)",
-         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, SEP, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,
+         {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_VIEW_SKIN, SEP, ID_VIEW_ZOOM_IN, ID_VIEW_ZOOM_OUT,
           ID_VIEW_ZOOM_FIT, SEP, ID_FIRST, ID_PREVIOUS, ID_NEXT, ID_LAST, SEP, ID_PREVIOUS_MOVE,
           ID_NEXT_MOVE, ID_PLAY_PAUSE, ID_PLAY_FASTER, ID_PLAY_SLOWER}},
-        {"&Help", "帮助(&H)", {ID_APP_ABOUT}},
+        {"&Help", "帮助(&H)", {ID_HELP_SHORTCUTS, SEP, ID_APP_ABOUT}},
     };
     return popups;
 }
@@ -56,6 +58,10 @@ constexpr WindowCommand WINDOW_COMMANDS[] = {
     {ID_PLAY_PAUSE, "&Play / Pause\tSpace", "播放/暂停\tSpace"},
     {ID_PLAY_FASTER, "Play f&aster\t]", "加快播放\t]"},
     {ID_PLAY_SLOWER, "Play s&lower\t[", "减慢播放\t["},
+    {ID_VIEW_SKIN, "S&kin", "皮肤(&K)"},
+    {ID_SKIN_CLASSIC, "&Classic", "经典(&C)"},
+    {ID_SKIN_MODERN, "&Modern", "现代(&M)"},
+    {ID_HELP_SHORTCUTS, "&Keyboard shortcuts...\tF1", "键盘快捷键(&K)...\tF1"},
 };
 
 constexpr int TOOLBAR[] = {

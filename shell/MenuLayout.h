@@ -23,6 +23,11 @@ constexpr int ID_VIEW_ZOOM_FIT = 32943;
 constexpr int ID_PLAY_PAUSE = 32944;
 constexpr int ID_PLAY_FASTER = 32945;
 constexpr int ID_PLAY_SLOWER = 32946;
+constexpr int ID_HELP_SHORTCUTS = 32947;
+// View → Skin: the submenu (placed by its id in the View popup) and its two choices.
+constexpr int ID_SKIN_CLASSIC = 32948;
+constexpr int ID_SKIN_MODERN = 32949;
+constexpr int ID_VIEW_SKIN = 32950;
 // Keyboard-only commands that nothing handles (kept so that their keys stay taken).
 constexpr int ID_EDIT_CUT = 57635;
 constexpr int ID_NEXT_PANE = 57680;

@@ -1,5 +1,6 @@
 #include "shell/MessageBoxes.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -13,10 +14,22 @@ QString Text(const char* english, const char* chinese) {
     return QString::fromUtf8(Pick(english, chinese));
 }
 
+// Room beside the title for the window manager's buttons and margins.
+constexpr int TITLE_BAR_EXTRA = 220;
+
 void Prepare(QMessageBox& box, const QString& text, QMessageBox::Icon icon) {
-    box.setWindowTitle(QStringLiteral("Haulmark"));
+    const QString title = QStringLiteral("Haulmark");
+    box.setWindowTitle(title);
     box.setText(text);
     box.setIcon(icon);
+    // A box sizes itself to its text, and a short message (most Chinese ones) leaves too
+    // little room for the title, which the title bar then elides. A spacer across the
+    // box keeps it wide enough.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int width = box.fontMetrics().horizontalAdvance(title) + TITLE_BAR_EXTRA;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework/Language.h"
+#include "shell/TextMetrics.h"
 
 namespace hm {
 
@@ -36,7 +37,7 @@ ProgressWindow::ProgressWindow(const QString& title, QWidget* owner) : QDialog(o
     display_ = new QLabel(this);
     display_->setTextFormat(Qt::PlainText);
     display_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    display_->setMinimumSize(420, 15 * display_->fontMetrics().lineSpacing() + 8);
+    display_->setMinimumSize(420, TextLinesHeight(*display_, ProgressLog::LINES) + 8);
     work_ = new QLabel(this);
     work_->setTextFormat(Qt::PlainText);
     work_->setFrameShape(QFrame::StyledPanel);

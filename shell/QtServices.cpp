@@ -13,6 +13,7 @@
 #include "shell/Method4OptionsDialog.h"
 #include "shell/OptimizeDialog.h"
 #include "shell/ProgressWindow.h"
+#include "shell/ResizeDialog.h"
 #include "shell/SizeDialog.h"
 #include "shell/SolutionsDialog.h"
 
@@ -78,6 +79,13 @@ bool QtServices::RunSolutionsDialog(SolutionsDialogData& data) {
 
 bool QtServices::RunSizeDialog(SizeDialogData& data) {
     SizeDialog dialog(Parent(), data);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    data = dialog.Data();
+    return true;
+}
+
+bool QtServices::RunResizeDialog(ResizeDialogData& data) {
+    ResizeDialog dialog(Parent(), data);
     if (dialog.exec() != QDialog::Accepted) return false;
     data = dialog.Data();
     return true;

@@ -38,6 +38,7 @@ public:
     std::optional<FileChoice> SaveFileDialog(const FileDialogRequest& request) override;
     SaveChoice AskSaveChanges(const std::string& documentTitle) override;
     bool RunSizeDialog(SizeDialogData& data) override;
+    bool RunResizeDialog(ResizeDialogData& data) override;
     bool RunSolutionsDialog(SolutionsDialogData& data) override;
     bool RunLurdInputDialog(LurdInputDialogData& data) override;
     void RunLurdViewDialog(const LurdViewDialogData& data) override;

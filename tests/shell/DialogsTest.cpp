@@ -4,12 +4,19 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "document/Commands.h"
 #include "framework/Language.h"
+#include "shell/Accelerators.h"
 #include "shell/LurdDialogs.h"
 #include "shell/Method4OptionsDialog.h"
 #include "shell/OptimizeDialog.h"
+#include "shell/ResizeDialog.h"
+#include "shell/ShortcutsDialog.h"
 #include "shell/SizeDialog.h"
 #include "shell/SolutionsDialog.h"
+
+#include <QComboBox>
+#include <QTreeWidget>
 
 using namespace hm;
 
@@ -20,6 +27,8 @@ private slots:
     void sizeDialog();
     void optimizeAndMethod4Refusals();
     void lurdInputKeysAndLimit();
+    void resizeDialogHandsBackSizeAndSides();
+    void shortcutsListEveryKeyInTheCurrentLanguage();
     void solutionsDialogListsAndChooses();
 };
 
@@ -147,6 +156,52 @@ void DialogsTest::lurdInputKeysAndLimit() {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.Text().size(), size_t(LurdInputDialogData::MAX_TEXT));
+}
+
+void DialogsTest::resizeDialogHandsBackSizeAndSides() {
+    ResizeDialog dialog(nullptr, ResizeDialogData{12, 9, ResizeSide::END, ResizeSide::BOTH});
+    QStringList shown;
+    dialog.SetRefusalReporter([&](const QString& message) { shown << message; });
+    QCOMPARE(dialog.WidthField()->text(), QStringLiteral("12"));
+    QCOMPARE(dialog.RowsSide()->currentIndex(), 2);
+    dialog.WidthField()->setText(QStringLiteral("61"));
+    dialog.accept();
+    QCOMPARE(shown, QStringList{QStringLiteral("Please enter an integer between 3 and 60.")});
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    dialog.WidthField()->setText(QStringLiteral("20"));
+    dialog.HeightField()->setText(QStringLiteral("3"));
+    dialog.ColumnsSide()->setCurrentIndex(1);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.Data().width, 20);
+    QCOMPARE(dialog.Data().height, 3);
+    QVERIFY(dialog.Data().columns == ResizeSide::START);
+    QVERIFY(dialog.Data().rows == ResizeSide::BOTH);
+}
+
+void DialogsTest::shortcutsListEveryKeyInTheCurrentLanguage() {
+    for (bool chinese : {false, true}) {
+        AppLanguage().m_bChinese = chinese;
+        ShortcutsDialog dialog(nullptr);
+        QTreeWidget* list = dialog.List();
+        QMap<QString, QString> shown;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            shown[list->topLevelItem(i)->text(0)] = list->topLevelItem(i)->text(1);
+        for (const ShortcutEntry& entry : ShortcutList()) {
+            if (entry.command == ID_METHOD1) continue;
+            QVERIFY2(shown.contains(entry.keys), qPrintable(entry.keys));
+            const QString command = shown[entry.keys];
+            QVERIFY2(!command.isEmpty() && !command.contains('&') && !command.contains('\t'),
+                     qPrintable(entry.keys));
+        }
+        // The first entry of a key wins: F6 is taken by nothing, so it is not listed.
+        QVERIFY(!shown.contains(QStringLiteral("F6")));
+        QCOMPARE(shown.value(QStringLiteral("F8")),
+                 QString::fromUtf8(chinese ? "求解算法4" : "Method4"));
+        QCOMPARE(shown.value(QStringLiteral("Ctrl+Z")),
+                 QString::fromUtf8(chinese ? "撤消" : "Undo"));
+    }
+    AppLanguage().m_bChinese = false;
 }
 
 // The Solutions dialog shows every row in the current language with the preset row

@@ -52,6 +52,7 @@ void MenusTest::captions_data() {
                                 "Open from &text (xsb) file...",
                                 "Previo&us level\tCtrl+PgUp",
                                 "Next &level\tCtrl+PgDown",
+                                "Next u&nsolved level\tCtrl+Shift+PgDown",
                                 "-",
                                 "&Save\tCtrl+S",
                                 "S&ave as...",
@@ -67,6 +68,7 @@ void MenusTest::captions_data() {
                                 "打开文本格式文件...",
                                 "上一关(&U)\tCtrl+PgUp",
                                 "下一关(&L)\tCtrl+PgDown",
+                                "下一个未解决的关卡(&N)\tCtrl+Shift+PgDown",
                                 "-",
                                 "保存(&S)\tCtrl+S",
                                 "另存为(&A)...",
@@ -91,10 +93,13 @@ void MenusTest::captions_data() {
                                 "-",
                                 "&Try play",
                                 "Pla&y mode\tCtrl+P",
+                                "Re&verse play\tCtrl+R",
+                                "&Hint\tCtrl+H",
                                 "Save &position to the library",
                                 "-",
                                 "&Edit mode",
-                                "&Set size"};
+                                "&Set size",
+                                "Resi&ze..."};
     const QStringList editZh = {"撤消(&U)\tCtrl+Z, BackSpace",
                                 "重做(&R)\tCtrl+Y, \\",
                                 "-",
@@ -110,10 +115,13 @@ void MenusTest::captions_data() {
                                 "-",
                                 "试玩",
                                 "游戏模式(&Y)\tCtrl+P",
+                                "倒推模式(&V)\tCtrl+R",
+                                "提示(&H)\tCtrl+H",
                                 "保存局面到解法库",
                                 "-",
                                 "编辑模式(&E)",
-                                "设大小(&S)"};
+                                "设大小(&S)",
+                                "调整大小(&Z)..."};
     const QStringList solveEn = {"Method4\tF8",
                                  "-",
                                  "Method4-BestPush\tF9",
@@ -121,6 +129,7 @@ void MenusTest::captions_data() {
                                  "Method4-BestMove (with best push)\tF10",
                                  "-",
                                  "&Strong solve\tShift+F8",
+                                 "Solve from &here\tCtrl+F8",
                                  "-",
                                  "Method&4 options..."};
     const QStringList solveZh = {"求解算法4\tF8",
@@ -130,6 +139,7 @@ void MenusTest::captions_data() {
                                  "求解算法4-最优移动(其次保证最优推动)\tF10",
                                  "-",
                                  "强力求解\tShift+F8",
+                                 "从当前局面求解(&H)\tCtrl+F8",
                                  "-",
                                  "算法&4设定..."};
     const QStringList answerEn = {"&Load answer...",
@@ -145,6 +155,7 @@ void MenusTest::captions_data() {
         "载入LrUd格式解法(&T)...", "转为LrUD格式(&C)...", "-",         "优化解法(&O)...\tF4"};
     const QStringList viewEn = {"&Toolbar",
                                 "&Status bar",
+                                "S&kin",
                                 "-",
                                 "Zoom in\t+",
                                 "Zoom out\t-",
@@ -162,6 +173,7 @@ void MenusTest::captions_data() {
                                 "Play s&lower\t["};
     const QStringList viewZh = {"工具栏(&T)",
                                 "状态栏(&S)",
+                                "皮肤(&K)",
                                 "-",
                                 "放大\t+",
                                 "缩小\t-",
@@ -182,13 +194,15 @@ void MenusTest::captions_data() {
     QTest::newRow("en Solve") << false << "&Solve" << solveEn;
     QTest::newRow("en Answer") << false << "&Answer" << answerEn;
     QTest::newRow("en View") << false << "&View" << viewEn;
-    QTest::newRow("en Help") << false << "&Help" << QStringList{"&About..."};
+    QTest::newRow("en Help") << false << "&Help"
+                             << QStringList{"&Keyboard shortcuts...\tF1", "-", "&About..."};
     QTest::newRow("zh File") << true << "文件(&F)" << fileZh;
     QTest::newRow("zh Edit") << true << "编辑(&E)" << editZh;
     QTest::newRow("zh Solve") << true << "求解(&S)" << solveZh;
     QTest::newRow("zh Answer") << true << "解法(&A)" << answerZh;
     QTest::newRow("zh View") << true << "查看(&V)" << viewZh;
-    QTest::newRow("zh Help") << true << "帮助(&H)" << QStringList{"关于 Haulmark(&A)..."};
+    QTest::newRow("zh Help") << true << "帮助(&H)"
+                             << QStringList{"键盘快捷键(&K)...\tF1", "-", "关于 Haulmark(&A)..."};
 }
 
 void MenusTest::captions() {

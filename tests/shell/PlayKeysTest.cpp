@@ -127,6 +127,12 @@ void PlayKeysTest::levelListAndLevelKeys() {
     QCOMPARE(list->currentItem(), list->topLevelItem(0));
     SendKey(view, Qt::Key_PageDown, Qt::ControlModifier);
     QCOMPARE(shell.doc->collection.current, 1);
+
+    // A new level belongs to no collection: the list goes with it.
+    window.RunCommand(ID_FILE_NEW);
+    QVERIFY(!dock->isVisible());
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QVERIFY(!window.IsCommandEnabled(ID_NEXT_LEVEL));
 }
 
 void PlayKeysTest::droppedFilesClipboardKeysAndTitle() {

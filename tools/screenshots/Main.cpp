@@ -1,7 +1,8 @@
 // haulmark-screenshots LEVEL ANSWER OUTDIR: renders the README's pictures of the desktop
 // application (best under QT_QPA_PLATFORM=offscreen): the level in the editor, and the
-// level in playback partway through the answer. Writes OUTDIR/editor.png and
-// OUTDIR/playback.png; exit status 1 with a message when an input cannot be used.
+// level in playback partway through the answer, in the Classic and the Modern skin.
+// Writes OUTDIR/editor.png, OUTDIR/playback.png and OUTDIR/modern.png; exit status 1
+// with a message when an input cannot be used.
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "framework/Language.h"
 #include "shell/BoardView.h"
 #include "shell/MainWindow.h"
+#include "shell/MenuLayout.h"
 #include "shell/QtServices.h"
 
 namespace {
@@ -80,6 +82,9 @@ int main(int argc, char** argv) {
     doc.ShowMoves(doc.Moves().MovesAt(doc.answer.GetSize() / 2) + 1);
     window.Refresh();
     saved = Save(window, out.filePath(QStringLiteral("playback.png"))) && saved;
+    // The same moment in the Modern skin.
+    window.RunCommand(hm::ID_SKIN_MODERN);
+    saved = Save(window, out.filePath(QStringLiteral("modern.png"))) && saved;
     QFile::remove(out.filePath(QStringLiteral(".screenshots.ini")));
     services.SetRedrawHandler({});
     hm::SetFramework(nullptr);

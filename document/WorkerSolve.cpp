@@ -1,0 +1,61 @@
+#include "document/WorkerSolve.h"
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
+
+#include "framework/Progress.h"
+#include "solver4/ResultCodes.h"
+
+namespace hm {
+
+int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solution,
+                  const std::atomic<bool>& stopRequest) {
+    std::mutex mutex;
+    std::deque<std::string> lines;
+    auto drain = [&] {
+        std::deque<std::string> taken;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            taken.swap(lines);
+        }
+        for (const std::string& line : taken) ProgressAddLine(line);
+    };
+    solver.SetProgress([&](const std::string& line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        lines.push_back(line);
+    });
+    std::atomic<bool> cancel{false};
+    solver.SetCancelFlag(&cancel);
+    std::atomic<bool> done{false};
+    int code = RESULT_INTERRUPTED;
+    const int width = BoardWidth, height = BoardHeight;
+    std::thread worker;
+    try {
+        worker = std::thread([&] {
+            code = solver.Solve(start, width, height, solution);
+            done.store(true);
+        });
+    } catch (const std::system_error&) {
+        return RESULT_INTERRUPTED;
+    }
+    while (!done.load()) {
+        drain();
+        const StrongWork work = solver.Work();
+        if (work.bytesAllowed > 0)
+            ProgressReportWork(work.states, work.bytesInUse, work.bytesAllowed);
+        ProgressPump();
+        if (ProgressCancelRequested() || stopRequest.load()) cancel.store(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    worker.join();
+    drain();
+    solver.SetProgress({});
+    solver.SetCancelFlag(nullptr);
+    return code;
+}
+
+}  // namespace hm
