@@ -187,7 +187,8 @@ void CTolvaneDoc::OnSolveFromHere() {
         {
             AidProgress progress(Pick("Now solving...", "正在求解..."));
             SolveLimits limits(Settings().maxSolveMemoryMb, Settings().maxSolveTime);
-            code = SolveOnWorker(solver, start, solution, stopRequest_);
+            code = SolveOnWorker(solver, start, solution, stopRequest_, {},
+                                 int64_t{Settings().maxSolveTime} * 1000);
             limits.End();
             timedOut = limits.TimedOut();
         }

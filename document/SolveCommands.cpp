@@ -2,10 +2,6 @@
 // put its LURD text on the clipboard and report the outcome.
 
 #include <algorithm>
-#include <chrono>
-#include <deque>
-#include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "document/AnswerCheck.h"
@@ -15,6 +11,7 @@
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
 #include "document/SolveLimits.h"
+#include "document/WorkerSolve.h"
 #include "framework/Language.h"
 #include "framework/Progress.h"
 #include "framework/Services.h"
@@ -149,31 +146,6 @@ void CTolvaneDoc::OnSolve(int commandId) {
     InstallAnswer(std::move(solution));
 }
 
-namespace {
-
-// Progress lines from the solver's thread, handed to the progress window on this one.
-class LineQueue {
-public:
-    void Push(const std::string& line) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        lines_.push_back(line);
-    }
-    void Drain() {
-        std::deque<std::string> lines;
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            lines.swap(lines_);
-        }
-        for (const std::string& line : lines) ProgressAddLine(line);
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<std::string> lines_;
-};
-
-}  // namespace
-
 void CTolvaneDoc::OnSolveStrong() {
     // The Method4 options' limits hold for this solve too: the memory its searches may
     // count, and the time after which the window's cancel check stops it.
@@ -189,56 +161,19 @@ void CTolvaneDoc::OnSolveStrong() {
     if (Settings().maxSolveMemoryMb > 0)
         solver.settings.memoryBytes = int64_t{Settings().maxSolveMemoryMb} << 20;
     if (PeopleDestinationUsable()) solver.settings.endMan = peopleDestY * BoardWidth + peopleDestX;
-    LineQueue lines;
-    solver.SetProgress([&lines](const std::string& line) { lines.Push(line); });
-    std::atomic<bool> cancel{false};
-    solver.SetCancelFlag(&cancel);
     stopRequest_.store(false);
     solveRunning_ = true;
-
-    // The search runs on its own thread; this one keeps the window alive and passes a
-    // Cancel (or a close of the main window) on as the solver's stop request.
     BoardArray solution;
-    std::atomic<bool> done{false};
-    int code = RESULT_INTERRUPTED;
-    const int width = BoardWidth, height = BoardHeight;
-    std::thread worker;
-    try {
-        auto run = [&] {
-            code = solver.Solve(start, width, height, solution);
-            done.store(true);
-        };
-        worker = threadStarter_ ? threadStarter_(run) : std::thread(run);
-    } catch (const std::system_error&) {
-        // No thread to spare (a process or memory limit): the solve runs on this thread,
-        // its own time limit standing in for the window's cancel check.
-        ProgressAddLine(Pick("The solver's thread could not start: solving without it.",
-                             "求解线程无法启动：在本线程求解。"));
-        if (Settings().maxSolveTime > 0)
-            solver.settings.timeLimitMs = int64_t{Settings().maxSolveTime} * 1000;
-        solver.SetProgress([](const std::string& line) {
-            ProgressAddLine(line);
-            ProgressPump();
-        });
-        code = solver.Solve(start, width, height, solution);
-        done.store(true);
-    }
-    while (!done.load()) {
-        lines.Drain();
-        const StrongWork work = solver.Work();
-        if (work.bytesAllowed > 0)
-            ProgressReportWork(work.states, work.bytesInUse, work.bytesAllowed);
-        ProgressPump();
-        if (ProgressCancelRequested() || stopRequest_.load()) cancel.store(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    }
-    if (worker.joinable()) worker.join();
-    lines.Drain();
+    const int code = SolveOnWorker(solver, start, solution, stopRequest_, threadStarter_,
+                                   int64_t{Settings().maxSolveTime} * 1000);
     solveRunning_ = false;
     limits.End();
     progress.Close();
     if (stopRequest_.exchange(false)) return;  // the window is closing: no message
-    if (code == RESULT_INTERRUPTED && limits.TimedOut()) {
+    // The window's cancel check stops a run at the time limit; a run left on this thread
+    // stops there by its own limit.
+    if ((code == RESULT_INTERRUPTED && limits.TimedOut()) ||
+        (code == RESULT_LIMIT_REACHED && Settings().maxSolveTime > 0)) {
         Framework().MessageBox(TimeLimitMessage(Settings().maxSolveTime));
         return;
     }

@@ -7,13 +7,15 @@
 #include <system_error>
 #include <thread>
 
+#include "framework/Language.h"
 #include "framework/Progress.h"
 #include "solver4/ResultCodes.h"
 
 namespace hm {
 
 int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solution,
-                  const std::atomic<bool>& stopRequest) {
+                  const std::atomic<bool>& stopRequest, const StrongSolver::ThreadStarter& starter,
+                  int64_t fallbackTimeLimitMs) {
     std::mutex mutex;
     std::deque<std::string> lines;
     auto drain = [&] {
@@ -35,12 +37,23 @@ int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solutio
     const int width = BoardWidth, height = BoardHeight;
     std::thread worker;
     try {
-        worker = std::thread([&] {
+        auto run = [&] {
             code = solver.Solve(start, width, height, solution);
             done.store(true);
-        });
+        };
+        worker = starter ? starter(run) : std::thread(run);
     } catch (const std::system_error&) {
-        return RESULT_INTERRUPTED;
+        ProgressAddLine(Pick("The solver's thread could not start: solving without it.",
+                             "求解线程无法启动：在本线程求解。"));
+        if (fallbackTimeLimitMs > 0 &&
+            (solver.settings.timeLimitMs == 0 || solver.settings.timeLimitMs > fallbackTimeLimitMs))
+            solver.settings.timeLimitMs = fallbackTimeLimitMs;
+        solver.SetProgress([](const std::string& line) {
+            ProgressAddLine(line);
+            ProgressPump();
+        });
+        code = solver.Solve(start, width, height, solution);
+        done.store(true);
     }
     while (!done.load()) {
         drain();
@@ -51,7 +64,7 @@ int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solutio
         if (ProgressCancelRequested() || stopRequest.load()) cancel.store(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
-    worker.join();
+    if (worker.joinable()) worker.join();
     drain();
     solver.SetProgress({});
     solver.SetCancelFlag(nullptr);

@@ -1,9 +1,11 @@
 #pragma once
-// A strong solve on a worker thread for the play aids (hint, solve from the position
-// reached): this thread passes the solver's lines to the open progress window, pumps it,
-// and turns its Cancel, or a stop request of the document, into the solver's stop flag.
+// A strong solve on a worker thread (Shift+F8 and the play aids: hint, solve from the
+// position reached): this thread passes the solver's lines to the open progress window,
+// pumps it, shows the solver's work, and turns its Cancel, or a stop request of the
+// document, into the solver's stop flag.
 
 #include <atomic>
+#include <cstdint>
 
 #include "board/Board.h"
 #include "board/BoardArray.h"
@@ -12,8 +14,12 @@
 namespace hm {
 
 // Solves `start` (editing form, the current level size) with `solver`; the codes are
-// StrongSolver::Solve's, RESULT_INTERRUPTED also when the thread could not start.
+// StrongSolver::Solve's. `starter` starts the worker (empty: std::thread). When no thread
+// can be started (a process or memory limit), the solve runs on this thread instead, a
+// progress line says so, and `fallbackTimeLimitMs` (0 = none) stands in for the window's
+// cancel check, which cannot be read meanwhile.
 int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solution,
-                  const std::atomic<bool>& stopRequest);
+                  const std::atomic<bool>& stopRequest,
+                  const StrongSolver::ThreadStarter& starter = {}, int64_t fallbackTimeLimitMs = 0);
 
 }  // namespace hm
