@@ -8,6 +8,7 @@
 // applies.
 
 #include <cstdint>
+#include <vector>
 
 #include "board/BoardArray.h"
 
@@ -50,6 +51,9 @@ struct OptimizeRequest {
     int maxNodes = 0;       // state limit per window, 0 = unlimited (thorough: a budget per window)
     bool thorough = false;  // repeated passes (OptimizeThoroughly) instead of the single pass
     double seconds = 30;    // the thorough mode's time budget for the whole answer
+    double timeLimit = 0;   // the single pass's and the vicinity search's, 0 for none
+    // When set, the vicinity search alone with this spread (see VicinitySpread).
+    std::vector<int> vicinity = {};
 };
 
 // Fills `working` with the optimized copy of `source`: one pass of windows, or with

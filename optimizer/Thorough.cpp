@@ -20,42 +20,6 @@ namespace {
 // retries the windows that ran out of states with a ten times larger limit.
 constexpr int ROUND_STATES[] = {200000, 2000000};
 
-// Stands in for the run's progress window while the passes run: lines and pumps go
-// through to it, and the searches' cancel checks also stop them when the time budget is
-// spent. A cancel request of the user is remembered, so that it ends every later pass.
-class DeadlineProgress : public ProgressSink {
-public:
-    explicit DeadlineProgress(double seconds)
-        : outer_(CurrentProgress()),
-          start_(Framework().GetTickCount()),
-          budget_(seconds <= 0     ? 0
-                  : seconds >= 4e6 ? 4000000000u
-                                   : static_cast<uint32_t>(seconds * 1000)) {
-        SetCurrentProgress(this);
-    }
-    ~DeadlineProgress() override { SetCurrentProgress(outer_); }
-    DeadlineProgress(const DeadlineProgress&) = delete;
-    DeadlineProgress& operator=(const DeadlineProgress&) = delete;
-
-    void AddLine(const std::string& line) override {
-        if (outer_ != nullptr) outer_->AddLine(line);
-    }
-    void PumpMessages() override {
-        if (outer_ != nullptr) outer_->PumpMessages();
-    }
-    bool ReadAndClearCancel() override {
-        if (outer_ != nullptr && outer_->ReadAndClearCancel()) cancelled_ = true;
-        // The tick counter wraps: the elapsed time is the unsigned difference.
-        return cancelled_ || Framework().GetTickCount() - start_ >= budget_;
-    }
-
-private:
-    ProgressSink* outer_;
-    uint32_t start_;
-    uint32_t budget_;
-    bool cancelled_ = false;
-};
-
 // Distinct boxes the answer pushes from state `begin` on: a window of that many boxes
 // spans the rest of the answer.
 int BoxesPushed(const BoardArray& answer, int begin) {
