@@ -369,6 +369,13 @@ VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread
     const Square man = begin == 0 ? Square{request.manX, request.manY}
                                   : ManAfterPush(working.GetAt(begin - 1), working.GetAt(begin));
     const bool movesFirst = request.mode == OPTIMIZE_MOVE_PUSH;
+    // Every pass begins with a cancel check, so that a stop between passes on a small
+    // level, where a pass may not reach the periodic check, ends the run.
+    ProgressPump();
+    if (ProgressCancelRequested()) {
+        pass.code = RESULT_INTERRUPTED;
+        return pass;
+    }
     try {
         VicinitySquares squares(working.GetAt(begin), man.x, man.y);
         const SquareId start = squares.Id(man.x, man.y);
