@@ -24,7 +24,22 @@ struct SearchNode {
     uint64_t cost;
     uint32_t parent;
     uint32_t layout;
+    uint32_t sibling;  // the layout's next node
     SquareId man;
+};
+
+// A push out of a layout: the layout it leads to, the box's square (the man's after the
+// push) and the square the man pushes from.
+struct LayoutEdge {
+    uint32_t layout;
+    SquareId box;
+    SquareId behind;
+};
+
+struct LayoutEdges {
+    uint32_t first = 0;
+    uint32_t count = 0;
+    bool known = false;
 };
 
 struct OpenEntry {
@@ -51,6 +66,7 @@ public:
           chosen_(static_cast<size_t>(boxes)),
           origin_(static_cast<size_t>(boxes)),
           stamp_(static_cast<size_t>(squares.Count()), 0),
+          wanted_(static_cast<size_t>(squares.Count()), 0),
           distance_(static_cast<size_t>(squares.Count()), 0),
           queue_(static_cast<size_t>(squares.Count())) {}
 
@@ -71,10 +87,11 @@ private:
     void Mark(const SquareId* boxes, uint8_t value);
     void AddAround(const VicinitySpread& spread);
     void Choose(int moved, int count, int from);
+    bool Clustered(int count) const;
+    bool Near(SquareId a, SquareId b) const;
     void Place(int depth, int count, uint64_t hash);
     void Relax(uint32_t layout, SquareId man, uint64_t cost, uint32_t parent);
-    uint32_t& NodeSlot(uint32_t layout, SquareId man);
-    void GrowNodeSlots();
+    void FindEdges(uint32_t layout);
 
     const VicinitySquares& squares_;
     const int boxes_;
@@ -85,16 +102,19 @@ private:
     std::vector<int> chosen_;       // indexes in current_ of the boxes being moved
     std::vector<SquareId> origin_;  // and the squares they stood on
     int spreadNow_ = 0;             // near squares each may take
+    int clusterReach_ = 0;          // the single box spread: boxes that near are linked
     uint64_t hash_ = 0;
     uint32_t work_ = 0;
     bool cancelled_ = false;
 
     // Dijkstra's search.
     CountedVector<SearchNode> nodes_;
-    CountedVector<uint32_t> nodeSlots_;  // node + 1, or 0 for none
-    uint64_t nodeMask_ = 0;
+    CountedVector<uint32_t> firstNode_;  // by layout: its first node, or NO_NODE
+    CountedVector<LayoutEdges> edgeRange_;
+    CountedVector<LayoutEdge> edges_;
     CountedVector<OpenEntry> open_;
-    std::vector<uint32_t> stamp_;
+    std::vector<uint32_t> stamp_;   // the flood that reached a square
+    std::vector<uint32_t> wanted_;  // the flood that needs a square's distance
     std::vector<int32_t> distance_;
     std::vector<SquareId> queue_;
     uint32_t flood_ = 0;
@@ -158,15 +178,52 @@ bool VicinityGraph::Build(const BoardArray& answer, int begin, const VicinitySpr
 
 void VicinityGraph::AddAround(const VicinitySpread& spread) {
     const int most = std::min(static_cast<int>(spread.squares.size()), boxes_);
+    clusterReach_ = spread.squares.empty() ? 0 : spread.squares.front();
     for (int count = 1; count <= most && !cancelled_; ++count) {
         spreadNow_ = spread.squares[static_cast<size_t>(count - 1)];
         if (spreadNow_ > 0) Choose(0, count, 0);
     }
 }
 
+// Whether box square `b` is among the single box spread's nearest squares of `a`, or
+// the other way round.
+bool VicinityGraph::Near(SquareId a, SquareId b) const {
+    for (SquareId from : {a, b}) {
+        const SquareId to = from == a ? b : a;
+        const SquareId* near = squares_.Nearest(from);
+        const int reach = std::min(clusterReach_, squares_.NearestCount(from));
+        for (int i = 0; i < reach; ++i)
+            if (near[i] == to) return true;
+    }
+    return false;
+}
+
+// Boxes moved together must hang together: every chosen box is linked to the first by a
+// chain of boxes each near the next. Boxes far apart gain little from moving at once,
+// and on levels with many boxes their sets would swamp the graph.
+bool VicinityGraph::Clustered(int count) const {
+    if (count == 1) return true;
+    auto square = [this](int i) {
+        return current_[static_cast<size_t>(chosen_[static_cast<size_t>(i)])];
+    };
+    uint32_t linked = 1;  // bit i: chosen box i is linked to the first
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (int i = 0; i < count; ++i)
+            if ((linked >> i & 1) != 0)
+                for (int j = 0; j < count; ++j)
+                    if ((linked >> j & 1) == 0 && Near(square(i), square(j))) {
+                        linked |= 1u << j;
+                        grew = true;
+                    }
+    }
+    return linked == (1u << count) - 1;
+}
+
 // Every set of `count` boxes of the current position, in index order.
 void VicinityGraph::Choose(int moved, int count, int from) {
     if (moved == count) {
+        if (!Clustered(count)) return;
         // The chosen boxes leave their squares, then each takes a near square.
         uint64_t hash = hash_;
         for (int i = 0; i < count; ++i) {
@@ -212,47 +269,55 @@ void VicinityGraph::Place(int depth, int count, uint64_t hash) {
     }
 }
 
-uint32_t& VicinityGraph::NodeSlot(uint32_t layout, SquareId man) {
-    const uint64_t key = static_cast<uint64_t>(layout) * MAX_SQUARES + static_cast<uint64_t>(man);
-    uint64_t slot = (key * 0x9E3779B97F4A7C15ull) >> 20 & nodeMask_;
-    for (;; slot = (slot + 1) & nodeMask_) {
-        uint32_t& entry = nodeSlots_[slot];
-        if (entry == 0) return entry;
-        const SearchNode& node = nodes_[entry - 1];
-        if (node.layout == layout && node.man == man) return entry;
-    }
-}
-
-void VicinityGraph::GrowNodeSlots() {
-    CountedVector<uint32_t> old;
-    old.swap(nodeSlots_);
-    nodeSlots_.assign(old.empty() ? 4096 : old.size() * 2, 0);
-    nodeMask_ = nodeSlots_.size() - 1;
-    for (uint32_t entry : old)
-        if (entry != 0) {
-            const SearchNode& node = nodes_[entry - 1];
-            NodeSlot(node.layout, node.man) = entry;
+// The pushes out of a layout into layouts of the graph, worked out once per layout: they
+// do not depend on where the man stands, only whether he can walk behind the box.
+void VicinityGraph::FindEdges(uint32_t layout) {
+    LayoutEdges& edges = edgeRange_[layout];
+    edges.first = static_cast<uint32_t>(edges_.size());
+    uint64_t hash = 0;
+    for (SquareId box : current_) hash ^= squares_.Key(box);
+    for (int i = 0; i < boxes_; ++i) {
+        const SquareId from = current_[static_cast<size_t>(i)];
+        for (int d = 0; d < 4; ++d) {
+            const SquareId to = squares_.Neighbour(from, d);
+            const SquareId behind = squares_.Neighbour(from, d ^ 2);
+            if (to == NO_SQUARE || behind == NO_SQUARE || occupied_[static_cast<size_t>(to)] != 0 ||
+                occupied_[static_cast<size_t>(behind)] != 0 || squares_.IsDead(to))
+                continue;
+            occupied_[static_cast<size_t>(from)] = 0;
+            occupied_[static_cast<size_t>(to)] = 1;
+            const int64_t next =
+                store_.Find(hash ^ squares_.Key(from) ^ squares_.Key(to), occupied_.data());
+            occupied_[static_cast<size_t>(to)] = 0;
+            occupied_[static_cast<size_t>(from)] = 1;
+            if (next >= 0) edges_.push_back({static_cast<uint32_t>(next), from, behind});
         }
+    }
+    edges.count = static_cast<uint32_t>(edges_.size()) - edges.first;
+    edges.known = true;
 }
 
 void VicinityGraph::Relax(uint32_t layout, SquareId man, uint64_t cost, uint32_t parent) {
-    if ((nodes_.size() + 1) * 2 > nodeSlots_.size()) GrowNodeSlots();
-    uint32_t& entry = NodeSlot(layout, man);
-    if (entry == 0) {
-        nodes_.push_back({cost, parent, layout, man});
-        entry = static_cast<uint32_t>(nodes_.size());
+    // The layout's nodes, one per man square reached, are chained from firstNode_.
+    uint32_t at = firstNode_[layout];
+    while (at != NO_NODE && nodes_[at].man != man) at = nodes_[at].sibling;
+    if (at == NO_NODE) {
+        at = static_cast<uint32_t>(nodes_.size());
+        nodes_.push_back({cost, parent, layout, firstNode_[layout], man});
+        firstNode_[layout] = at;
     } else {
-        SearchNode& node = nodes_[entry - 1];
+        SearchNode& node = nodes_[at];
         if (node.cost <= cost) return;
         node.cost = cost;
         node.parent = parent;
     }
-    open_.push_back({cost, entry - 1});
+    open_.push_back({cost, at});
     std::push_heap(open_.begin(), open_.end(), std::greater<OpenEntry>());
 }
 
 int VicinityGraph::Search(SquareId man, std::vector<SearchNode>& path) {
-    GrowNodeSlots();
+    firstNode_.assign(store_.Size(), NO_NODE);
+    edgeRange_.assign(store_.Size(), LayoutEdges{});
     Relax(0, man, 0, NO_NODE);
     // A push is one push and one move, whichever count comes first.
     const uint64_t push = (uint64_t{1} << 32) + 1;
@@ -277,14 +342,25 @@ int VicinityGraph::Search(SquareId man, std::vector<SearchNode>& path) {
             return RESULT_OK;
         }
         Mark(current_.data(), 1);
+        if (!edgeRange_[node.layout].known) FindEdges(node.layout);
+        const LayoutEdges range = edgeRange_[node.layout];
 
-        // The man's walking distances.
+        // The man's walking distances, as far as the squares behind the boxes he may push.
         ++flood_;
+        int wanted = 0;
+        for (uint32_t e = range.first; e < range.first + range.count; ++e) {
+            const size_t behind = static_cast<size_t>(edges_[e].behind);
+            if (wanted_[behind] != flood_) {
+                wanted_[behind] = flood_;
+                ++wanted;
+            }
+        }
         size_t head = 0, tail = 0;
         queue_[tail++] = node.man;
         stamp_[static_cast<size_t>(node.man)] = flood_;
         distance_[static_cast<size_t>(node.man)] = 0;
-        while (head < tail) {
+        if (wanted_[static_cast<size_t>(node.man)] == flood_) --wanted;
+        while (head < tail && wanted > 0) {
             const SquareId at = queue_[head++];
             for (int d = 0; d < 4; ++d) {
                 const SquareId next = squares_.Neighbour(at, d);
@@ -294,34 +370,20 @@ int VicinityGraph::Search(SquareId man, std::vector<SearchNode>& path) {
                 stamp_[static_cast<size_t>(next)] = flood_;
                 distance_[static_cast<size_t>(next)] = distance_[static_cast<size_t>(at)] + 1;
                 queue_[tail++] = next;
-            }
-        }
-
-        // Every push into a layout of the graph.
-        uint64_t hash = 0;
-        for (SquareId box : current_) hash ^= squares_.Key(box);
-        for (int i = 0; i < boxes_; ++i) {
-            const SquareId from = current_[static_cast<size_t>(i)];
-            for (int d = 0; d < 4; ++d) {
-                const SquareId to = squares_.Neighbour(from, d);
-                const SquareId behind = squares_.Neighbour(from, d ^ 2);
-                if (to == NO_SQUARE || behind == NO_SQUARE ||
-                    occupied_[static_cast<size_t>(to)] != 0 || squares_.IsDead(to) ||
-                    stamp_[static_cast<size_t>(behind)] != flood_)
-                    continue;
-                occupied_[static_cast<size_t>(from)] = 0;
-                occupied_[static_cast<size_t>(to)] = 1;
-                const int64_t next =
-                    store_.Find(hash ^ squares_.Key(from) ^ squares_.Key(to), occupied_.data());
-                occupied_[static_cast<size_t>(to)] = 0;
-                occupied_[static_cast<size_t>(from)] = 1;
-                if (next < 0) continue;
-                const uint64_t walk = static_cast<uint64_t>(distance_[static_cast<size_t>(behind)]);
-                const uint64_t step = movesFirst_ ? push + (walk << 32) : push + walk;
-                Relax(static_cast<uint32_t>(next), from, node.cost + step, top.node);
+                if (wanted_[static_cast<size_t>(next)] == flood_) --wanted;
             }
         }
         Mark(current_.data(), 0);
+
+        // Every push he can reach into a layout of the graph.
+        for (uint32_t e = range.first; e < range.first + range.count; ++e) {
+            const LayoutEdge edge = edges_[e];
+            const size_t behind = static_cast<size_t>(edge.behind);
+            if (stamp_[behind] != flood_) continue;
+            const uint64_t walk = static_cast<uint64_t>(distance_[behind]);
+            const uint64_t step = movesFirst_ ? push + (walk << 32) : push + walk;
+            Relax(edge.layout, edge.box, node.cost + step, top.node);
+        }
     }
     return RESULT_NO_SOLUTION;
 }

@@ -255,7 +255,7 @@ TEST_F(VicinityTest, MemoryBudgetGivesOutOfMemoryAndKeepsTheAnswer) {
     const LurdText before = Checked(start, answer);
     const int64_t used = MemoryBudget::Instance().Used();
     int outOfMemory = 0;
-    for (int64_t limit : {1, 4096, 16384, 65536, 262144, 1048576}) {
+    for (int64_t limit : {1, 1024, 4096, 8192, 16384, 65536, 262144, 1048576}) {
         MemoryBudget::Instance().SetLimit(used + limit);
         OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_MOVE_PUSH, 4, false, 0};
         BoardArray working;
