@@ -119,10 +119,12 @@ void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source
     int pass = 0;
 
     // The vicinity search leaves the answer's route where a detour near it is shorter,
-    // and its narrow spreads take little time: it goes first, with a share of the
-    // budget. The window passes then rearrange the pushes of a few boxes at a time over
-    // any distance, with a share of what is left; the vicinity search goes on with the
-    // rest, from where it stopped, or from the narrowest spread when the windows gained.
+    // and its narrow spreads take little time: it goes first, with four fifths of the
+    // budget (on small levels it finishes its widest spread well before). The window
+    // passes then rearrange the pushes of a few boxes at a time over any distance, with
+    // half of what is left; the vicinity search goes on with the rest, from where it
+    // stopped, or from the narrowest spread when the windows gained. (On xsokoban-odd at
+    // 10 s, three fifths for the vicinity search gave 20 moves more in all.)
     OptimizeRequest vicinity = request;
     vicinity.vicinity.clear();
     vicinity.beginStep = begin;
@@ -136,7 +138,7 @@ void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source
         const bool windows = round == 1;
         if (!windows && scheduleDone) continue;
         const double share = budget <= 0  ? 0
-                             : round == 0 ? left * 0.6
+                             : round == 0 ? left * 0.8
                              : round == 1 ? left * 0.5
                                           : left;
         DeadlineProgress part(share > 0 ? std::max(share, 0.001) : 0);
