@@ -17,6 +17,9 @@ namespace {
 // Work units (layouts added, positions expanded) between two cancel checks.
 constexpr uint32_t POLL_INTERVAL = 1u << 14;
 
+// The most boxes moved together; a longer spread's further counts are not used.
+constexpr int MOST_MOVED = 8;
+
 // A position of the search: a stored box layout and the man's square, the best cost
 // found to it (the measure's first count in the high half, the second in the low half)
 // and the position it was reached from.
@@ -177,7 +180,7 @@ bool VicinityGraph::Build(const BoardArray& answer, int begin, const VicinitySpr
 }
 
 void VicinityGraph::AddAround(const VicinitySpread& spread) {
-    const int most = std::min(static_cast<int>(spread.squares.size()), boxes_);
+    const int most = std::min({static_cast<int>(spread.squares.size()), boxes_, MOST_MOVED});
     clusterReach_ = spread.squares.empty() ? 0 : spread.squares.front();
     for (int count = 1; count <= most && !cancelled_; ++count) {
         spreadNow_ = spread.squares[static_cast<size_t>(count - 1)];
@@ -457,8 +460,11 @@ VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread
             return pass;
         }
         pass.positions = graph.Store().Size();
-        ProgressAddLine(Format(Pick("\nVicinity search: %u positions.", "\n邻域搜索: %u个局面。"),
-                               pass.positions));
+        ProgressAddLine(Format(Pick("\nVicinity search: %u positions around the answer, up to "
+                                    "%d boxes moved.",
+                                    "\n邻域搜索: 解答附近%u个局面, 最多移动%d个箱子。"),
+                               pass.positions,
+                               std::min(static_cast<int>(spread.squares.size()), MOST_MOVED)));
         std::vector<SearchNode> path;
         const int code = graph.Search(start, path);
         if (code != RESULT_OK) {

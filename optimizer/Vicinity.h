@@ -17,7 +17,9 @@
 namespace hm {
 
 // How far the boxes move to make the vicinity: when k boxes of a position move together,
-// each goes to one of its squares[k - 1] nearest squares (k from 1 to squares.size()).
+// each goes to one of its squares[k - 1] nearest squares (k from 1 to squares.size(), at
+// most 8). Boxes move together only when they hang together: each is among the
+// squares[0] nearest squares of another of them, or has one of them among its own.
 struct VicinitySpread {
     std::vector<int> squares;
 };
