@@ -79,6 +79,13 @@ std::pair<int, int> Measure(int mode, const LurdText& text) {
     return {text.pushes, text.moves};
 }
 
+constexpr const char* TWO_ROWS =
+    "#########\n"
+    "#@ $  . #\n"
+    "#       #\n"
+    "#  $  . #\n"
+    "#########";
+
 // The cheapest answer's measure by brute force: Dijkstra over every position (the boxes
 // and the man's square), one step of the man at a time.
 std::pair<int, int> BruteForceOptimum(const GBoard& start, int mode) {
@@ -156,13 +163,6 @@ BoardArray WindowFixpoint(const GBoard& start, const BoardArray& answer, int mod
     }
 }
 
-constexpr const char* TWO_ROWS =
-    "#########\n"
-    "#@ $  . #\n"
-    "#       #\n"
-    "#  $  . #\n"
-    "#########";
-
 // On levels small enough for the widening spreads to reach every position, the vicinity
 // search ends at the optimum of a brute-force search, in every mode, also from answers
 // that passes of one-box windows no longer improve.
@@ -222,6 +222,20 @@ TEST_F(VicinityTest, NeverLongerThanTheInput) {
                 EXPECT_LE(Measure(mode, Checked(start, working)), Measure(mode, before))
                     << spread.size() << " mode " << mode;
             }
+}
+
+// From a begin step on: the states before it stay as they were, the rest gets shorter.
+TEST_F(VicinityTest, BeginStepKeepsTheStatesBeforeIt) {
+    const GBoard start = Level(TWO_ROWS);
+    const BoardArray answer = Replay(start, "rRdrruLdlluRRRdllldRurrdLulldRRR");
+    for (int begin : {0, 2, 5}) {
+        OptimizeRequest request{begin, start.manX, start.manY, OPTIMIZE_MOVE_PUSH, 4, false, 0};
+        request.vicinity = {12, 6};
+        BoardArray working;
+        OptimizeAnswer(request, answer, working);
+        for (int i = 0; i <= begin; ++i) EXPECT_TRUE(working.GetAt(i).Equals(answer.GetAt(i)));
+        EXPECT_LT(Checked(start, working).moves, Checked(start, answer).moves) << begin;
+    }
 }
 
 // A cancel between passes returns the answer the finished passes left.
