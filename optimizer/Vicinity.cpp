@@ -125,6 +125,10 @@ private:
 
 void VicinityGraph::Poll() {
     if (++work_ % POLL_INTERVAL != 0) return;
+    // The progress window shows the positions so far and the memory they take.
+    const MemoryBudget& budget = MemoryBudget::Instance();
+    ProgressReportWork(static_cast<int64_t>(store_.Size()) + static_cast<int64_t>(nodes_.size()),
+                       budget.Used(), budget.Limit());
     ProgressPump();
     if (ProgressCancelRequested()) cancelled_ = true;
 }
