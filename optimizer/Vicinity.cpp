@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <new>
+#include <string>
 
 #include "framework/Language.h"
 #include "framework/Progress.h"
@@ -464,11 +465,12 @@ VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread
             return pass;
         }
         pass.positions = graph.Store().Size();
-        ProgressAddLine(Format(Pick("\nVicinity search: %u positions around the answer, up to "
-                                    "%d boxes moved.",
-                                    "\n邻域搜索: 解答附近%u个局面, 最多移动%d个箱子。"),
-                               pass.positions,
-                               std::min(static_cast<int>(spread.squares.size()), MOST_MOVED)));
+        std::string spreadText;
+        for (size_t i = 0; i < spread.squares.size() && i < MOST_MOVED; ++i)
+            spreadText += (i == 0 ? "" : ",") + std::to_string(spread.squares[i]);
+        ProgressAddLine(
+            Format(Pick("\nVicinity search %s: %u positions.", "\n邻域搜索 %s: %u个局面。"),
+                   spreadText.c_str(), pass.positions));
         std::vector<SearchNode> path;
         const int code = graph.Search(start, path);
         if (code != RESULT_OK) {

@@ -264,7 +264,7 @@ TEST_F(SolveCommandTest, OptimizeShortensAWastefulAnswerAndKeepsItOnlyOnYes) {
     EXPECT_TRUE(PersistedOptions().optimizerThorough);
     ASSERT_FALSE(fw.closedRuns.empty());
     const std::vector<std::string>& lines = fw.closedRuns.back();
-    EXPECT_EQ(lines.front().rfind("\nVicinity search: ", 0), 0u);
+    EXPECT_EQ(lines.front().rfind("\nVicinity search 12: ", 0), 0u);
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "\nThorough optimization, pass 1: 4 boxes, "
                         "Quicker, 200000 states."),
