@@ -38,7 +38,8 @@ const Command* Commands(int& count) {
         {"optimize",
          "optimize LEVEL ANSWER [--level N] [--mode push|push-move|move-push] [--boxes N]\n"
          "                      [--full] [--max-nodes N] [--begin K] [--out FILE]\n"
-         "                      [--thorough [--time S]]",
+         "                      [--thorough | --vicinity N1[,N2[,N3[,N4]]]] [--time S]\n"
+         "                      [--memory-mb N]",
          OptimizeMain},
         {"convert", "convert  IN OUT [--level LEVEL]", ConvertMain},
         {"bench", "bench    [--json]", BenchMain},

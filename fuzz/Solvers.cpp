@@ -2,11 +2,13 @@
 // searches, the strong solver (one thread, a small memory budget) and Method1. Every
 // answer passes the check the application gives it and is turned into LURD text and
 // replayed from the level's start: it must solve the level. A solved level's answer then
-// goes through the optimizer, whose result must replay too, and which must leave the
-// solver's settings as it found them.
+// goes through the optimizer (windows, or the vicinity search alone, which must not
+// lengthen it), whose result must replay too, and which must leave the solver's settings
+// as it found them.
 
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "FuzzInput.h"
 #include "board/Xsb.h"
@@ -144,6 +146,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         request.numBoxes = 1 + (optimize >> 2) % 4;
         request.full = (optimize & 0x80) != 0;
         request.maxNodes = limit;
+        // The vicinity search alone, one to three boxes moved together.
+        if ((optimize & 0x40) != 0)
+            request.vicinity.assign(1 + (optimize >> 2) % 3, 1 + (optimize >> 4) % 4);
         const SolverSettings before = Settings();
         BoardArray working;
         OptimizeAnswer(request, answer, working);
@@ -152,6 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         after.endManRow == before.endManRow,
                     "the optimizer left the solver settings changed");
         CheckReplays(problem, working, "optimizer");
+        if (!request.vicinity.empty()) {
+            const LurdText was = BuildLurd(answer, problem.manX, problem.manY);
+            const LurdText now = BuildLurd(working, problem.manX, problem.manY);
+            const bool movesFirst = request.mode == OPTIMIZE_MOVE_PUSH;
+            fuzz::Check(movesFirst
+                            ? std::pair(now.moves, now.pushes) <= std::pair(was.moves, was.pushes)
+                            : std::pair(now.pushes, now.moves) <= std::pair(was.pushes, was.moves),
+                        "the vicinity search lengthened an answer");
+        }
     }
     ReleaseStatePool();
     SetFramework(nullptr);

@@ -2,12 +2,14 @@
 
 #include "optimizer/WindowWalk.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 #include "framework/Language.h"
 #include "framework/Progress.h"
 #include "framework/Services.h"
+#include "optimizer/Vicinity.h"
 #include "solver4/Method4.h"
 #include "solver4/ResultCodes.h"
 #include "solver4/SolverState.h"
@@ -288,6 +290,42 @@ WindowWalk RunWindows(const OptimizeRequest& request, BoardArray& working, Windo
     return walk;
 }
 
+DeadlineProgress::DeadlineProgress(double seconds)
+    : outer_(CurrentProgress()),
+      start_(Framework().GetTickCount()),
+      budget_(seconds <= 0     ? 0
+              : seconds >= 4e6 ? 4000000000u
+                               : std::max(1u, static_cast<uint32_t>(seconds * 1000))) {
+    SetCurrentProgress(this);
+}
+
+DeadlineProgress::~DeadlineProgress() {
+    SetCurrentProgress(outer_);
+}
+
+void DeadlineProgress::AddLine(const std::string& line) {
+    if (outer_ != nullptr) outer_->AddLine(line);
+}
+
+void DeadlineProgress::PumpMessages() {
+    if (outer_ != nullptr) outer_->PumpMessages();
+}
+
+void DeadlineProgress::ReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed) {
+    if (outer_ != nullptr) outer_->ReportWork(states, bytesInUse, bytesAllowed);
+}
+
+uint32_t DeadlineProgress::ElapsedMs() const {
+    // The tick counter wraps: the elapsed time is the unsigned difference.
+    return Framework().GetTickCount() - start_;
+}
+
+bool DeadlineProgress::ReadAndClearCancel() {
+    if (outer_ != nullptr && outer_->ReadAndClearCancel()) cancelled_ = true;
+    if (budget_ != 0 && ElapsedMs() >= budget_) cancelled_ = true;
+    return cancelled_;
+}
+
 void RestoreGoals(BoardArray& working, const GBoard& goals) {
     for (int i = 0; i < working.GetSize(); ++i) {
         GBoard& board = working.GetAt(i);
@@ -317,11 +355,16 @@ void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, Bo
     // when it ends.
     SavedStateLimit limit(request.maxNodes > 0 ? request.maxNodes : 0x7F000000);
     OptimizerProgress progress;
+    DeadlineProgress deadline(request.timeLimit);
 
-    // The level's real goals, kept for the end; window after window.
+    // The level's real goals, kept for the end; window after window, or the vicinity
+    // search alone when its spread is given.
     GBoard goals;
     goals.CopyFrom(working.GetAt(0));
-    RunWindows(request, working, nullptr);
+    if (!request.vicinity.empty())
+        RunVicinity(request, working, 0);
+    else
+        RunWindows(request, working, nullptr);
 
     // Every state gets the level's real goals back.
     RestoreGoals(working, goals);

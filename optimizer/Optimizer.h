@@ -5,9 +5,10 @@
 // when it is no worse. The small level starts from the true position at the window's
 // first state and must end with the boxes as in its last state and, unless the window
 // reaches the end, the man where the answer had him, so the rest of the answer still
-// applies.
+// applies. The vicinity search (Vicinity.h) and the thorough mode build on it.
 
 #include <cstdint>
+#include <vector>
 
 #include "board/BoardArray.h"
 
@@ -50,16 +51,22 @@ struct OptimizeRequest {
     int maxNodes = 0;       // state limit per window, 0 = unlimited (thorough: a budget per window)
     bool thorough = false;  // repeated passes (OptimizeThoroughly) instead of the single pass
     double seconds = 30;    // the thorough mode's time budget for the whole answer
+    double timeLimit = 0;   // the single pass's and the vicinity search's, 0 for none
+    // When set, the vicinity search alone with this spread (see VicinitySpread).
+    std::vector<int> vicinity = {};
 };
 
-// Fills `working` with the optimized copy of `source`: one pass of windows, or with
-// `thorough` set the passes of OptimizeThoroughly. Progress lines go to a progress
-// window opened for the run; a cancel request stops after the current window and keeps
-// every improvement made before it.
+// Fills `working` with the optimized copy of `source`: one pass of windows; with
+// `vicinity` set the vicinity search alone (RunVicinity); with `thorough` set
+// OptimizeThoroughly. Progress lines go to a progress window opened for the run; a cancel
+// request, or `timeLimit` seconds passing (when above 0), stops after the current window
+// (or inside the vicinity search) and keeps every improvement made before it.
 void OptimizeAnswer(const OptimizeRequest& request, const BoardArray& source, BoardArray& working);
 
-// The thorough mode: pass after pass of windows over the answer (from the begin step),
-// each on the answer the previous one left. A pass that shortens the answer is repeated;
+// The thorough mode: the vicinity search with a widening spread on most of the time
+// budget, then pass after pass of windows over the answer (from the begin step), then the
+// vicinity search again with what is left; each on the answer the previous one left.
+// A pass of windows that shortens the answer is repeated;
 // one that does not is followed by the same window size with every box movable (Better
 // after Quicker), then by windows of one box more, until a window spans the rest of the
 // answer or most windows exceed the state limit. This runs in rounds of growing state

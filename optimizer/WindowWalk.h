@@ -4,9 +4,11 @@
 // run's progress window and state limit.
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "board/BoardArray.h"
+#include "framework/Progress.h"
 #include "optimizer/Optimizer.h"
 #include "solver4/SolverState.h"
 
@@ -69,6 +71,34 @@ public:
 
 private:
     SolverSettingsScope saved_;
+};
+
+// Stands in for the run's progress window while the optimizer runs: lines, pumps and
+// work reports go through to it, and the searches' cancel checks also stop them when the
+// time budget is spent (no budget when `seconds` is 0 or less). A cancel request of the
+// user is remembered, so that it ends every later pass.
+class DeadlineProgress : public ProgressSink {
+public:
+    explicit DeadlineProgress(double seconds);
+    ~DeadlineProgress() override;
+    DeadlineProgress(const DeadlineProgress&) = delete;
+    DeadlineProgress& operator=(const DeadlineProgress&) = delete;
+
+    void AddLine(const std::string& line) override;
+    void PumpMessages() override;
+    bool ReadAndClearCancel() override;
+    void ReportWork(int64_t states, int64_t bytesInUse, int64_t bytesAllowed) override;
+
+    // Milliseconds since the start, and of the budget (0 for none).
+    uint32_t ElapsedMs() const;
+    uint32_t BudgetMs() const { return budget_; }
+    bool Cancelled() const { return cancelled_; }
+
+private:
+    ProgressSink* outer_;
+    uint32_t start_;
+    uint32_t budget_;
+    bool cancelled_ = false;
 };
 
 }  // namespace hm

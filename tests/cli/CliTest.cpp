@@ -176,14 +176,34 @@ TEST_F(CliTest, OptimizeShortensAnAnswerAndWritesItOut) {
     EXPECT_EQ(Bytes(dir / "short.txt"), "rRRR");
     EXPECT_EQ(Cli("verify " + Path("level.xsb") + " " + Path("short.txt")).status, 0);
 
-    // The thorough mode gives the same shortest answer; its budget needs --thorough.
+    // The thorough mode gives the same shortest answer.
     CliRun thorough = Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
                           " --mode move-push --thorough --time 0.5");
     EXPECT_EQ(thorough.status, 0);
     EXPECT_NE(thorough.out.find("moves_after=4 "), std::string::npos) << thorough.out;
     EXPECT_NE(thorough.out.find("\nlurd=rRRR\n"), std::string::npos) << thorough.out;
+    // The single pass and the vicinity search alone take a time limit and a memory limit
+    // too, and give the same answer within them; a spread is one to four square counts.
+    for (const char* options : {" --time 5", " --vicinity 12,4 --time 5", " --vicinity 3",
+                                " --memory-mb 64", " --thorough --memory-mb 64 --time 0.5"}) {
+        CliRun limited = Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
+                             " --mode move-push" + options);
+        EXPECT_EQ(limited.status, 0) << options;
+        EXPECT_NE(limited.out.find("\nlurd=rRRR\n"), std::string::npos) << options << limited.out;
+    }
+    for (const char* spread : {"", "0", "1,2,3,4,5", "4,,2", "x", "3601", "-1"})
+        EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
+                      " --vicinity " + (*spread != 0 ? spread : "''"))
+                      .status,
+                  2)
+            << spread;
+    EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +
+                  " --vicinity 4 --thorough")
+                  .status,
+              2);
     EXPECT_EQ(
-        Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --time 5").status, 2);
+        Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") + " --memory-mb 0").status,
+        2);
     // The budget is plain decimal seconds from 0.1 on.
     for (const char* budget : {"0", "0.05", ".5", "5.", "1e3", "-1", "2..5", "90000", "x"})
         EXPECT_EQ(Cli("optimize " + Path("level.xsb") + " " + Path("wasteful.txt") +

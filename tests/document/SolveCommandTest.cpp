@@ -298,7 +298,8 @@ TEST_F(SolveCommandTest, OptimizeShortensAWastefulAnswerAndKeepsItOnlyOnYes) {
     EXPECT_EQ(after.text, "rRRR");
     EXPECT_EQ(dialogs, 2);
 
-    // The thorough mode is kept with the options and runs the passes.
+    // The thorough mode is kept with the options and runs the vicinity search, then the
+    // window passes.
     LoadLurd("rRdrruLdlluRRR");
     fw.optimizeDialog = [](OptimizeDialogData& data) {
         data.thorough = true;
@@ -309,7 +310,12 @@ TEST_F(SolveCommandTest, OptimizeShortensAWastefulAnswerAndKeepsItOnlyOnYes) {
     EXPECT_EQ(fw.messages.back(), question);
     EXPECT_TRUE(PersistedOptions().optimizerThorough);
     ASSERT_FALSE(fw.closedRuns.empty());
-    EXPECT_EQ(fw.closedRuns.back().front().rfind("\nThorough optimization, pass 1", 0), 0u);
+    const std::vector<std::string>& lines = fw.closedRuns.back();
+    EXPECT_EQ(lines.front().rfind("\nVicinity search 12: ", 0), 0u);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "\nThorough optimization, pass 1: 4 boxes, "
+                        "Quicker, 200000 states."),
+              lines.end());
     fw.optimizeDialog = [](OptimizeDialogData& data) {
         EXPECT_TRUE(data.thorough);
         data.thorough = false;

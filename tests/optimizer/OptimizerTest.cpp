@@ -185,6 +185,25 @@ TEST_F(OptimizerTest, CancelDuringTheSecondWindowKeepsTheFirstImprovement) {
     EXPECT_EQ(CurrentProgress(), nullptr);
 }
 
+// The single pass under a time limit: every window takes a second against a limit of one
+// and a half, so the run stops in the second window and keeps the first one's gain.
+TEST_F(OptimizerTest, SinglePassStopsAtItsTimeLimitKeepingTheFirstImprovement) {
+    GBoard start = Level(TWO_ROWS);
+    BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
+    fw.tickSource = [this] {
+        uint32_t windows = 0;
+        for (const auto& line : fw.progress.lines) windows += line.rfind("\nOptimizing", 0) == 0;
+        return 1000 * windows;
+    };
+    OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, false, 0};
+    request.timeLimit = 1.5;
+    BoardArray working;
+    OptimizeAnswer(request, answer, working);
+    EXPECT_EQ(CheckedResult(start, working).pushes, 3 + 5);
+    EXPECT_EQ(WindowLines().size(), 2u);
+    EXPECT_EQ(CurrentProgress(), nullptr);
+}
+
 // Known solutions and plain-search answers of a few collection levels, in every mode:
 // always solved, never worse in the mode's measure.
 TEST_F(OptimizerTest, CollectionAnswersStaySolvedAndNeverGetWorse) {
@@ -266,13 +285,12 @@ TEST_F(OptimizerTest, ThoroughModeNeverLengthensAnAnswer) {
 }
 
 // Stopping in the middle of the thorough mode, by the user or by the time budget,
-// returns the answer as the finished windows left it: solved and never longer.
+// returns the answer as the vicinity search and the finished windows left it: solved and
+// never longer (here the vicinity search, which goes first, finds the 6 pushes).
 TEST_F(OptimizerTest, ThoroughModeStoppedInTheMiddleKeepsTheBestSoFar) {
     GBoard start = Level(TWO_ROWS);
     BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
     OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, false, 0};
-    BoardArray onePass;
-    OptimizeAnswer(request, answer, onePass);
     request.thorough = true;
     auto passLines = [](const std::vector<std::string>& lines) {
         int passes = 0;
@@ -288,13 +306,12 @@ TEST_F(OptimizerTest, ThoroughModeStoppedInTheMiddleKeepsTheBestSoFar) {
     };
     BoardArray cancelled;
     OptimizeAnswer(request, answer, cancelled);
-    EXPECT_EQ(CheckedResult(start, cancelled).text,
-              BuildLurd(onePass, start.manX, start.manY).text);
+    EXPECT_EQ(CheckedResult(start, cancelled).pushes, 6);
     EXPECT_EQ(passLines(fw.closedRuns.back()), 2);
     fw.progress.cancelOnPump = nullptr;
 
-    // Every window takes a second, against a budget of one and a half: the run stops
-    // after the second window and keeps what the first one gained.
+    // Every window takes a second, against a budget of one and a half: the window
+    // passes' share of it ends after their first window.
     fw.tickSource = [this] {
         uint32_t windows = 0;
         for (const auto& line : fw.progress.lines) windows += line.rfind("\nOptimizing", 0) == 0;
@@ -303,7 +320,7 @@ TEST_F(OptimizerTest, ThoroughModeStoppedInTheMiddleKeepsTheBestSoFar) {
     request.seconds = 1.5;
     BoardArray timedOut;
     OptimizeAnswer(request, answer, timedOut);
-    EXPECT_EQ(CheckedResult(start, timedOut).pushes, 3 + 5);
+    EXPECT_EQ(CheckedResult(start, timedOut).pushes, 6);
     EXPECT_EQ(passLines(fw.closedRuns.back()), 1);
     EXPECT_EQ(CurrentProgress(), nullptr);
 }
