@@ -19,6 +19,7 @@
 #include "document/AtomicFile.h"
 #include "document/Files.h"
 #include "document/Lurd.h"
+#include "document/LurdCheck.h"
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
 #include "framework/Archive.h"
@@ -65,8 +66,11 @@ int LurdToAnswer(const std::string& in, const std::string& levelPath, const std:
     UseLevelSize(levels.front());
     std::string lurd;
     if (!ReadAnswerText(in, lurd, error)) return Fail(error);
-    BoardArray answer;
-    ReplayResult result = ReplayLurdInput(answer, levels.front().board, lurd);
+    // The replay keeps only the current position, once to check and count the answer and
+    // once to write its states as they come: a short run-length text may stand for
+    // millions of pushes.
+    const GBoard& start = levels.front().board;
+    ReplayResult result = CheckLurdInput(start, lurd);
     if (result.code == LURD_BAD_CHAR)
         return Fail("'" + in + "': step refused at character " +
                     std::to_string(result.position + 1));
@@ -74,7 +78,21 @@ int LurdToAnswer(const std::string& in, const std::string& levelPath, const std:
         return Fail("'" + levelPath + "': " + ResultMessage(result.code));
     if (result.code == LURD_UNSOLVED)
         std::cerr << "haulmark-cli convert: note: the answer leaves some goal without a box\n";
-    return Write(out, [&](std::ostream& o) { WriteAnswerFile(o, -1, -1, answer); });
+    return Write(out, [&](std::ostream& o) {
+        CArchive archive(o);
+        archive.WriteString(ANSWER_HEADER);
+        archive.WriteInt32(-1);
+        archive.WriteInt32(-1);
+        archive.WriteInt32(result.pushes + 1);
+        auto writeState = [&archive](const GBoard& position) {
+            GBoard state;
+            state.CopyFrom(position);
+            state.Normalize();
+            state.Serialize(archive);
+        };
+        writeState(start);
+        CheckLurdInput(start, lurd, writeState);
+    });
 }
 
 // A level (XSB text or native document) to level text or a native document.
