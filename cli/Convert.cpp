@@ -16,6 +16,7 @@
 #include "cli/Args.h"
 #include "cli/Commands.h"
 #include "cli/LevelFile.h"
+#include "document/AnswerFileText.h"
 #include "document/AtomicFile.h"
 #include "document/Files.h"
 #include "document/Lurd.h"
@@ -49,11 +50,9 @@ int Write(const std::string& path, const std::function<void(std::ostream&)>& wri
 int AnswerToLurd(const std::string& bytes, const std::string& in, const std::string& out) {
     if (!HasExtension(out, ".txt")) return Fail("an answer file converts to LURD text (.txt)");
     std::istringstream stream(bytes);
-    AnswerFileData data = ReadAnswerFile(stream);
-    BoardWidth = data.width;
-    BoardHeight = data.height;
-    const GBoard& first = data.answer.GetAt(0);
-    LurdText lurd = BuildLurd(data.answer, first.manX, first.manY);
+    // State by state: only the text is kept.
+    const AnswerFileText data = ReadAnswerFileText(stream);
+    const LurdText& lurd = data.lurd;
     if (!lurd.AllStraightPushes()) return Fail("'" + in + "': " + NotAPushMessage(lurd.badStep));
     return Write(out, [&](std::ostream& o) { o << lurd.text; });
 }
