@@ -8,11 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -47,11 +47,18 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// A solve line without what differs from run to run (time and memory).
-std::string Stable(const std::string& text) {
-    static const std::regex timing(
-        R"((\"seconds\":[0-9.]+,\"peak_bytes\":[0-9]+,)|( seconds=[0-9.]+ peak_bytes=[0-9]+))");
-    return std::regex_replace(text, timing, "");
+// Solve lines without what differs from run to run: the seconds and the peak bytes.
+std::string Stable(std::string text) {
+    for (const char* field : {"\"seconds\":", " seconds=", "\"peak_bytes\":", " peak_bytes="}) {
+        for (size_t at = text.find(field); at != std::string::npos; at = text.find(field, at)) {
+            size_t end = at + std::string(field).size();
+            while (end < text.size() &&
+                   (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+                ++end;
+            text.erase(at, end - at);
+        }
+    }
+    return text;
 }
 
 // Well-formed UTF-8 throughout.
