@@ -257,7 +257,8 @@ struct SolveRequest {
 };
 
 // The time limit of a Method4 solve: the searches' cancel check reports a request once
-// it has passed. Lines and pumps go on to the sink that was current.
+// it has passed. Lines and pumps go on to the sink that was current (without one, the
+// lines go to standard error under HAULMARK_CLI_TRACE).
 class Deadline : public ProgressSink {
 public:
     explicit Deadline(double seconds)
@@ -275,7 +276,10 @@ public:
     bool Passed() const { return passed_; }
 
     void AddLine(const std::string& line) override {
-        if (outer_ != nullptr) outer_->AddLine(line);
+        if (outer_ != nullptr)
+            outer_->AddLine(line);
+        else if (trace_)
+            std::cerr << line << '\n';
     }
     void PumpMessages() override {
         if (outer_ != nullptr) outer_->PumpMessages();
@@ -289,6 +293,7 @@ public:
 
 private:
     ProgressSink* outer_;
+    const bool trace_ = std::getenv("HAULMARK_CLI_TRACE") != nullptr;
     std::chrono::steady_clock::time_point end_;
     bool limited_;
     bool passed_ = false;
