@@ -133,12 +133,17 @@ void RunJobs(size_t count, int parallel,
             tick();
         }
     }
-    // Only after a failed poll: end what still runs.
+    // Only after a failed poll: end what still runs, and report what never started.
     for (Running& job : running) {
         ::kill(job.pid, SIGKILL);
         Drain(job);
         Reap(job);
         done(job.index, job.end);
+    }
+    for (; next < count; ++next) {
+        JobEnd never;
+        never.started = false;
+        done(next, never);
     }
 }
 

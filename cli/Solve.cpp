@@ -243,6 +243,7 @@ struct SolveRequest {
     std::string method = "any";
     int64_t only = 0;
     int64_t maxStates = SolverSettings{}.maxStates;
+    bool maxStatesGiven = false;
     int64_t volumeTime = SolverSettings{}.maxVolumeTime;
     int64_t skip = 0;
     int64_t memoryMb = 0;
@@ -315,7 +316,7 @@ SolveReport SolveOne(const std::string& file, const LoadedLevel& level, const So
     if (r.method == "strong") {
         StrongSettings strong;
         // The strong solver has no state limit unless one is given.
-        strong.maxStates = r.maxStates == SolverSettings{}.maxStates ? 0 : r.maxStates;
+        strong.maxStates = r.maxStatesGiven ? r.maxStates : 0;
         strong.memoryBytes = r.memoryMb * 1024 * 1024;
         strong.timeLimitMs = static_cast<int64_t>(std::llround(r.seconds * 1000));
         strong.threads = static_cast<int>(r.threads);
@@ -416,6 +417,7 @@ int SolveMain(int argc, char** argv, int first) {
         !args.GetInt("threads", 1, Cores(), r.threads, error) ||
         !args.GetInt("jobs", 0, 4096, r.jobs, error))
         return Fail("solve", error);
+    r.maxStatesGiven = args.Has("max-states");
     if (r.method != "strong" && args.Has("threads"))
         return Fail("solve", "--threads goes with --method strong");
     // Method1 works in its fixed tables: it has no state count to limit, and it cannot
