@@ -246,9 +246,10 @@ TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
     // The strong solver's own options go with it alone.
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --threads 2").status, 2);
     for (const char* threads : {"0", "100000"})
-        EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --threads " + threads)
-                      .status,
-                  2)
+        EXPECT_EQ(
+            Cli("solve " + Data("microban1-002.xsb") + " --method strong --threads " + threads)
+                .status,
+            2)
             << threads;
     EXPECT_EQ(Cli("solve " + Path("closed.xsb") + " --method strong --time 5").status, 1);
 }
