@@ -5,9 +5,9 @@
 
 namespace hm::cli {
 
-bool AnswerReplays(const GBoard& start, const std::string& lurd, bool partial, std::string& why) {
+bool AnswerReplays(const GBoard& start, const std::string& lurd, std::string& why) {
     const ReplayResult result = CheckLurd(start, lurd);
-    if (result.code == LURD_OK || (partial && result.code == LURD_UNSOLVED)) return true;
+    if (result.code == LURD_OK) return true;
     if (result.code == LURD_BAD_CHAR)
         why = Format(Pick("Internal error: the solver's answer does not replay (step %d is "
                           "impossible); it is not given out.",

@@ -12,9 +12,8 @@ namespace hm::cli {
 constexpr int CODE_ANSWER_REFUSED = -98;
 
 // True when the LURD text replays from `start` (editing form, in the current level
-// size) and leaves every box on a goal; with `partial` (an answer of one goal-room
-// phase only) it need only replay. Otherwise false with the internal error's message,
-// in the current language, in `why`.
-bool AnswerReplays(const GBoard& start, const std::string& lurd, bool partial, std::string& why);
+// size) and leaves every box on a goal. Otherwise false with the internal error's
+// message, in the current language, in `why`.
+bool AnswerReplays(const GBoard& start, const std::string& lurd, std::string& why);
 
 }  // namespace hm::cli

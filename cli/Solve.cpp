@@ -332,10 +332,17 @@ SolveReport SolveOne(const std::string& file, const LoadedLevel& level, const So
     if (r.optimize) OptimizeFound(level.board, r.optimizeTime, report);
     report.file = file;
     report.level = level.number;
-    // With a goal-room phase skipped, the answer covers the phase that ran only.
-    const bool partial = r.method == "any" && r.skip != 0 && Solver().gateSquare != 0;
+    // With a goal-room phase skipped, the answer covers the phase that ran only and has
+    // no text, as in the application.
+    if (report.code == RESULT_OK && r.method == "any" && r.skip != 0 && Solver().gateSquare != 0) {
+        report.text = LurdText{};
+        report.message =
+            Pick("Solved the phase that ran; with a phase skipped there is no answer text.",
+                 "已解出所运行的阶段；跳过一个阶段时没有文本答案。");
+        return report;
+    }
     std::string why;
-    if (report.code == RESULT_OK && !AnswerReplays(level.board, report.text.text, partial, why)) {
+    if (report.code == RESULT_OK && !AnswerReplays(level.board, report.text.text, why)) {
         report.code = CODE_ANSWER_REFUSED;
         report.message = why;
         report.text = LurdText{};

@@ -346,6 +346,21 @@ TEST_F(BatchTest, ReplayingALongAnswerKeepsOnePosition) {
               "code=0 pushes=9 moves=35 solved\n");
 }
 
+TEST_F(BatchTest, WithAPhaseSkippedNoAnswerTextIsPrinted) {
+    // A goal room behind the corridor at column 7: the answer of one phase does not
+    // replay from the level's start, so it is not given out as one.
+    Write("gate.xsb",
+          "##############\n#     ##     #\n# $ $  #  .  #\n#  @ $    .  #\n#      #  .  #\n"
+          "#      ##    #\n##############\n");
+    for (const char* phase : {"1", "2"}) {
+        const Outcome run = Cli("solve " + Path("gate.xsb") + " --skip-phase " + phase);
+        EXPECT_EQ(run.status, 0) << phase;
+        EXPECT_NE(run.out.find(" code=0 pushes=0 moves=0 "), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("\nlurd=\n"), std::string::npos) << run.out;
+    }
+    EXPECT_NE(Cli("solve " + Path("gate.xsb")).out.find(" code=0 pushes=23 "), std::string::npos);
+}
+
 // The streaming replay and reader against the ones that hold every board.
 TEST(StreamingReplay, AgreesWithTheReplayThatKeepsEveryBoard) {
     std::ifstream in(std::string(HM_TEST_DATA) + "/microban1-001.xsb");
@@ -387,14 +402,12 @@ TEST(AnswerCheck, OnlyAnAnswerThatReplaysToSolvedIsHandedOut) {
     hm::TakeManFromCells(start);
     std::string why;
     const std::string good = "dlUrrrdLullddrUluRuulDrddrruLdlUU";
-    EXPECT_TRUE(hm::cli::AnswerReplays(start, good, false, why));
-    // A builder that lost a step, one that stopped short, and a phase answer.
-    EXPECT_FALSE(
-        hm::cli::AnswerReplays(start, "dlUrrrdLullddrUluRuulDrdd" + good.substr(26), false, why));
+    EXPECT_TRUE(hm::cli::AnswerReplays(start, good, why));
+    // A builder that lost a step, and one that stopped short.
+    EXPECT_FALSE(hm::cli::AnswerReplays(start, "dlUrrrdLullddrUluRuulDrdd" + good.substr(26), why));
     EXPECT_NE(why.find("Internal error"), std::string::npos) << why;
-    EXPECT_FALSE(hm::cli::AnswerReplays(start, good.substr(0, 20), false, why));
-    EXPECT_TRUE(hm::cli::AnswerReplays(start, good.substr(0, 20), true, why));
-    EXPECT_FALSE(hm::cli::AnswerReplays(start, "x", true, why));
+    EXPECT_FALSE(hm::cli::AnswerReplays(start, good.substr(0, 20), why));
+    EXPECT_NE(why.find("Internal error"), std::string::npos) << why;
 }
 
 }  // namespace
