@@ -94,18 +94,20 @@ std::string JobProgram() {
 
 void RunJobs(size_t count, int parallel,
              const std::function<std::vector<std::string>(size_t)>& command,
-             const std::function<void(size_t, JobEnd&)>& done, const std::function<void()>& tick) {
+             const std::function<bool(size_t, JobEnd&)>& done, const std::function<void()>& tick) {
     std::vector<Running> running;
     size_t next = 0;
     auto lastTick = std::chrono::steady_clock::now();
-    while (next < count || !running.empty()) {
+    bool go = true;
+    while (go && (next < count || !running.empty())) {
         // Fill the free places.
         while (next < count && static_cast<int>(running.size()) < parallel) {
             Running job{next, -1, -1, {}};
             if (!Start(command(next), job)) {
                 if (!running.empty()) break;  // try again once one has ended
                 job.end.started = false;
-                done(next++, job.end);
+                go = done(next++, job.end);
+                if (!go) break;
                 continue;
             }
             ::fcntl(job.fd, F_SETFL, ::fcntl(job.fd, F_GETFL) | O_NONBLOCK);
@@ -125,7 +127,7 @@ void RunJobs(size_t count, int parallel,
             Reap(running[i]);
             Running finished = std::move(running[i]);
             running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-            done(finished.index, finished.end);
+            if (go) go = done(finished.index, finished.end);
         }
         const auto now = std::chrono::steady_clock::now();
         if (now - lastTick >= std::chrono::seconds(1)) {
@@ -133,17 +135,18 @@ void RunJobs(size_t count, int parallel,
             tick();
         }
     }
-    // Only after a failed poll: end what still runs, and report what never started.
+    // After a failed wait, or when the batch stops: end what still runs, and report what
+    // never started unless the batch stopped.
     for (Running& job : running) {
         ::kill(job.pid, SIGKILL);
         Drain(job);
         Reap(job);
-        done(job.index, job.end);
+        if (go) go = done(job.index, job.end);
     }
-    for (; next < count; ++next) {
+    for (; go && next < count; ++next) {
         JobEnd never;
         never.started = false;
-        done(next, never);
+        go = done(next, never);
     }
 }
 

@@ -27,12 +27,14 @@ std::string JobProgram();
 
 // Runs `count` jobs, at most `parallel` at once, in index order. `command(i)` gives the
 // arguments of job i (program first); `done(i, end)` is called as each ends, in the
-// order they end; `tick()` about once a second while jobs run. A job's process dies
-// with this one. When no process can be made and none runs, the job is reported as not
-// started; when others run, it waits for one of them to end and tries again.
+// order they end, and returns false to stop the batch (the jobs still running are
+// killed, no more are started or reported); `tick()` about once a second while jobs
+// run. A job's process dies with this one. When no process can be made and none runs,
+// the job is reported as not started; when others run, it waits for one of them to end
+// and tries again.
 void RunJobs(size_t count, int parallel,
              const std::function<std::vector<std::string>(size_t)>& command,
-             const std::function<void(size_t, JobEnd&)>& done, const std::function<void()>& tick);
+             const std::function<bool(size_t, JobEnd&)>& done, const std::function<void()>& tick);
 
 // How a job that gave no line ended ("was ended by signal 11 (SEGV)", "ended with
 // status 2", "could not be started"), in the current language.

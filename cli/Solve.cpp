@@ -527,8 +527,9 @@ int SolveMain(int argc, char** argv, int first) {
                     FailedJobReport(file.path, file.levels[work[i].level].number, r.method, end),
                     r.json);
             }
-            if (written && !output.Finish(i, std::move(end.out), succeeded, recorded))
-                written = false;
+            // Output that cannot be written ends the batch.
+            written = output.Finish(i, std::move(end.out), succeeded, recorded);
+            return written;
         };
         RunJobs(work.size(), static_cast<int>(jobs), command, done, [&] { output.Tick(); });
     } else {
