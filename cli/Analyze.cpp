@@ -291,22 +291,25 @@ int AnalyzeMain(int argc, char** argv, int first) {
     if (!args.GetInt("level", 1, 1000000, only, error)) return UsageError(error);
 
     const std::string& file = args.Positional()[0];
-    std::vector<LoadedLevel> levels;
-    if (!LoadLevels(file, static_cast<int>(only), levels, error)) {
+    // The levels' texts; each board is read when its level is analysed.
+    LevelTexts levels;
+    if (!IndexLevels(file, static_cast<int>(only), levels, error)) {
         std::cerr << "haulmark-cli analyze: " << error << '\n';
         return EXIT_USAGE;
     }
     const bool json = args.Has("json");
     int status = EXIT_OK;
     const int savedWidth = BoardWidth, savedHeight = BoardHeight;
-    for (size_t i = 0; i < levels.size(); ++i) {
-        Outcome out = Analyze(levels[i]);
+    LoadedLevel level;
+    for (size_t i = 0; i < levels.levels.size(); ++i) {
+        if (!ReadIndexedLevel(file, levels.levels[i], level, error)) continue;  // read before
+        Outcome out = Analyze(level);
         if (out.code != RESULT_OK) status = EXIT_FAILED;
         if (json) {
-            PrintJson(std::cout, file, levels[i], out);
+            PrintJson(std::cout, file, level, out);
         } else {
             if (i > 0) std::cout << '\n';
-            PrintText(std::cout, file, levels[i], out);
+            PrintText(std::cout, file, level, out);
         }
     }
     BoardWidth = savedWidth;

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/LevelFile.h"
+#include "document/AnswerFileText.h"
 #include "document/Files.h"
 #include "document/Lurd.h"
 #include "document/LurdCommands.h"
@@ -27,13 +28,13 @@ bool ReadAnswerText(const std::string& path, std::string& lurd, std::string& err
     }
     try {
         std::istringstream in(bytes);
-        AnswerFileData data = ReadAnswerFile(in);
+        // State by state: only the text is kept.
+        AnswerFileText data = ReadAnswerFileText(in);
         if (data.width != BoardWidth || data.height != BoardHeight) {
             error = "'" + path + "': the answer is for a level of another size";
             return false;
         }
-        const GBoard& first = data.answer.GetAt(0);
-        LurdText text = BuildLurd(data.answer, first.manX, first.manY);
+        LurdText& text = data.lurd;
         if (!text.AllStraightPushes()) {
             error = "'" + path + "': " + NotAPushMessage(text.badStep);
             return false;

@@ -23,6 +23,7 @@ int AnalyzeMain(int argc, char** argv, int first);
 // Subcommand entry points of Method4 solving.
 int SolveMain(int argc, char** argv, int first);     // cli/Solve.cpp
 int BenchMain(int argc, char** argv, int first);     // cli/Solve.cpp
+int ListMain(int argc, char** argv, int first);      // cli/List.cpp
 int OptimizeMain(int argc, char** argv, int first);  // cli/Optimize.cpp
 
 constexpr int EXIT_OK = 0;

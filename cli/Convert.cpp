@@ -16,9 +16,11 @@
 #include "cli/Args.h"
 #include "cli/Commands.h"
 #include "cli/LevelFile.h"
+#include "document/AnswerFileText.h"
 #include "document/AtomicFile.h"
 #include "document/Files.h"
 #include "document/Lurd.h"
+#include "document/LurdCheck.h"
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
 #include "framework/Archive.h"
@@ -48,11 +50,9 @@ int Write(const std::string& path, const std::function<void(std::ostream&)>& wri
 int AnswerToLurd(const std::string& bytes, const std::string& in, const std::string& out) {
     if (!HasExtension(out, ".txt")) return Fail("an answer file converts to LURD text (.txt)");
     std::istringstream stream(bytes);
-    AnswerFileData data = ReadAnswerFile(stream);
-    BoardWidth = data.width;
-    BoardHeight = data.height;
-    const GBoard& first = data.answer.GetAt(0);
-    LurdText lurd = BuildLurd(data.answer, first.manX, first.manY);
+    // State by state: only the text is kept.
+    const AnswerFileText data = ReadAnswerFileText(stream);
+    const LurdText& lurd = data.lurd;
     if (!lurd.AllStraightPushes()) return Fail("'" + in + "': " + NotAPushMessage(lurd.badStep));
     return Write(out, [&](std::ostream& o) { o << lurd.text; });
 }
@@ -65,8 +65,11 @@ int LurdToAnswer(const std::string& in, const std::string& levelPath, const std:
     UseLevelSize(levels.front());
     std::string lurd;
     if (!ReadAnswerText(in, lurd, error)) return Fail(error);
-    BoardArray answer;
-    ReplayResult result = ReplayLurdInput(answer, levels.front().board, lurd);
+    // The replay keeps only the current position, once to check and count the answer and
+    // once to write its states as they come: a short run-length text may stand for
+    // millions of pushes.
+    const GBoard& start = levels.front().board;
+    ReplayResult result = CheckLurdInput(start, lurd);
     if (result.code == LURD_BAD_CHAR)
         return Fail("'" + in + "': step refused at character " +
                     std::to_string(result.position + 1));
@@ -74,7 +77,21 @@ int LurdToAnswer(const std::string& in, const std::string& levelPath, const std:
         return Fail("'" + levelPath + "': " + ResultMessage(result.code));
     if (result.code == LURD_UNSOLVED)
         std::cerr << "haulmark-cli convert: note: the answer leaves some goal without a box\n";
-    return Write(out, [&](std::ostream& o) { WriteAnswerFile(o, -1, -1, answer); });
+    return Write(out, [&](std::ostream& o) {
+        CArchive archive(o);
+        archive.WriteString(ANSWER_HEADER);
+        archive.WriteInt32(-1);
+        archive.WriteInt32(-1);
+        archive.WriteInt32(result.pushes + 1);
+        auto writeState = [&archive](const GBoard& position) {
+            GBoard state;
+            state.CopyFrom(position);
+            state.Normalize();
+            state.Serialize(archive);
+        };
+        writeState(start);
+        CheckLurdInput(start, lurd, writeState);
+    });
 }
 
 // A level (XSB text or native document) to level text or a native document.

@@ -21,30 +21,52 @@ bool ReadFileBytes(const std::string& path, std::string& content, std::string& e
     return false;
 }
 
-bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& levels,
-                std::string& error) {
+bool IndexLevels(const std::string& path, int only, LevelTexts& texts, std::string& error,
+                 const LevelCheck& check) {
     std::string content;
     if (!ReadFileBytes(path, content, error)) return false;
-    std::vector<CollectionLevel> texts = SplitLevels(content);
-    if (texts.empty()) {
+    texts.path = path;
+    texts.levels = SplitLevels(content);
+    content = std::string();
+    if (texts.levels.empty()) {
         error = "'" + path + "' holds no level";
         return false;
     }
-    if (only > static_cast<int>(texts.size())) {
-        error = "'" + path + "' has " + std::to_string(texts.size()) + " level(s), not " +
+    if (only > static_cast<int>(texts.levels.size())) {
+        error = "'" + path + "' has " + std::to_string(texts.levels.size()) + " level(s), not " +
                 std::to_string(only);
         return false;
     }
-    for (const auto& text : texts) {
-        if (only >= 1 && text.number != only) continue;
-        LoadedLevel level;
-        level.number = text.number;
-        level.title = text.title;
-        std::string message;
-        if (ReadCollectionLevel(text, level.board, level.width, level.height, message) != XSB_OK) {
-            error = "'" + path + "' level " + std::to_string(text.number) + ": " + message;
+    if (only >= 1) {
+        CollectionLevel chosen = std::move(texts.levels[static_cast<size_t>(only - 1)]);
+        texts.levels.assign(1, std::move(chosen));
+    }
+    // One board at a time: a bad level is an input error before anything is solved.
+    LoadedLevel level;
+    for (const CollectionLevel& text : texts.levels)
+        if (!ReadIndexedLevel(path, text, level, error) || (check && !check(level, error)))
             return false;
-        }
+    return true;
+}
+
+bool ReadIndexedLevel(const std::string& path, const CollectionLevel& text, LoadedLevel& level,
+                      std::string& error) {
+    level.number = text.number;
+    level.title = text.title;
+    std::string message;
+    if (ReadCollectionLevel(text, level.board, level.width, level.height, message) == XSB_OK)
+        return true;
+    error = "'" + path + "' level " + std::to_string(text.number) + ": " + message;
+    return false;
+}
+
+bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& levels,
+                std::string& error) {
+    LevelTexts texts;
+    if (!IndexLevels(path, only, texts, error)) return false;
+    for (const CollectionLevel& text : texts.levels) {
+        LoadedLevel level;
+        if (!ReadIndexedLevel(path, text, level, error)) return false;
         levels.push_back(level);
     }
     return true;

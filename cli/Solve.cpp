@@ -3,28 +3,40 @@
 // haulmark-cli bench: the fixed bench levels under a state limit, with the total of
 // states examined: the signature of the searches.
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "board/Xsb.h"
+#include "cli/AnswerCheck.h"
 #include "cli/Args.h"
+#include "cli/BatchOutput.h"
 #include "cli/Commands.h"
+#include "cli/Jobs.h"
 #include "cli/Json.h"
 #include "cli/LevelFile.h"
+#include "cli/ResumeFile.h"
 #include "document/Lurd.h"
 #include "document/ResultMessages.h"
+#include "document/SolveLimits.h"
 #include "framework/Language.h"
+#include "framework/Progress.h"
 #include "optimizer/Optimizer.h"
 #include "solver1/Method1.h"
 #include "solver1/Method1Search.h"
 #include "solver4/Method4.h"
 #include "solver4/PlainSearch.h"
 #include "solver4/ResultCodes.h"
+#include "solver4/SolverState.h"
 #include "strongsolver/StrongSolver.h"
 
 namespace hm::cli {
@@ -52,6 +64,9 @@ struct SolveReport {
     int foundPushes = 0;
     int foundMoves = 0;
     double optimizeSeconds = 0;
+    // A message of the command line's own in place of the result code's (an answer that
+    // failed its replay, a job whose process failed).
+    std::string message;
 };
 
 // Solves one loaded level with the strong solver.
@@ -156,38 +171,45 @@ void OptimizeFound(const GBoard& problem, double seconds, SolveReport& report) {
     report.text = BuildLurd(optimized, problem.manX, problem.manY);
 }
 
-void PrintReport(const SolveReport& r, bool json) {
+std::string FormatReport(const SolveReport& r, bool json) {
+    std::ostringstream out;
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", r.seconds);
-    const std::string message =
-        r.method == "method1" ? Method1ResultMessage(r.code) : ResultMessage(r.code);
+    const std::string message = !r.message.empty()      ? r.message
+                                : r.method == "method1" ? Method1ResultMessage(r.code)
+                                                        : ResultMessage(r.code);
     if (json) {
-        std::cout << "{\"file\":" << JsonString(r.file) << ",\"level\":" << r.level
-                  << ",\"method\":" << JsonString(r.method);
-        if (!r.strategy.empty()) std::cout << ",\"strategy\":" << JsonString(r.strategy);
-        std::cout << ",\"code\":" << r.code << ",\"message\":" << JsonString(message)
-                  << ",\"pushes\":" << r.text.pushes << ",\"moves\":" << r.text.moves
-                  << ",\"states\":" << r.states << ",\"seconds\":" << seconds
-                  << ",\"peak_bytes\":" << r.peakBytes << ",\"store_bytes\":" << r.storeBytes
-                  << ",\"stored\":" << r.storeRecords << ",\"record_size\":" << r.recordSize;
+        out << "{\"file\":" << JsonString(r.file) << ",\"level\":" << r.level
+            << ",\"method\":" << JsonString(r.method);
+        if (!r.strategy.empty()) out << ",\"strategy\":" << JsonString(r.strategy);
+        out << ",\"code\":" << r.code << ",\"message\":" << JsonString(message)
+            << ",\"pushes\":" << r.text.pushes << ",\"moves\":" << r.text.moves
+            << ",\"states\":" << r.states << ",\"seconds\":" << seconds
+            << ",\"peak_bytes\":" << r.peakBytes << ",\"store_bytes\":" << r.storeBytes
+            << ",\"stored\":" << r.storeRecords << ",\"record_size\":" << r.recordSize;
         if (r.optimized) {
             std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
-            std::cout << ",\"found_pushes\":" << r.foundPushes
-                      << ",\"found_moves\":" << r.foundMoves << ",\"optimize_seconds\":" << seconds;
+            out << ",\"found_pushes\":" << r.foundPushes << ",\"found_moves\":" << r.foundMoves
+                << ",\"optimize_seconds\":" << seconds;
         }
-        std::cout << ",\"lurd\":" << JsonString(r.text.text) << "}\n";
-        return;
+        out << ",\"lurd\":" << JsonString(r.text.text) << "}\n";
+        return out.str();
     }
-    std::cout << "file=" << r.file << " level=" << r.level << " method=" << r.method;
-    if (!r.strategy.empty()) std::cout << " strategy=" << r.strategy;
-    std::cout << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
-              << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes;
+    out << "file=" << r.file << " level=" << r.level << " method=" << r.method;
+    if (!r.strategy.empty()) out << " strategy=" << r.strategy;
+    out << " code=" << r.code << " pushes=" << r.text.pushes << " moves=" << r.text.moves
+        << " states=" << r.states << " seconds=" << seconds << " peak_bytes=" << r.peakBytes;
     if (r.optimized) {
         std::snprintf(seconds, sizeof seconds, "%.3f", r.optimizeSeconds);
-        std::cout << " found_pushes=" << r.foundPushes << " found_moves=" << r.foundMoves
-                  << " optimize_seconds=" << seconds;
+        out << " found_pushes=" << r.foundPushes << " found_moves=" << r.foundMoves
+            << " optimize_seconds=" << seconds;
     }
-    std::cout << " message=" << message << '\n' << "lurd=" << r.text.text << '\n';
+    out << " message=" << message << '\n' << "lurd=" << r.text.text << '\n';
+    return out.str();
+}
+
+void PrintReport(const SolveReport& r, bool json) {
+    std::cout << FormatReport(r, json);
 }
 
 int Fail(const std::string& command, const std::string& error) {
@@ -208,109 +230,346 @@ bool ParseEndMan(const std::string& text, int& x, int& y) {
 
 }  // namespace
 
+namespace {
+
+int Cores() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : static_cast<int>(cores);
+}
+
+// The threads of one strong solve unless --threads says otherwise: what the
+// application uses.
+int DefaultThreads() {
+    return std::min(Cores(), 8);
+}
+
+// The checked options of one solve command.
+struct SolveRequest {
+    std::string method = "any";
+    int64_t only = 0;
+    int64_t maxStates = SolverSettings{}.maxStates;
+    bool maxStatesGiven = false;
+    int64_t volumeTime = SolverSettings{}.maxVolumeTime;
+    int64_t skip = 0;
+    int64_t memoryMb = 0;
+    double seconds = 0;  // 0 = no time limit
+    int64_t threads = 1;
+    bool optimize = false;
+    double optimizeTime = 30;
+    int endX = -1, endY = -1;
+    bool json = false;
+    int64_t jobs = 1;
+    std::string resume;
+    std::string strategy;  // strong: one strategy of the table alone, on one thread
+};
+
+// The time limit of a Method4 solve: the searches' cancel check reports a request once
+// it has passed. Lines and pumps go on to the sink that was current (without one, the
+// lines go to standard error under HAULMARK_CLI_TRACE).
+class Deadline : public ProgressSink {
+public:
+    explicit Deadline(double seconds)
+        : outer_(CurrentProgress()),
+          end_(std::chrono::steady_clock::now() +
+               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                   std::chrono::duration<double>(seconds))),
+          limited_(seconds > 0) {
+        SetCurrentProgress(this);
+    }
+    ~Deadline() override { SetCurrentProgress(outer_); }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+    bool Passed() const { return passed_; }
+
+    void AddLine(const std::string& line) override {
+        if (outer_ != nullptr)
+            outer_->AddLine(line);
+        else if (trace_)
+            std::cerr << line << '\n';
+    }
+    void PumpMessages() override {
+        if (outer_ != nullptr) outer_->PumpMessages();
+    }
+    bool ReadAndClearCancel() override {
+        if (outer_ != nullptr && outer_->ReadAndClearCancel()) return true;
+        if (!limited_ || std::chrono::steady_clock::now() < end_) return false;
+        passed_ = true;
+        return true;
+    }
+
+private:
+    ProgressSink* outer_;
+    const bool trace_ = std::getenv("HAULMARK_CLI_TRACE") != nullptr;
+    std::chrono::steady_clock::time_point end_;
+    bool limited_;
+    bool passed_ = false;
+};
+
+// Solves one level in this process as the request says; the answer it reports has been
+// replayed from the level's start.
+SolveReport SolveOne(const std::string& file, const LoadedLevel& level, const SolveRequest& r) {
+    UseLevelSize(level);
+    SolverSettings& settings = Settings();
+    // 0 states is no limit, as for the strong solver.
+    settings.maxStates = r.maxStates == 0 ? 0x7FFFFFFF : static_cast<int>(r.maxStates);
+    settings.maxVolumeTime = static_cast<int>(r.volumeTime);
+    settings.skipPhase1 = r.skip == 1 ? 1 : 0;
+    settings.skipPhase2 = r.skip == 2 ? 1 : 0;
+    settings.endManCol = r.endX;
+    settings.endManRow = r.endY;
+    SolveReport report;
+    if (r.method == "strong") {
+        StrongSettings strong;
+        // The strong solver has no state limit unless one is given.
+        strong.maxStates = r.maxStatesGiven ? r.maxStates : 0;
+        strong.memoryBytes = r.memoryMb * 1024 * 1024;
+        strong.timeLimitMs = static_cast<int64_t>(std::llround(r.seconds * 1000));
+        strong.threads = static_cast<int>(r.threads);
+        strong.strategy = r.strategy;
+        strong.endMan = r.endX >= 0 ? r.endY * BoardWidth + r.endX : -1;
+        report = SolveStrong(level.board, strong);
+    } else {
+        Deadline deadline(r.seconds);
+        report = SolveLevel(level.board, r.method);
+        // Out of time is a limit reached, as for the strong solver.
+        if (report.code == RESULT_INTERRUPTED && deadline.Passed())
+            report.code = RESULT_LIMIT_REACHED;
+    }
+    if (r.optimize) OptimizeFound(level.board, r.optimizeTime, report);
+    report.file = file;
+    report.level = level.number;
+    // With a goal-room phase skipped, the answer covers the phase that ran only and has
+    // no text, as in the application.
+    if (report.code == RESULT_OK && r.method == "any" && r.skip != 0 && Solver().gateSquare != 0) {
+        report.text = LurdText{};
+        report.message =
+            Pick("Solved the phase that ran; with a phase skipped there is no answer text.",
+                 "已解出所运行的阶段；跳过一个阶段时没有文本答案。");
+        return report;
+    }
+    std::string why;
+    if (report.code == RESULT_OK && !AnswerReplays(level.board, report.text.text, why)) {
+        report.code = CODE_ANSWER_REFUSED;
+        report.message = why;
+        report.text = LurdText{};
+    }
+    return report;
+}
+
+// The line of a level whose process gave none.
+SolveReport FailedJobReport(const std::string& file, int level, const std::string& method,
+                            const JobEnd& end) {
+    SolveReport report;
+    report.file = file;
+    report.level = level;
+    report.method = method;
+    report.code = CODE_JOB_FAILED;
+    report.message = Format(Pick("The process solving this level %s.", "求解此关的进程%s。"),
+                            DescribeJobEnd(end).c_str());
+    return report;
+}
+
+// Whether a word of the command line is one of the options named (with or without its
+// value after '=').
+bool IsOption(const std::string& word, std::initializer_list<const char*> names) {
+    if (word.size() < 3 || word.compare(0, 2, "--") != 0) return false;
+    const std::string name = word.substr(2, word.find('=') - 2);
+    for (const char* candidate : names)
+        if (name == candidate) return true;
+    return false;
+}
+
+// The options a job passes on to its own process: every option given, but those that
+// the batch decides for each job.
+std::vector<std::string> ForwardedOptions(int argc, char** argv, int first,
+                                          const std::vector<OptionRule>& rules) {
+    std::vector<std::string> words;
+    for (int i = first; i < argc; ++i) {
+        const std::string word = argv[i];
+        if (word.size() < 3 || word.compare(0, 2, "--") != 0) continue;  // a LEVEL file
+        bool takesValue = false;
+        for (const OptionRule& rule : rules)
+            if (IsOption(word, {rule.name})) takesValue = rule.takesValue;
+        const bool separateValue = takesValue && word.find('=') == std::string::npos;
+        if (IsOption(word, {"jobs", "resume", "level", "memory-mb"})) {
+            if (separateValue) ++i;
+            continue;
+        }
+        words.push_back(word);
+        if (separateValue && i + 1 < argc) words.push_back(argv[++i]);
+    }
+    return words;
+}
+
+}  // namespace
+
 int SolveMain(int argc, char** argv, int first) {
     Args args;
     std::string error;
     std::vector<OptionRule> rules = {
         {"level", true},     {"method", true},     {"max-states", true}, {"volume-time", true},
         {"end-man", true},   {"skip-phase", true}, {"lang", true},       {"json", false},
-        {"memory-mb", true}, {"time", true},       {"threads", true},
+        {"memory-mb", true}, {"time", true},       {"threads", true},    {"jobs", true},
+        {"resume", true},
     };
     rules.insert(rules.end(), {{"optimize", false}, {"optimize-time", true}});
     rules.push_back({"strategy", true});
     if (!args.Parse(argc, argv, first, rules, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
-    const std::string method = args.Get("method", "any");
-    if (method != "any" && method != "push" && method != "push-move" && method != "move-push" &&
-        method != "strong" && method != "method1")
+    SolveRequest r;
+    r.method = args.Get("method", "any");
+    if (r.method != "any" && r.method != "push" && r.method != "push-move" &&
+        r.method != "move-push" && r.method != "strong" && r.method != "method1")
         return Fail("solve", "--method must be any, push, push-move, move-push, strong or method1");
-    int64_t only = 0, maxStates = SolverSettings{}.maxStates,
-            volumeTime = SolverSettings{}.maxVolumeTime, skip = 0, memoryMb = 0, timeLimit = 0,
-            threads = 1;
-    if (!args.GetInt("level", 1, 1000000, only, error) ||
-        !args.GetInt("max-states", 0, 0x7FFFFFFF, maxStates, error) ||
-        !args.GetInt("volume-time", 0, 86400, volumeTime, error) ||
-        !args.GetInt("skip-phase", 1, 2, skip, error) ||
-        !args.GetInt("memory-mb", 1, int64_t{1} << 30, memoryMb, error) ||
-        !args.GetInt("time", 0, 86400 * 365, timeLimit, error) ||
-        !args.GetInt("threads", 1, 2, threads, error))
+    r.threads = DefaultThreads();
+    if (!args.GetInt("level", 1, 1000000, r.only, error) ||
+        !args.GetInt("max-states", 0, 0x7FFFFFFF, r.maxStates, error) ||
+        !args.GetInt("volume-time", 0, 86400, r.volumeTime, error) ||
+        !args.GetInt("skip-phase", 1, 2, r.skip, error) ||
+        !args.GetInt("memory-mb", 1, int64_t{1} << 30, r.memoryMb, error) ||
+        !args.GetSeconds("time", 0, 86400 * 365, r.seconds, error) ||
+        !args.GetInt("threads", 1, Cores(), r.threads, error) ||
+        !args.GetInt("jobs", 0, 4096, r.jobs, error))
         return Fail("solve", error);
-    if (method != "strong" && (args.Has("time") || args.Has("threads")))
-        return Fail("solve", "--time and --threads go with --method strong");
-    StrongSettings strongSettings;
-    // The strong solver has no state limit unless one is given.
-    strongSettings.maxStates = args.Has("max-states") ? maxStates : 0;
-    strongSettings.memoryBytes = memoryMb * 1024 * 1024;
-    strongSettings.timeLimitMs = timeLimit * 1000;
-    strongSettings.threads = static_cast<int>(threads);
+    r.maxStatesGiven = args.Has("max-states");
+    if (r.method != "strong" && args.Has("threads"))
+        return Fail("solve", "--threads goes with --method strong");
     // --strategy: one strategy of the strong solver's table alone, on one thread.
     if (args.Has("strategy")) {
         const std::vector<std::string> names = StrongSolver::StrategyNames();
-        strongSettings.strategy = args.Get("strategy");
-        if (method != "strong") return Fail("solve", "--strategy goes with --method strong");
-        if (std::find(names.begin(), names.end(), strongSettings.strategy) == names.end()) {
+        r.strategy = args.Get("strategy");
+        if (r.method != "strong") return Fail("solve", "--strategy goes with --method strong");
+        if (std::find(names.begin(), names.end(), r.strategy) == names.end()) {
             std::string known;
             for (const std::string& name : names) known += (known.empty() ? "" : ", ") + name;
             return Fail("solve", "--strategy must be one of " + known);
         }
     }
+    // Method1 works in its fixed tables: it has no state count to limit, and it cannot
+    // keep the man's final square.
+    if (r.method == "method1" && (args.Has("max-states") || args.Has("end-man")))
+        return Fail("solve", "--max-states and --end-man do not go with --method method1");
     // --optimize: every found answer goes through the thorough optimizer.
-    double optimizeTime = 30;
-    if (!args.GetSeconds("optimize-time", 0.1, 86400, optimizeTime, error))
+    if (!args.GetSeconds("optimize-time", 0.1, 86400, r.optimizeTime, error))
         return Fail("solve", error);
-    const bool optimize = args.Has("optimize");
-    if (args.Has("optimize-time") && !optimize)
+    r.optimize = args.Has("optimize");
+    if (args.Has("optimize-time") && !r.optimize)
         return Fail("solve", "--optimize-time goes with --optimize");
-    if (optimize && args.Has("end-man"))
+    if (r.optimize && args.Has("end-man"))
         return Fail("solve", "--optimize cannot keep the man's final square of --end-man");
-    int endX = -1, endY = -1;
-    if (args.Has("end-man") && !ParseEndMan(args.Get("end-man"), endX, endY))
+    if (args.Has("end-man") && !ParseEndMan(args.Get("end-man"), r.endX, r.endY))
         return Fail("solve", "--end-man needs X,Y (columns and rows from 0)");
     const std::string lang = args.Get("lang", "en");
     if (lang != "en" && lang != "zh") return Fail("solve", "--lang must be en or zh");
-    const bool json = args.Has("json");
+    r.json = args.Has("json");
+    r.resume = args.Get("resume");
+    if (args.Has("resume") && (!r.json || r.resume.empty()))
+        return Fail("solve", "--resume FILE goes with --json");
 
-    // Every file is read before anything is solved: an unreadable file is an input error.
-    struct FileLevels {
-        std::string path;
-        std::vector<LoadedLevel> levels;
+    // Every file is read and every level checked before anything is solved (an input
+    // error ends the command first), but only their texts are kept: a level's board is
+    // read when it is solved.
+    auto endOnFloor = [&r](const LoadedLevel& level, std::string& why) {
+        if (r.endX < 0 || (r.endX < level.width && r.endY < level.height &&
+                           !IsWall(level.board.At(r.endX, r.endY))))
+            return true;
+        why = "level " + std::to_string(level.number) + ": --end-man " + std::to_string(r.endX) +
+              "," + std::to_string(r.endY) + " is not a floor square of the level";
+        return false;
     };
-    std::vector<FileLevels> files;
+    std::vector<LevelTexts> files;
     for (const std::string& path : args.Positional()) {
-        FileLevels entry{path, {}};
-        if (!LoadLevels(path, static_cast<int>(only), entry.levels, error))
+        LevelTexts texts;
+        if (!IndexLevels(path, static_cast<int>(r.only), texts, error, endOnFloor))
             return Fail("solve", error);
-        files.push_back(std::move(entry));
+        files.push_back(std::move(texts));
+    }
+
+    // The levels an earlier run finished are kept; their codes count for the status.
+    int status = EXIT_OK;
+    int resumeFd = -1;
+    std::set<std::pair<std::string, int>> kept;
+    if (!r.resume.empty()) {
+        std::vector<KeptLevel> lines;
+        if (!OpenResumeFile(r.resume, lines, resumeFd, error)) return Fail("solve", error);
+        for (const KeptLevel& line : lines) {
+            kept.emplace(line.file, line.level);
+            if (line.code != RESULT_OK) status = EXIT_FAILED;
+        }
+    }
+    struct Work {
+        size_t file;
+        size_t level;
+    };
+    std::vector<Work> work;
+    for (size_t f = 0; f < files.size(); ++f) {
+        const std::string name = ResumeName(files[f].path);
+        for (size_t l = 0; l < files[f].levels.size(); ++l)
+            if (kept.count({name, files[f].levels[l].number}) == 0) work.push_back({f, l});
     }
 
     AppLanguage().m_bChinese = lang == "zh";
-    MemoryBudget::Instance().SetLimit(memoryMb * 1024 * 1024);
-    // The options apply to this command's runs only.
-    SolverSettingsScope runSettings;
-    int status = EXIT_OK;
-    for (const FileLevels& file : files) {
-        for (const LoadedLevel& level : file.levels) {
-            UseLevelSize(level);
-            SolverSettings& settings = Settings();
-            settings.maxStates = static_cast<int>(maxStates);
-            settings.maxVolumeTime = static_cast<int>(volumeTime);
-            settings.skipPhase1 = skip == 1 ? 1 : 0;
-            settings.skipPhase2 = skip == 2 ? 1 : 0;
-            settings.endManCol = endX;
-            settings.endManRow = endY;
-            strongSettings.endMan = endX >= 0 && endX < BoardWidth && endY < BoardHeight
-                                        ? endY * BoardWidth + endX
-                                        : -1;
-            SolveReport report = method == "strong" ? SolveStrong(level.board, strongSettings)
-                                                    : SolveLevel(level.board, method);
-            if (optimize) OptimizeFound(level.board, optimizeTime, report);
-            report.file = file.path;
-            report.level = level.number;
-            PrintReport(report, json);
+    const int threadsPerSolve = r.method == "strong" ? static_cast<int>(r.threads) : 1;
+    int64_t jobs = r.jobs == 0 ? std::max(1, Cores() / threadsPerSolve) : r.jobs;
+    jobs = std::min<int64_t>(jobs, static_cast<int64_t>(work.size()));
+    BatchOutput output(work.size(), StderrIsTerminal());
+    output.SetResumeFile(resumeFd);
+    bool written = true;
+
+    if (jobs > 1) {
+        // One process per level, the memory budget shared out between those that run.
+        const int64_t memoryMb = r.memoryMb > 0 ? r.memoryMb : DefaultSolveMemoryMb();
+        const std::string share = std::to_string(std::max<int64_t>(1, memoryMb / jobs));
+        const std::string program = JobProgram();
+        const std::vector<std::string> options = ForwardedOptions(argc, argv, first, rules);
+        auto command = [&](size_t i) {
+            const LevelTexts& file = files[work[i].file];
+            std::vector<std::string> words = {program, "solve", file.path};
+            words.insert(words.end(), options.begin(), options.end());
+            words.insert(words.end(), {"--level", std::to_string(file.levels[work[i].level].number),
+                                       "--memory-mb", share});
+            return words;
+        };
+        auto done = [&](size_t i, JobEnd& end) {
+            const bool gaveLine = end.exited &&
+                                  (end.status == EXIT_OK || end.status == EXIT_FAILED) &&
+                                  !end.out.empty() && end.out.back() == '\n';
+            const bool succeeded = gaveLine && end.status == EXIT_OK;
+            if (!succeeded) status = EXIT_FAILED;
+            // A process ended by a signal (a crash, or a kill from outside) is not
+            // recorded: the next run solves its level again.
+            const bool recorded = end.exited;
+            if (!gaveLine) {
+                const LevelTexts& file = files[work[i].file];
+                end.out = FormatReport(
+                    FailedJobReport(file.path, file.levels[work[i].level].number, r.method, end),
+                    r.json);
+            }
+            // Output that cannot be written ends the batch.
+            written = output.Finish(i, std::move(end.out), succeeded, recorded);
+            return written;
+        };
+        RunJobs(work.size(), static_cast<int>(jobs), command, done, [&] { output.Tick(); });
+    } else {
+        MemoryBudget::Instance().SetLimit(r.memoryMb * 1024 * 1024);
+        // The options apply to this command's runs only.
+        SolverSettingsScope runSettings;
+        LoadedLevel level;
+        for (size_t i = 0; i < work.size() && written; ++i) {
+            const LevelTexts& file = files[work[i].file];
+            if (!ReadIndexedLevel(file.path, file.levels[work[i].level], level, error))
+                return Fail("solve", error);
+            SolveReport report = SolveOne(file.path, level, r);
             if (report.code != RESULT_OK) status = EXIT_FAILED;
+            written =
+                output.Finish(i, FormatReport(report, r.json), report.code == RESULT_OK, true);
         }
+        MemoryBudget::Instance().SetLimit(0);
     }
-    MemoryBudget::Instance().SetLimit(0);
+    output.Close();
+    if (resumeFd >= 0) ::close(resumeFd);
+    if (!written) return Fail("solve", output.Error());
     return status;
 }
 

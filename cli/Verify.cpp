@@ -7,7 +7,7 @@
 #include "cli/Args.h"
 #include "cli/Commands.h"
 #include "cli/LevelFile.h"
-#include "document/Lurd.h"
+#include "document/LurdCheck.h"
 #include "document/ResultMessages.h"
 
 namespace hm::cli {
@@ -38,8 +38,9 @@ int VerifyMain(int argc, char** argv, int first) {
     if (!ReadAnswerText(args.Positional()[1], lurd, error)) {
         std::cerr << "haulmark-cli verify: " << error << '\n';
     } else {
-        BoardArray answer;
-        ReplayResult result = ReplayLurdInput(answer, levels.front().board, lurd);
+        // Only the current position is kept: a short run-length text may stand for
+        // millions of pushes.
+        ReplayResult result = CheckLurdInput(levels.front().board, lurd);
         std::cout << "code=" << result.code << " pushes=" << result.pushes
                   << " moves=" << result.moves << ' ';
         switch (result.code) {

@@ -4,9 +4,10 @@
 HM_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # Packages the build, the tests and the application need on Debian 12.
-# qt6-translations-l10n gives Qt's own dialogs and buttons in Chinese.
+# qt6-translations-l10n gives Qt's own dialogs and buttons in Chinese; parallel (GNU
+# parallel) runs scripts/solve-parallel, which a test runs.
 HM_PACKAGES=(g++ cmake ninja-build libgtest-dev qt6-base-dev qt6-translations-l10n
-             fonts-wqy-microhei xauth xvfb libsqlite3-dev)
+             fonts-wqy-microhei xauth xvfb libsqlite3-dev parallel)
 # The fuzz targets (scripts/fuzz, and their short run in scripts/test): clang and its
 # libFuzzer and sanitizer runtimes.
 HM_FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -6,6 +6,7 @@
 
 #include "framework/Language.h"
 #include "framework/Progress.h"
+#include "solver4/SolverState.h"
 
 namespace hm {
 
@@ -384,15 +385,27 @@ void ResetProgressBuckets() {
     for (auto& bucket : g_lastBucket) bucket = -1;
 }
 
+bool SolveStopRequested() {
+    SolverState& st = Solver();
+    if (!st.stopRequested && ProgressCancelRequested()) st.stopRequested = true;
+    return st.stopRequested;
+}
+
 bool ProgressStep(SearchKind kind, int64_t count, int shownCost) {
+    SolverState& st = Solver();
+    if (st.stopRequested) return true;
     int64_t bucket = count / PROGRESS_INTERVAL;
     int64_t& last = g_lastBucket[static_cast<int>(kind)];
-    if (bucket == last) return false;
+    if (bucket == last) {
+        if (--st.stopCheckCountdown > 0) return false;
+        st.stopCheckCountdown = 64;
+        return SolveStopRequested();
+    }
     last = bucket;
     const MemoryBudget& budget = MemoryBudget::Instance();
     ProgressReportWork(count, budget.Used(), budget.Limit());
     ProgressPump();
-    if (ProgressCancelRequested()) return true;
+    if (SolveStopRequested()) return true;
     long long shown = count;
     switch (kind) {
         case SearchKind::PLAIN:

@@ -335,9 +335,15 @@ private:
 // The periodic step of every search: once per 4987 states it pumps the user
 // interface, reads and clears the cancel request (true = stop, result 12), and writes
 // the kind's progress line. Each kind remembers its last bucket for the whole program.
+// Between those steps it reads the stop request every 64 states, so that a time limit
+// ends a search on a large level within a fraction of a second; the reads change no
+// search.
 enum class SearchKind { PLAIN = 0, BEST_PUSH = 1, BEST_PUSH_BEST_MOVE = 2, BEST_MOVE = 3 };
 constexpr int PROGRESS_INTERVAL = 4987;
 bool ProgressStep(SearchKind kind, int64_t count, int shownCost);
+// The stop request of the current run (ProgressCancelRequested), kept once read until
+// the next SolverSetup: for long computations outside the searches.
+bool SolveStopRequested();
 // Back to the program-start buckets (-1); for tests.
 void ResetProgressBuckets();
 

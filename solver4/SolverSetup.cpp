@@ -63,6 +63,8 @@ bool CheckEnclosure(SolverState& st) {
 
 int SolverSetup(const GBoard& problem) {
     SolverState& st = Solver();
+    st.stopRequested = false;
+    st.stopCheckCountdown = 0;
     // Dimensions and direction steps.
     st.W = BoardWidth;
     st.H = BoardHeight;

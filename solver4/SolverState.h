@@ -89,6 +89,10 @@ struct SolverState {
     int phase = 0;           // 0 whole level, 1 goal room, 2 box area
     int corralBoxLimitNow = 0;
     const GBoard* problemBoard = nullptr;
+    // The run's stop request (a cancel, or a time limit that passed), once a check has
+    // read it: the static analysis reads it too, and its search must still stop.
+    bool stopRequested = false;
+    int stopCheckCountdown = 0;  // searches' steps until the next read of the request
 
     SquareInfo info[SQUARES];
 

@@ -12,6 +12,7 @@
 #include "framework/Language.h"
 #include "framework/Progress.h"
 #include "framework/Services.h"
+#include "solver4/SearchCore.h"
 #include "solver4/SolverState.h"
 #include "solver4/StaticAnalysis.h"
 
@@ -30,6 +31,12 @@ struct WorkSet {
 // Milliseconds since `start` on the wrapping 32-bit tick counter, widened.
 int64_t ElapsedMs(uint32_t start) {
     return static_cast<int64_t>(static_cast<uint32_t>(Framework().GetTickCount() - start));
+}
+
+// The computation's own time is up, or the run is to stop (a cancel or the solve's time
+// limit; the search that follows stops at once on it).
+bool TimeUp(uint32_t start, int64_t limitMs) {
+    return ElapsedMs(start) > limitMs || SolveStopRequested();
 }
 
 // FNV-1a over the square numbers.
@@ -92,7 +99,7 @@ bool BuildVolumeSetFamily(bool forward) {
     for (int src = 0; src < st.N; ++src) {
         if ((forward ? st.goalMap[src] : st.startBoxMap[src]) == 0) continue;
         // Out of time (tested before each source's work).
-        if (ElapsedMs(start) > limitMs) return false;
+        if (TimeUp(start, limitMs)) return false;
         // Push distances onto the goal, or from the start box.
         if (forward)
             BoxDistances(dist.data(), nullptr, src);
@@ -108,7 +115,7 @@ bool BuildVolumeSetFamily(bool forward) {
         const size_t n = v.size();
         for (size_t i = 0; i < n; ++i) {
             // One source can double V, so a long split is timed too.
-            if ((i & 4095) == 4095 && ElapsedMs(start) > limitMs) return false;
+            if ((i & 4095) == 4095 && TimeUp(start, limitMs)) return false;
             u.clear();
             for (int16_t s : v[i].squares)
                 if (unreached[s] != 0) u.push_back(s);
@@ -150,7 +157,7 @@ bool BuildVolumeSetFamily(bool forward) {
     std::vector<uint8_t> dropped(v.size(), 0);
     for (size_t i = 0; i < v.size(); ++i) {
         if (dropped[i] != 0) continue;
-        if (ElapsedMs(start) > limitMs) return false;
+        if (TimeUp(start, limitMs)) return false;
         const Squares& a = v[i].squares;
         for (size_t j = i + 1; j < v.size(); ++j) {
             if (dropped[j] != 0) continue;
@@ -174,7 +181,7 @@ bool BuildVolumeSetFamily(bool forward) {
     Squares unionSet;
     unionSet.reserve(st.N);
     for (size_t i = 0; i < v.size(); ++i) {
-        if (ElapsedMs(start) > limitMs) return false;
+        if (TimeUp(start, limitMs)) return false;
         size_t j = i + 1;
         while (j < v.size()) {
             const Squares& a = v[i].squares;

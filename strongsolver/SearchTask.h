@@ -24,7 +24,7 @@ struct RunControl {
     int endMan = -1;  // square the man must reach at the end, or -1
 
     // 12 when the caller or another search stopped the run, 11 past the time limit,
-    // otherwise -1. Reads the clock: checked every few dozen expansions.
+    // otherwise -1. Reads the clock.
     int StopCode() const {
         if (finished.load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
         if (cancel && cancel->load(std::memory_order_relaxed)) return RESULT_INTERRUPTED;
@@ -36,12 +36,13 @@ struct RunControl {
         return maxStates > 0 && states.load(std::memory_order_relaxed) >= maxStates;
     }
     // Before each expansion of a search (`expanded` counts them): its stop code, or -1 to
-    // go on. The stop requests and the clock are read every 64 expansions.
+    // go on. The stop requests and the clock are read at every expansion: on a large open
+    // level one expansion can store a hundred thousand box moves, and a read every 64
+    // expansions let a one-second limit run eight; the read costs no measurable time.
     int BeforeExpansion(int64_t& expanded) const {
-        if ((expanded++ & 63) == 0) {
-            const int stop = StopCode();
-            if (stop >= 0) return stop;
-        }
+        ++expanded;
+        const int stop = StopCode();
+        if (stop >= 0) return stop;
         return StatesExhausted() ? RESULT_LIMIT_REACHED : -1;
     }
 };

@@ -269,7 +269,12 @@ TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --max-states x").status, 2);
     // The strong solver's own options go with it alone.
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --threads 2").status, 2);
-    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --threads 3").status, 2);
+    for (const char* threads : {"0", "100000"})
+        EXPECT_EQ(
+            Cli("solve " + Data("microban1-002.xsb") + " --method strong --threads " + threads)
+                .status,
+            2)
+            << threads;
     EXPECT_EQ(Cli("solve " + Path("closed.xsb") + " --method strong --time 5").status, 1);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --strategy cells").status, 2);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --strategy x").status,
