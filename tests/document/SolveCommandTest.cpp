@@ -200,12 +200,12 @@ TEST_F(SolveCommandTest, TheTimeLimitStopsAHardSolveWithItsOwnMessage) {
 
 TEST_F(SolveCommandTest, TheStrongSolveHonoursTheMethod4LimitsAndReportsItsWork) {
     // The same hard level; the clock moves on a minute at each pump once the search has
-    // reported its work.
+    // reported memory in use (its first reports may come before its first tables).
     OpenXsb(test::ReadBytes(std::string(HM_TEST_DATA) + "/microban1-153.xsb"));
     uint32_t now = 0;
     fw.tickSource = [&now] { return now; };
     fw.progress.cancelOnPump = [&](int) {
-        if (fw.progress.workReports > 0) now += 60000;
+        if (fw.progress.workReports > 0 && fw.progress.work.bytesInUse > 0) now += 60000;
         return false;
     };
     Settings().maxSolveTime = 90;
