@@ -87,8 +87,9 @@ void BoxPath::Release() {
     held_.clear();
 }
 
-void BoxPath::Destinations(uint8_t* boxAt, const Marks& manArea, int from,
+void BoxPath::Destinations(uint8_t* boxAt, const Marks& manArea, Square fromSquare,
                            std::vector<Destination>& out) {
+    const int from = fromSquare.Index();
     out.clear();
     const uint32_t seen = seen_.Next();
     const uint32_t sided = sided_.Next();
@@ -128,7 +129,7 @@ void BoxPath::Destinations(uint8_t* boxAt, const Marks& manArea, int from,
                 if (around[e] == around[d]) seen_.at[next * DIRS + e] = seen;
             depth_[child] = pushes + 1;
             queue_.push_back(child);
-            if (next != from) out.push_back({next, box, pushes + 1});
+            if (next != from) out.push_back({Square(next), Square(box), pushes + 1});
         }
     }
     free_.Close(from);

@@ -31,11 +31,12 @@ public:
     // held (Hold); `manArea` marks the man's area with them all in place. A search over
     // a position asks this for each of its boxes, so the boxes are held once for all.
     struct Destination {
-        int to, behind, pushes;
+        Square to, behind;
+        int pushes;
     };
     void Hold(const uint16_t* boxes, int count);
     void Release();
-    void Destinations(uint8_t* boxAt, const Marks& manArea, int from,
+    void Destinations(uint8_t* boxAt, const Marks& manArea, Square from,
                       std::vector<Destination>& out);
     // Keeps the box on the squares `allowed` marks (null: anywhere); the array must
     // outlive the searches.

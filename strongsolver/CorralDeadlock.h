@@ -42,9 +42,9 @@ public:
     // The `reachedSides` of the box on `pushed`, `inArea(s)` telling whether square s is
     // in the man's area.
     template <class InArea>
-    static unsigned ReachedSides(const Level& level, int pushed, InArea inArea) {
+    static unsigned ReachedSides(const Level& level, Square pushed, InArea inArea) {
         unsigned sides = 0;
-        for (int d = 0; d < DIRS; ++d) sides |= inArea(pushed + level.step[d]) ? 1u << d : 0u;
+        for (int d = 0; d < DIRS; ++d) sides |= inArea(level.Next(pushed, d)) ? 1u << d : 0u;
         return sides;
     }
 

@@ -106,14 +106,15 @@ bool GoalMacro::OrderArea(const std::vector<int>& goals, const std::vector<int>&
     return true;
 }
 
-int GoalMacro::Target(int area, const uint8_t* boxAt) const {
+Square GoalMacro::Target(int area, const uint8_t* boxAt) const {
     for (int g : orders_[area])
-        if (!boxAt[g]) return g;
-    return -1;
+        if (!boxAt[g]) return Square(g);
+    return Square::None();
 }
 
-bool GoalMacro::Path(uint8_t* boxAt, int man, int from, int to, std::vector<int>& squares) {
-    return mover_.Find(boxAt, man, from, to, -1, squares);
+bool GoalMacro::Path(uint8_t* boxAt, Square man, Square from, Square to,
+                     std::vector<int>& squares) {
+    return mover_.Find(boxAt, man.Index(), from.Index(), to.Index(), -1, squares);
 }
 
 }  // namespace hm::strong

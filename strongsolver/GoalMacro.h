@@ -35,16 +35,17 @@ public:
 
     bool Any() const { return !orders_.empty(); }
     // The area whose entrance `square` is, or -1.
-    int EntranceOf(int square) const { return entranceOf_[square]; }
+    int EntranceOf(Square square) const { return entranceOf_[square.Index()]; }
     // The area whose goal `square` is, or -1.
-    int AreaOf(int square) const { return areaOf_[square]; }
+    int AreaOf(Square square) const { return areaOf_[square.Index()]; }
     // True when `square` is a goal of area `area`.
-    bool InArea(int area, int square) const { return areaOf_[square] == area; }
-    // The first empty goal of the area's order, or -1 when every goal holds a box.
-    int Target(int area, const uint8_t* boxAt) const;
+    bool InArea(int area, Square square) const { return areaOf_[square.Index()] == area; }
+    // The first empty goal of the area's order, or Square::None() when every goal holds a
+    // box.
+    Square Target(int area, const uint8_t* boxAt) const;
     // The squares of the box after each push bringing it from `from` to `to` through the
     // area, the man starting on `man`; false when the other boxes leave no way.
-    bool Path(uint8_t* boxAt, int man, int from, int to, std::vector<int>& squares);
+    bool Path(uint8_t* boxAt, Square man, Square from, Square to, std::vector<int>& squares);
 
     // The fill order of each area, for the tests.
     const std::vector<std::vector<int>>& Orders() const { return orders_; }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/Board.h"
+#include "strongsolver/Square.h"
 
 namespace hm::strong {
 
@@ -38,11 +39,26 @@ struct Level {
     // goals differ, 85 not exactly one man, 84 not enclosed by walls, in that order).
     int Read(const GBoard& board, int width, int height);
 
+    // The square next to `s` in direction d, and the one behind it (direction d + 2).
+    Square Next(Square s, int d) const { return Square(s.Index() + step[d]); }
+    Square Back(Square s, int d) const { return Square(s.Index() - step[d]); }
+
+    bool Wall(Square s) const { return wall[s.Index()]; }
+    bool Goal(Square s) const { return goal[s.Index()]; }
+    bool Dead(Square s) const { return dead[s.Index()]; }
+    bool Unreached(Square s) const { return unreached[s.Index()]; }
+    uint64_t BoxKey(Square s) const { return boxKey[s.Index()]; }
+    uint64_t ManKey(Square s) const { return manKey[s.Index()]; }
+    uint16_t NearestGoal(Square s) const { return nearestGoal[s.Index()]; }
+    Square StartMan() const { return Square(startMan); }
+    Square StartBox(int i) const { return Square(startBoxes[i]); }
+    Square GoalSquare(int g) const { return Square(goals[g]); }
+
     // True when walls flank `s` across direction d: a one-wide tunnel square for a box
     // moved along d.
-    bool Tunnel(int s, int d) const {
+    bool Tunnel(Square s, int d) const {
         const int side = step[(d + 1) % DIRS];
-        return wall[s + side] && wall[s - side];
+        return wall[s.Index() + side] && wall[s.Index() - side];
     }
 
     // Fewest pushes from the nearest of `sources` to every square, other boxes left aside

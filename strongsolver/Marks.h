@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "strongsolver/Square.h"
+
 namespace hm::strong {
 
 struct Marks {
@@ -23,6 +25,8 @@ struct Marks {
     }
     void Mark(int s) { at[s] = stamp; }
     bool Marked(int s) const { return at[s] == stamp; }
+    void Mark(Square s) { at[s.Index()] = stamp; }
+    bool Marked(Square s) const { return at[s.Index()] == stamp; }
 };
 
 }  // namespace hm::strong

@@ -14,7 +14,8 @@ OpenCells::OpenCells(const Level& level, bool cells, bool doorways)
       area_(cells ? level.height + 2 : 0, 0) {
     if (!cells || !doorways) return;
     for (int q = 0; q < level.squares; ++q)
-        if (!level.wall[q] && !level.goal[q] && (level.Tunnel(q, 0) || level.Tunnel(q, 1)))
+        if (!level.wall[q] && !level.goal[q] &&
+            (level.Tunnel(Square(q), 0) || level.Tunnel(Square(q), 1)))
             doorways_.push_back(q);
 }
 

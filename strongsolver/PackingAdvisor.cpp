@@ -8,13 +8,13 @@ PackingAdvisor::PackingAdvisor(const Level& level)
     candidates_.reserve(CANDIDATES);
 }
 
-const std::vector<int>& PackingAdvisor::Candidates(const GoalMacro& macro, int area, int target,
-                                                   const uint8_t* boxAt) {
+const std::vector<Square>& PackingAdvisor::Candidates(const GoalMacro& macro, int area,
+                                                      Square target, const uint8_t* boxAt) {
     candidates_.clear();
     const uint32_t stamp = seen_.Next();
     queue_.clear();
-    queue_.push_back(target);
-    seen_.at[target] = stamp;
+    queue_.push_back(target.Index());
+    seen_.Mark(target);
     // Breadth first from the goal: a box on `from` pushed along d lands on `s`, the man
     // standing behind it. Boxes end the walk; free squares carry it on.
     for (size_t head = 0; head < queue_.size(); ++head) {
@@ -27,8 +27,8 @@ const std::vector<int>& PackingAdvisor::Candidates(const GoalMacro& macro, int a
             seen_.at[from] = stamp;
             if (!boxAt[from]) {
                 queue_.push_back(from);
-            } else if (!macro.InArea(area, from)) {
-                candidates_.push_back(from);
+            } else if (!macro.InArea(area, Square(from))) {
+                candidates_.push_back(Square(from));
                 if (candidates_.size() == CANDIDATES) return candidates_;
             }
         }

@@ -27,18 +27,19 @@ public:
 
     // The squares of up to CANDIDATES boxes outside `area` from which a box could be
     // pushed to `target`, nearest first, the man's walk left out.
-    const std::vector<int>& Candidates(const GoalMacro& macro, int area, int target,
-                                       const uint8_t* boxAt);
+    const std::vector<Square>& Candidates(const GoalMacro& macro, int area, Square target,
+                                          const uint8_t* boxAt);
     // The squares of the box after each push bringing it from `from` to `to`, the man
     // starting on `man` and walking round; false when there is no way.
-    bool Path(uint8_t* boxAt, int man, int from, int to, std::vector<int>& squares) {
-        return mover_.Find(boxAt, man, from, to, -1, squares);
+    bool Path(uint8_t* boxAt, Square man, Square from, Square to, std::vector<int>& squares) {
+        return mover_.Find(boxAt, man.Index(), from.Index(), to.Index(), -1, squares);
     }
 
 private:
     const Level& level_;
     Marks seen_;
-    std::vector<int> queue_, candidates_;
+    std::vector<int> queue_;
+    std::vector<Square> candidates_;
     BoxPath mover_;
 };
 

@@ -24,15 +24,17 @@ void Position::Clear(RecordView record) {
     for (int i = 0; i < level_.boxCount; ++i) TakeBox(record.Box(i));
 }
 
-int Position::FloodReach(int from, Marks& marks) {
+Square Position::FloodReach(Square from, Marks& marks) {
     const uint32_t stamp = marks.Next();
     uint32_t* at = marks.at.data();
-    const int smallest = FloodArea(from);
+    const Square smallest = FloodArea(from);
     flood_.ForEach([&](int s) { at[s] = stamp; });
     return smallest;
 }
 
-int Position::MovedReach(Marks& marks, int smallest, int from, int to) {
+Square Position::MovedReach(Marks& marks, Square smallestSquare, Square fromSquare,
+                            Square toSquare) {
+    const int smallest = smallestSquare.Index(), from = fromSquare.Index(), to = toSquare.Index();
     uint32_t* at = marks.at.data();
     const uint32_t stamp = marks.stamp;
     // `from` joins the area through a free neighbour in it; a free neighbour outside the
@@ -41,14 +43,14 @@ int Position::MovedReach(Marks& marks, int smallest, int from, int to) {
     for (int d = 0; d < DIRS; ++d) {
         const int n = from + level_.step[d];
         if (!walkable[n]) continue;
-        if (at[n] != stamp) return -1;
+        if (at[n] != stamp) return Square::None();
         joins = true;
     }
-    if (!joins) return -1;
+    if (!joins) return Square::None();
     if (at[to] == stamp) {
         // Leaving the area, `to` cuts it only if its free neighbours fall into more than
         // one run of free squares around it (a corner square joins two neighbours).
-        if (to == smallest) return -1;
+        if (to == smallest) return Square::None();
         int runs = 0;
         bool straightInRun = false;
         // Start just after a blocked square so that no run wraps round the start.
@@ -65,13 +67,13 @@ int Position::MovedReach(Marks& marks, int smallest, int from, int to) {
                     straightInRun = false;
                 }
             }
-            if (runs > 1) return -1;
+            if (runs > 1) return Square::None();
         }
     }
     movedToMark_ = at[to];
     at[to] = 0;
     at[from] = stamp;
-    return from < smallest ? from : smallest;
+    return Square(from < smallest ? from : smallest);
 }
 
 }  // namespace hm::strong

@@ -19,27 +19,29 @@ public:
     // Marks (or unmarks) the boxes of a stored record.
     void Load(RecordView record);
     void Clear(RecordView record);
-    void PutBox(int s) {
-        boxAt[s] = 1;
-        walkable[s] = 0;
-        freeRows.Close(s);
+    void PutBox(Square s) {
+        boxAt[s.Index()] = 1;
+        walkable[s.Index()] = 0;
+        freeRows.Close(s.Index());
     }
-    void TakeBox(int s) {
-        boxAt[s] = 0;
-        walkable[s] = 1;
-        freeRows.Open(s);
+    void TakeBox(Square s) {
+        boxAt[s.Index()] = 0;
+        walkable[s.Index()] = 1;
+        freeRows.Open(s.Index());
     }
-    void MoveBox(int from, int to) {
+    void MoveBox(Square from, Square to) {
         TakeBox(from);
         PutBox(to);
     }
+    bool BoxAt(Square s) const { return boxAt[s.Index()]; }
+    bool Walkable(Square s) const { return walkable[s.Index()]; }
     // Marks the man's area from `from` with a new stamp of `marks`; returns its smallest
     // square, the man's square in stored records.
-    int FloodReach(int from, Marks& marks);
+    Square FloodReach(Square from, Marks& marks);
     // Floods the man's area from `from` without marking it (InFlood tells its squares
     // until the next flood); returns its smallest square.
-    int FloodArea(int from) { return flood_.Flood(from, freeRows); }
-    bool InFlood(int s) const { return flood_.Reached(s); }
+    Square FloodArea(Square from) { return Square(flood_.Flood(from.Index(), freeRows)); }
+    bool InFlood(Square s) const { return flood_.Reached(s.Index()); }
     // The squares of the last flood.
     int ReachSize() const { return flood_.Count(); }
 
@@ -48,12 +50,12 @@ public:
     // area before the move under its current stamp, `smallest` its smallest square. When
     // the move can neither join `from` to floor outside the area nor cut the area at
     // `to`, `from` is marked, `to` unmarked, and the new smallest square returned;
-    // UndoMovedReach restores the marks. Otherwise -1, marks unchanged: only a flood can
-    // tell the new area.
-    int MovedReach(Marks& marks, int smallest, int from, int to);
-    void UndoMovedReach(Marks& marks, int from, int to) {
-        marks.at[from] = 0;
-        marks.at[to] = movedToMark_;
+    // UndoMovedReach restores the marks. Otherwise Square::None(), marks unchanged: only
+    // a flood can tell the new area.
+    Square MovedReach(Marks& marks, Square smallest, Square from, Square to);
+    void UndoMovedReach(Marks& marks, Square from, Square to) {
+        marks.at[from.Index()] = 0;
+        marks.at[to.Index()] = movedToMark_;
     }
 
     // Changed through the box moves above, which keep the three in step (a caller may

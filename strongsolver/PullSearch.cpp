@@ -37,36 +37,36 @@ int PullSearch::Begin() {
     ChildRecord root(level_.boxCount);
     std::vector<int16_t> goals(level_.goals.begin(), level_.goals.end());
     std::sort(goals.begin(), goals.end());
-    for (int i = 0; i < level_.boxCount; ++i) root.SetBox(i, goals[i]);
+    for (int i = 0; i < level_.boxCount; ++i) root.SetBox(i, Square(goals[i]));
     const RecordView packed = root.View();
     pos_.Load(packed);
     uint64_t boxHash = 0;
     int64_t distance = 0;
     int onStart = 0;
     for (int i = 0; i < level_.boxCount; ++i) {
-        const int box = packed.Box(i);
-        boxHash ^= level_.boxKey[box];
-        onStart += startSquare_[box];
+        const Square box = packed.Box(i);
+        boxHash ^= level_.BoxKey(box);
+        onStart += startSquare_[box.Index()];
         uint16_t nearest = Level::NO_PATH;
         for (int t = 0; t < level_.boxCount; ++t)
-            nearest =
-                std::min(nearest, startDistance_[static_cast<size_t>(t) * level_.squares + box]);
+            nearest = std::min(
+                nearest, startDistance_[static_cast<size_t>(t) * level_.squares + box.Index()]);
         distance += nearest;
     }
     Marks seen(level_.squares);
     seen.Next();
     for (int q = 0; q < level_.squares; ++q) {
         if (!pos_.walkable[q] || seen.Marked(q)) continue;
-        const int man = pos_.FloodReach(q, reach_);
+        const Square man = pos_.FloodReach(Square(q), reach_);
         for (int s = 0; s < level_.squares; ++s)
             if (reach_.Marked(s)) seen.Mark(s);
         if (control_.endMan >= 0 && !reach_.Marked(control_.endMan)) continue;
         root.SetMan(man);
         bool added = false;
-        const uint32_t index = store_.Insert(packed.Data(), boxHash ^ level_.manKey[man], added);
+        const uint32_t index = store_.Insert(packed.Data(), boxHash ^ level_.ManKey(man), added);
         if (!added) continue;
         control_.states.fetch_add(1, std::memory_order_relaxed);
-        if (distance == 0 && reach_.Marked(level_.startMan)) {
+        if (distance == 0 && reach_.Marked(level_.StartMan())) {
             solved_ = index;  // the level starts solved
             break;
         }
@@ -82,14 +82,14 @@ int PullSearch::Begin() {
 // A box pulled into a one-wide tunnel, the man ahead of it in the tunnel, can only be
 // pulled on or left blocking it; it goes on while the square ahead is tunnel too and
 // free for the man's next step back, stopping on a start square. Returns the pulls.
-int PullSearch::TunnelEnd(int from, int to, int d) const {
-    auto tunnel = [&](int s) { return level_.Tunnel(s, d); };
+int PullSearch::TunnelEnd(Square from, Square to, int d) const {
+    auto tunnel = [&](Square s) { return level_.Tunnel(s, d); };
     if (!tunnel(from)) return 1;
     int pulls = 1;
-    while (tunnel(to) && !startSquare_[to]) {
-        const int next = to + level_.step[d];
-        const int back = next + level_.step[d];
-        if (!tunnel(next) || level_.unreached[next] || !pos_.walkable[back]) break;
+    while (tunnel(to) && !startSquare_[to.Index()]) {
+        const Square next = level_.Next(to, d);
+        const Square back = level_.Next(next, d);
+        if (!tunnel(next) || level_.Unreached(next) || !pos_.Walkable(back)) break;
         to = next;
         ++pulls;
     }
@@ -102,9 +102,9 @@ int PullSearch::Expand(uint32_t index) {
     const int boxes = level_.boxCount;
     pos_.Load(record);
     pos_.FloodReach(record.Man(), reach_);
-    const uint64_t boxHash = parent.hash ^ level_.manKey[record.Man()];
+    const uint64_t boxHash = parent.hash ^ level_.ManKey(record.Man());
     int onStart = 0;
-    for (int i = 0; i < boxes; ++i) onStart += startSquare_[record.Box(i)];
+    for (int i = 0; i < boxes; ++i) onStart += startSquare_[record.Box(i).Index()];
     if (!bound_.Solve(record.Data())) {
         pos_.Clear(record);
         return -1;
@@ -119,31 +119,32 @@ int PullSearch::Expand(uint32_t index) {
     size_t count = 0;
     bool solved = false;
     for (int i = 0; i < boxes; ++i) {
-        const int from = record.Box(i);
+        const Square from = record.Box(i);
         for (int d = 0; d < DIRS; ++d) {
             // The man stands at `to` beside the box and steps back to `back`; the box
             // follows him onto `to` (and on along a tunnel, see TunnelEnd).
-            int to = from + level_.step[d];
-            int back = to + level_.step[d];
-            if (!reach_.Marked(to) || !pos_.walkable[back] || level_.unreached[to]) continue;
+            Square to = level_.Next(from, d);
+            Square back = level_.Next(to, d);
+            if (!reach_.Marked(to) || !pos_.Walkable(back) || level_.Unreached(to)) continue;
             const int pulls = TunnelEnd(from, to, d);
-            to = from + pulls * level_.step[d];
-            back = to + level_.step[d];
+            to = Square(from.Index() + pulls * level_.step[d]);
+            back = level_.Next(to, d);
             bool manInStart = false, keepsAreas = false;
             pos_.MoveBox(from, to);
             // The child's man area, worked out from this one's where it can be.
-            int man = pulls == 1 ? pos_.MovedReach(reach_, record.Man(), from, to) : -1;
-            if (man >= 0) {
-                manInStart = reach_.Marked(level_.startMan);
+            Square man =
+                pulls == 1 ? pos_.MovedReach(reach_, record.Man(), from, to) : Square::None();
+            if (man.Valid()) {
+                manInStart = reach_.Marked(level_.StartMan());
                 keepsAreas = true;
                 pos_.UndoMovedReach(reach_, from, to);
             } else {
                 man = pos_.FloodArea(back);
-                manInStart = pos_.InFlood(level_.startMan);
+                manInStart = pos_.InFlood(level_.StartMan());
             }
             pos_.MoveBox(to, from);
             const uint64_t hash =
-                boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
+                boxHash ^ level_.BoxKey(from) ^ level_.BoxKey(to) ^ level_.ManKey(man);
             store_.Prefetch(hash);
             PrefetchPartners(hash);
             pulls_[count++] = Pull{i, to, pulls, man, manInStart, keepsAreas, hash};
@@ -151,7 +152,7 @@ int PullSearch::Expand(uint32_t index) {
     }
     for (size_t p = 0; p < count; ++p) {
         const Pull& m = pulls_[p];
-        const int from = record.Box(m.box);
+        const Square from = record.Box(m.box);
         child_.MoveBox(record, m.box, m.to);
         child_.SetMan(m.man);
         bool added = false;
@@ -166,13 +167,13 @@ int PullSearch::Expand(uint32_t index) {
             solved = true;
             break;
         }
-        const int childOn = onStart - startSquare_[from] + startSquare_[m.to];
+        const int childOn = onStart - startSquare_[from.Index()] + startSquare_[m.to.Index()];
         if (childOn == boxes && m.manInStart) {
             solved_ = c;
             solved = true;
             break;
         }
-        const int64_t distance = bound_.ChildBound(m.box, m.to);
+        const int64_t distance = bound_.ChildBound(m.box, m.to.Index());
         if (distance >= Assignment::UNREACHABLE) continue;
         pos_.MoveBox(from, m.to);
         open_.Push(

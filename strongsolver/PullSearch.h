@@ -40,7 +40,7 @@ public:
 
 private:
     int Expand(uint32_t index);  // 0 solved, -1 go on
-    int TunnelEnd(int from, int to, int d) const;
+    int TunnelEnd(Square from, Square to, int d) const;
 
     const Level& level_;
     RunControl& control_;
@@ -61,7 +61,10 @@ private:
     // The pulls of one expansion, worked out before any is looked up in the tables so
     // that the lookups' memory can be fetched together.
     struct Pull {
-        int box, to, pulls, man;  // box: its index in the record
+        int box;  // its index in the record
+        Square to;
+        int pulls;
+        Square man;
         bool manInStart;
         bool keepsAreas;  // the floor areas are the parent's (no flood was needed)
         uint64_t hash;

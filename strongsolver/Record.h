@@ -9,15 +9,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "strongsolver/Square.h"
+
 namespace hm::strong {
 
 class RecordView {
 public:
     explicit RecordView(const uint16_t* data) : data_(data) {}
 
-    int Man() const { return data_[0]; }
-    // Box i of the position (0 for the one on the smallest square).
-    int Box(int i) const { return data_[1 + i]; }
+    Square Man() const { return Square(data_[0]); }
+    // The square of box i of the position (0 for the one on the smallest square).
+    Square Box(int i) const { return Square(data_[1 + i]); }
     // The boxes' squares, ascending: what the assignment and the corral test read.
     const uint16_t* Boxes() const { return data_ + 1; }
     // The whole record, as the state table stores it.
@@ -33,22 +35,22 @@ public:
 
     // The boxes of `parent` with box `moved` on square `to`, kept in ascending order;
     // the man is set apart (SetMan).
-    void MoveBox(RecordView parent, int moved, int to) {
+    void MoveBox(RecordView parent, int moved, Square to) {
         const uint16_t* from = parent.Boxes();
         uint16_t* child = data_.data() + 1;
         int k = 0;
         for (int j = 0; j < boxes_; ++j)
             if (j != moved) child[k++] = from[j];
         int pos = boxes_ - 1;
-        while (pos > 0 && child[pos - 1] > to) {
+        while (pos > 0 && child[pos - 1] > to.Index()) {
             child[pos] = child[pos - 1];
             --pos;
         }
-        child[pos] = static_cast<uint16_t>(to);
+        child[pos] = static_cast<uint16_t>(to.Index());
     }
-    void SetMan(int man) { data_[0] = static_cast<uint16_t>(man); }
-    void SetBox(int i, int square) {
-        data_[1 + static_cast<std::size_t>(i)] = static_cast<uint16_t>(square);
+    void SetMan(Square man) { data_[0] = static_cast<uint16_t>(man.Index()); }
+    void SetBox(int i, Square square) {
+        data_[1 + static_cast<std::size_t>(i)] = static_cast<uint16_t>(square.Index());
     }
 
     RecordView View() const { return RecordView(data_.data()); }

@@ -33,7 +33,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       fillOrder_(plan.boxMoves && plan.fillOrder),
       orderedPacking_(plan.featureCells && plan.orderedPacking),
       boxMover_(level),
-      targets_(macro_.Orders().size(), -1),
+      targets_(macro_.Orders().size(), Square::None()),
       targetHit_(macro_.Orders().size(), 0) {
     stack_.reserve(level.squares);
     barrier_.reserve(level.boxCount);
@@ -131,12 +131,12 @@ uint32_t Search::FindPiCorral() {
 // but go on or block the tunnel; parking it deeper in blocks no more and leaves the man
 // more room, so it goes on while the square ahead is tunnel too, free, and not dead,
 // stopping on a goal. Returns the square where the box stops.
-int Search::TunnelEnd(int from, int to, int d) const {
-    auto tunnel = [&](int s) { return level_.Tunnel(s, d); };
+Square Search::TunnelEnd(Square from, Square to, int d) const {
+    auto tunnel = [&](Square s) { return level_.Tunnel(s, d); };
     if (!tunnel(from)) return to;
-    while (tunnel(to) && !level_.goal[to]) {
-        const int next = to + level_.step[d];
-        if (level_.wall[next] || pos_.boxAt[next] || level_.dead[next] || !tunnel(next)) break;
+    while (tunnel(to) && !level_.Goal(to)) {
+        const Square next = level_.Next(to, d);
+        if (level_.Wall(next) || pos_.BoxAt(next) || level_.Dead(next) || !tunnel(next)) break;
         to = next;
     }
     return to;
@@ -144,8 +144,8 @@ int Search::TunnelEnd(int from, int to, int d) const {
 
 // A box that can never move again: dead off its goal, and on its goal dead when it and
 // the boxes frozen with it shut an empty goal off from every movable box.
-bool Search::FreezeDead(int pushed) {
-    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed)) return true;
+bool Search::FreezeDead(Square pushed) {
+    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed.Index())) return true;
     return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
 }
 
@@ -172,10 +172,10 @@ int Search::Expand(uint32_t index) {
     // child's area is flooded into the other marks.
     pos_.FloodReach(record.Man(), reach_);
     x.reachSize = explorer_ ? pos_.ReachSize() : 0;
-    for (int i = 0; i < boxes; ++i) boxList_[i] = record.Box(i);
+    for (int i = 0; i < boxes; ++i) boxList_[i] = record.Box(i).Index();
     x.corral = FindPiCorral();
-    x.boxHash = x.parent.hash ^ level_.manKey[record.Man()];
-    for (int i = 0; i < boxes; ++i) x.offGoal += level_.goal[record.Box(i)] ? 0 : 1;
+    x.boxHash = x.parent.hash ^ level_.ManKey(record.Man());
+    for (int i = 0; i < boxes; ++i) x.offGoal += level_.Goal(record.Box(i)) ? 0 : 1;
     // The assignment of boxes to goals bounds the pushes still needed; none at all
     // means some boxes compete for too few goals and the position is dead.
     if (!bound_.Solve(record.Data())) {
@@ -201,11 +201,11 @@ int Search::Expand(uint32_t index) {
 // packing advisor's, the explorer's). Opens it unless it was known or is dead; true when
 // it is solved.
 template <class InManArea>
-bool Search::StoreChild(const Expansion& x, int i, int from, int to, int man, InManArea inManArea,
-                        uint32_t pushes, bool packed, bool keepsAreas) {
+bool Search::StoreChild(const Expansion& x, int i, Square from, Square to, Square man,
+                        InManArea inManArea, uint32_t pushes, bool packed, bool keepsAreas) {
     child_.MoveBox(x.record, i, to);
     child_.SetMan(man);
-    const uint64_t hash = x.boxHash ^ level_.boxKey[from] ^ level_.boxKey[to] ^ level_.manKey[man];
+    const uint64_t hash = x.boxHash ^ level_.BoxKey(from) ^ level_.BoxKey(to) ^ level_.ManKey(man);
     bool added = false;
     const uint32_t c = store_.Insert(child_.Data(), hash, added);
     if (!added) return false;
@@ -217,16 +217,17 @@ bool Search::StoreChild(const Expansion& x, int i, int from, int to, int man, In
         solved_ = c;
         return true;
     }
-    const int childOff = x.offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[to] ? 0 : 1);
-    if (childOff == 0 && (control_.endMan < 0 || inManArea(control_.endMan))) {
+    const int childOff = x.offGoal - (level_.Goal(from) ? 0 : 1) + (level_.Goal(to) ? 0 : 1);
+    if (childOff == 0 && (control_.endMan < 0 || inManArea(Square(control_.endMan)))) {
         solved_ = c;
         return true;
     }
     // Pruning: the corral test, then the assignment bound.
     if (corralTest_.Dead(child_.Boxes(), pos_.boxAt.data(),
-                         CorralDeadlock::ReachedSides(level_, to, inManArea), man, to))
+                         CorralDeadlock::ReachedSides(level_, to, inManArea), man.Index(),
+                         to.Index()))
         return false;
-    const int64_t childDistance = bound_.ChildBound(i, to);
+    const int64_t childDistance = bound_.ChildBound(i, to.Index());
     if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left
     // Unsolved, or solved with the man shut off from his end square: the search goes on
     // from here, ordered by the bound alone or, by cells, advised moves first.
@@ -246,29 +247,30 @@ bool Search::StoreChild(const Expansion& x, int i, int from, int to, int man, In
 // out (the parent's marks changed for the while), else a flood of its own. With the
 // explorer, a box move that gives the man more room is advised: the moves that clear
 // the man's way before any box can reach a goal.
-bool Search::AddChild(const Expansion& x, int i, int from, int to, int manSquare, uint32_t pushes,
-                      bool packed) {
+bool Search::AddChild(const Expansion& x, int i, Square from, Square to, Square manSquare,
+                      uint32_t pushes, bool packed) {
     // A box pushed onto a square of the man's area that neither cuts it nor joins it to
     // other floor leaves the floor areas as they were.
     const bool inArea = reach_.Marked(to);
-    const int moved = pushes == 1 ? pos_.MovedReach(reach_, x.record.Man(), from, to) : -1;
-    if (moved < 0) {
-        const int man = pos_.FloodArea(manSquare);
+    const Square moved =
+        pushes == 1 ? pos_.MovedReach(reach_, x.record.Man(), from, to) : Square::None();
+    if (!moved.Valid()) {
+        const Square man = pos_.FloodArea(manSquare);
         const bool explores = explorer_ && pos_.ReachSize() > x.reachSize;
         return StoreChild(
-            x, i, from, to, man, [&](int s) { return pos_.InFlood(s); }, pushes, packed || explores,
-            false);
+            x, i, from, to, man, [&](Square s) { return pos_.InFlood(s); }, pushes,
+            packed || explores, false);
     }
     const bool solved = StoreChild(
-        x, i, from, to, moved, [&](int s) { return reach_.Marked(s); }, pushes, packed, inArea);
+        x, i, from, to, moved, [&](Square s) { return reach_.Marked(s); }, pushes, packed, inArea);
     pos_.UndoMovedReach(reach_, from, to);
     return solved;
 }
 
 // Box i taken from `from` to `target` along the pushes in macroSquares_: a packing move.
-void Search::PackChild(Expansion& x, int i, int from, int target) {
+void Search::PackChild(Expansion& x, int i, Square from, Square target) {
     const size_t pushes = macroSquares_.size();
-    const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
+    const Square behind = pushes >= 2 ? Square(macroSquares_[pushes - 2]) : from;
     pos_.MoveBox(from, target);
     if (!FreezeDead(target))
         x.solved = AddChild(x, i, from, target, behind, static_cast<uint32_t>(pushes), true);
@@ -281,10 +283,10 @@ void Search::PackChild(Expansion& x, int i, int from, int target) {
 bool Search::GoalMacroMoves(Expansion& x) {
     bool taken = false;
     for (int i = 0; i < level_.boxCount && !x.solved; ++i) {
-        const int from = x.record.Box(i);
+        const Square from = x.record.Box(i);
         const int area = macro_.EntranceOf(from);
         for (int d = 0; d < DIRS && area >= 0; ++d) {
-            const int first = from + level_.step[d];
+            const Square first = level_.Next(from, d);
             if (!Allowed(x, from, d) || !macro_.InArea(area, first)) continue;
             macroTaken_[i] = MacroMove(x, i, from, area, first);
             taken = taken || macroTaken_[i];
@@ -294,9 +296,9 @@ bool Search::GoalMacroMoves(Expansion& x) {
     return taken;
 }
 
-bool Search::MacroMove(Expansion& x, int i, int from, int area, int first) {
-    const int target = macro_.Target(area, pos_.boxAt.data());
-    if (target < 0 || target == first) return false;
+bool Search::MacroMove(Expansion& x, int i, Square from, int area, Square first) {
+    const Square target = macro_.Target(area, pos_.boxAt.data());
+    if (!target.Valid() || target == first) return false;
     if (!macro_.Path(pos_.boxAt.data(), x.record.Man(), from, target, macroSquares_)) return false;
     PackChild(x, i, from, target);
     return true;
@@ -308,10 +310,11 @@ void Search::PackingAdvice(Expansion& x) {
     const uint16_t* boxes = x.record.Boxes();
     const int areas = static_cast<int>(macro_.Orders().size());
     for (int area = 0; area < areas && !x.solved; ++area) {
-        const int target = macro_.Target(area, pos_.boxAt.data());
-        if (target < 0) continue;
-        for (int from : advisor_.Candidates(macro_, area, target, pos_.boxAt.data())) {
-            const int i = static_cast<int>(std::find(boxes, boxes + level_.boxCount, from) - boxes);
+        const Square target = macro_.Target(area, pos_.boxAt.data());
+        if (!target.Valid()) continue;
+        for (Square from : advisor_.Candidates(macro_, area, target, pos_.boxAt.data())) {
+            const int i =
+                static_cast<int>(std::find(boxes, boxes + level_.boxCount, from.Index()) - boxes);
             if (macroTaken_[i] ||
                 !advisor_.Path(pos_.boxAt.data(), x.record.Man(), from, target, macroSquares_))
                 continue;
@@ -351,9 +354,9 @@ void Search::BoxMoves(Expansion& x) {
 // Box i taken to m.to as one move (its pushes are spelled out when the answer is built);
 // false when the move freezes a box dead.
 bool Search::BoxMove(Expansion& x, int i, const BoxPath::Destination& m) {
-    const int from = x.record.Box(i);
+    const Square from = x.record.Box(i);
     const int area = macro_.AreaOf(m.to);
-    const bool packed = (level_.goal[m.to] && !level_.goal[from]) ||
+    const bool packed = (level_.Goal(m.to) && !level_.Goal(from)) ||
                         (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
     pos_.MoveBox(from, m.to);
     const bool live = !FreezeDead(m.to);
@@ -367,15 +370,16 @@ bool Search::BoxMove(Expansion& x, int i, const BoxPath::Destination& m) {
 // the pushes into a goal area a goal macro took are left out.
 void Search::SinglePushes(Expansion& x) {
     for (int i = 0; i < level_.boxCount && !x.solved; ++i) {
-        const int from = x.record.Box(i);
+        const Square from = x.record.Box(i);
         for (int d = 0; d < DIRS && !x.solved; ++d) {
             if (!Allowed(x, from, d)) continue;
-            const int first = from + level_.step[d];
+            const Square first = level_.Next(from, d);
             if (macroTaken_[i] && macro_.InArea(macro_.EntranceOf(from), first)) continue;
-            const int to = TunnelEnd(from, first, d);
-            const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
+            const Square to = TunnelEnd(from, first, d);
+            const uint32_t pushes =
+                static_cast<uint32_t>((to.Index() - from.Index()) / level_.step[d]);
             pos_.MoveBox(from, to);
-            if (!FreezeDead(to)) x.solved = AddChild(x, i, from, to, to - level_.step[d], pushes);
+            if (!FreezeDead(to)) x.solved = AddChild(x, i, from, to, level_.Back(to, d), pushes);
             pos_.MoveBox(to, from);
         }
     }
@@ -404,16 +408,16 @@ bool Search::ReopenDeferred() {
 
 int Search::Begin() {
     ChildRecord root(level_.boxCount);
-    for (int i = 0; i < level_.boxCount; ++i) root.SetBox(i, level_.startBoxes[i]);
+    for (int i = 0; i < level_.boxCount; ++i) root.SetBox(i, level_.StartBox(i));
     pos_.Load(root.View());
-    root.SetMan(pos_.FloodReach(level_.startMan, reach_));
+    root.SetMan(pos_.FloodReach(level_.StartMan(), reach_));
     const RecordView start = root.View();
-    uint64_t hash = level_.manKey[start.Man()];
+    uint64_t hash = level_.ManKey(start.Man());
     int offGoal = 0, distance = 0;
     for (int i = 0; i < level_.boxCount; ++i) {
-        hash ^= level_.boxKey[start.Box(i)];
-        offGoal += level_.goal[start.Box(i)] ? 0 : 1;
-        distance += level_.nearestGoal[start.Box(i)];
+        hash ^= level_.BoxKey(start.Box(i));
+        offGoal += level_.Goal(start.Box(i)) ? 0 : 1;
+        distance += level_.NearestGoal(start.Box(i));
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
     const FeatureCell cell = open_.Cell(Misplaced(offGoal), pos_);

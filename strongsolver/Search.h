@@ -80,8 +80,8 @@ private:
     // Picks the corral whose pushes alone need to be tried (see Search.cpp); returns its
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
-    int TunnelEnd(int from, int to, int d) const;
-    bool FreezeDead(int pushed);
+    Square TunnelEnd(Square from, Square to, int d) const;
+    bool FreezeDead(Square pushed);
     // What one expansion knows of the position it expands.
     struct Expansion {
         uint32_t index;
@@ -97,27 +97,27 @@ private:
     int Expand(uint32_t index);  // 0 solved, -1 go on
     // Move generation, one kind of move each; each sets x.solved on a solved child.
     bool GoalMacroMoves(Expansion& x);
-    bool MacroMove(Expansion& x, int i, int from, int area, int first);
+    bool MacroMove(Expansion& x, int i, Square from, int area, Square first);
     void PackingAdvice(Expansion& x);
     void BoxMoves(Expansion& x);
     bool BoxMove(Expansion& x, int i, const BoxPath::Destination& m);
     void SinglePushes(Expansion& x);
-    void PackChild(Expansion& x, int i, int from, int target);
+    void PackChild(Expansion& x, int i, Square from, Square target);
     // The pushes from `from` in direction d the search tries: the man can get behind the
     // box, the square ahead is free and live, and a PI-corral, if any, is pushed into.
-    bool Allowed(const Expansion& x, int from, int d) const {
-        const int first = from + level_.step[d];
-        if (reach_.at[from - level_.step[d]] != reach_.stamp) return false;
-        if (level_.wall[first] || pos_.boxAt[first] || level_.dead[first]) return false;
+    bool Allowed(const Expansion& x, Square from, int d) const {
+        const Square first = level_.Next(from, d);
+        if (!reach_.Marked(level_.Back(from, d))) return false;
+        if (level_.Wall(first) || pos_.BoxAt(first) || level_.Dead(first)) return false;
         return x.corral == 0 ||
-               (barrierOf_[from] == chosenBarrier_ && corralOf_[first] == x.corral);
+               (barrierOf_[from.Index()] == chosenBarrier_ && corralOf_[first.Index()] == x.corral);
     }
     // A child: its man area, then storing, pruning and opening it.
-    bool AddChild(const Expansion& x, int i, int from, int to, int manSquare, uint32_t pushes,
-                  bool packed = false);
+    bool AddChild(const Expansion& x, int i, Square from, Square to, Square manSquare,
+                  uint32_t pushes, bool packed = false);
     template <class InManArea>
-    bool StoreChild(const Expansion& x, int i, int from, int to, int man, InManArea inManArea,
-                    uint32_t pushes, bool packed, bool keepsAreas);
+    bool StoreChild(const Expansion& x, int i, Square from, Square to, Square man,
+                    InManArea inManArea, uint32_t pushes, bool packed, bool keepsAreas);
     void Defer(uint32_t index);
     // The boxes the position in pos_ has off its goals, and with orderedPacking also those
     // on a goal area's goals past the first empty goal of its fill order.
@@ -137,7 +137,7 @@ private:
     std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
     std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge
     ChildRecord child_;
-    std::vector<int> boxList_;
+    std::vector<int> boxList_;  // the expanded position's box squares, as FindPiCorral floods
     uint32_t corralStamp_ = 0;
     uint32_t chosenBarrier_ = 0;  // barrier mark of the corral FindPiCorral chose
     std::vector<int> barrier_, bestBarrier_;
@@ -160,7 +160,7 @@ private:
     const bool orderedPacking_;
     BoxPath boxMover_;
     std::vector<BoxPath::Destination> destinations_;
-    std::vector<int> targets_;        // per goal area: its next goal in the expanded position
+    std::vector<Square> targets_;     // per goal area: its next goal in the expanded position
     std::vector<uint8_t> targetHit_;  // per goal area: some box can be pushed to its next goal
     struct HeldMove {
         int box;

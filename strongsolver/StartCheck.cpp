@@ -19,7 +19,7 @@ bool StartDead(const Level& level) {
         if (!freeze.Group().empty() && shutGoals.Dead(boxAt.data(), freeze.Group())) return true;
     }
     ChildRecord start(level.boxCount);
-    for (int i = 0; i < level.boxCount; ++i) start.SetBox(i, level.startBoxes[i]);
+    for (int i = 0; i < level.boxCount; ++i) start.SetBox(i, level.StartBox(i));
     AssignmentBound bound(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount);
     return !bound.Solve(start.Data());
 }

@@ -142,14 +142,15 @@ TEST(BoxPathTest, DestinationsAreEveryPlaceTheBoxCanReachOncePerManArea) {
             if (area[s]) manArea.Mark(s);
         const uint16_t held[] = {static_cast<uint16_t>(other), static_cast<uint16_t>(from)};
         mover.Hold(held, 2);
-        mover.Destinations(boxAt.data(), manArea, from, got);
+        mover.Destinations(boxAt.data(), manArea, strong::Square(from), got);
         mover.Release();
         std::set<std::pair<int, int>> listed;
         for (const strong::BoxPath::Destination& m : got) {
-            const int area = SmallestReach(tiny.tiny, {other, m.to}, m.behind, nullptr);
-            ASSERT_TRUE(listed.insert({m.to, area}).second) << "listed twice: " << m.to;
-            ASSERT_TRUE(mover.Find(boxAt.data(), man, from, m.to, m.behind, squares));
-            ASSERT_EQ(m.pushes, static_cast<int>(squares.size())) << "to " << m.to;
+            const int to = m.to.Index(), behind = m.behind.Index();
+            const int area = SmallestReach(tiny.tiny, {other, to}, behind, nullptr);
+            ASSERT_TRUE(listed.insert({to, area}).second) << "listed twice: " << to;
+            ASSERT_TRUE(mover.Find(boxAt.data(), man, from, to, behind, squares));
+            ASSERT_EQ(m.pushes, static_cast<int>(squares.size())) << "to " << to;
         }
         ASSERT_EQ(listed, expected) << "from " << from << " man " << man << " box " << other;
         places += static_cast<int>(listed.size());

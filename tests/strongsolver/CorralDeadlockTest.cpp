@@ -17,7 +17,8 @@ using namespace brute;
 
 // Which of the four squares beside `pushed` lie in the man's area.
 unsigned ReachedSides(const strong::Level& level, const std::vector<char>& area, int pushed) {
-    return strong::CorralDeadlock::ReachedSides(level, pushed, [&](int s) { return area[s] != 0; });
+    return strong::CorralDeadlock::ReachedSides(
+        level, strong::Square(pushed), [&](strong::Square s) { return area[s.Index()] != 0; });
 }
 
 // The layout has its boxes on the goals. Every placement of the level's box count, the man in each

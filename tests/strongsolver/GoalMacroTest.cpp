@@ -61,8 +61,9 @@ void CheckOrdersFill(const std::string& layout, size_t areas) {
             EXPECT_TRUE(level.goal[goal]);
             bool filled = false;
             for (int from = 0; from < level.squares && !filled; ++from) {
-                if (macro.EntranceOf(from) < 0 || !macro.InArea(macro.EntranceOf(from), goal) ||
-                    !pushedTo[from])
+                const strong::Square at(from);
+                if (macro.EntranceOf(at) < 0 ||
+                    !macro.InArea(macro.EntranceOf(at), strong::Square(goal)) || !pushedTo[from])
                     continue;
                 boxAt[from] = 1;
                 for (int d = 0; d < strong::DIRS && !filled; ++d) {
@@ -75,7 +76,7 @@ void CheckOrdersFill(const std::string& layout, size_t areas) {
             EXPECT_TRUE(filled) << layout << "goal " << goal << " cannot be filled in turn";
             boxAt[goal] = 1;
         }
-        EXPECT_EQ(macro.Target(static_cast<int>(area), boxAt.data()), -1);
+        EXPECT_FALSE(macro.Target(static_cast<int>(area), boxAt.data()).Valid());
     }
 }
 

@@ -104,9 +104,9 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
             std::vector<uint16_t> record(boxes + 1);
             for (size_t i = 0; i < boxes; ++i) {
                 record[i + 1] = static_cast<uint16_t>(floor[i]);
-                pos.PutBox(floor[i]);
+                pos.PutBox(strong::Square(floor[i]));
             }
-            const int smallest = pos.FloodReach(floor[boxes], parent);
+            const strong::Square smallest = pos.FloodReach(strong::Square(floor[boxes]), parent);
             const std::vector<uint32_t> before = parent.at;
             const int areas = CountAreas(level, floor, pos);
             for (size_t i = 1; i <= boxes; ++i)
@@ -121,16 +121,19 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
                                                         : parent.Marked(from - level.step[d])))
                             continue;
                         const bool inArea = parent.Marked(to);
-                        pos.MoveBox(from, to);
-                        const int moved = pos.MovedReach(parent, smallest, from, to);
-                        const int expected = pos.FloodReach(man, flood);
-                        if (moved >= 0) {
+                        const strong::Square fromSquare(from), toSquare(to);
+                        pos.MoveBox(fromSquare, toSquare);
+                        const strong::Square moved =
+                            pos.MovedReach(parent, smallest, fromSquare, toSquare);
+                        const strong::Square expected = pos.FloodReach(strong::Square(man), flood);
+                        if (moved.Valid()) {
                             ++shortcut;
-                            EXPECT_EQ(moved, expected) << layout << from << " to " << to;
+                            EXPECT_EQ(moved.Index(), expected.Index())
+                                << layout << from << " to " << to;
                             for (int s = 0; s < level.squares; ++s)
                                 ASSERT_EQ(parent.Marked(s), flood.Marked(s))
                                     << layout << from << " to " << to << ", square " << s;
-                            pos.UndoMovedReach(parent, from, to);
+                            pos.UndoMovedReach(parent, fromSquare, toSquare);
                             if (inArea) {
                                 ++keptAreas;
                                 EXPECT_EQ(CountAreas(level, floor, pos), areas)
@@ -139,12 +142,12 @@ TEST(PositionTest, MovedReachAgreesWithAFloodAfterEveryPushAndPull) {
                         } else {
                             ++flooded;
                         }
-                        pos.MoveBox(to, from);
+                        pos.MoveBox(toSquare, fromSquare);
                         for (int s = 0; s < level.squares; ++s)
                             ASSERT_EQ(parent.Marked(s), before[s] == parent.stamp);
                     }
                 }
-            for (size_t i = 0; i < boxes; ++i) pos.TakeBox(floor[i]);
+            for (size_t i = 0; i < boxes; ++i) pos.TakeBox(strong::Square(floor[i]));
         }
     }
     // Both ways are taken often, so both are checked.
@@ -175,7 +178,7 @@ TEST(PositionTest, RowFloodsAgreeWithASquareFlood) {
         for (int trial = 0; trial < 300; ++trial) {
             std::shuffle(floor.begin(), floor.end(), random);
             const size_t boxes = random() % (floor.size() / 2);
-            for (size_t i = 0; i < boxes; ++i) pos.PutBox(floor[i]);
+            for (size_t i = 0; i < boxes; ++i) pos.PutBox(strong::Square(floor[i]));
             // The reference: areas numbered by a square-by-square flood, the smallest square
             // of each first.
             std::fill(areaOf.begin(), areaOf.end(), -1);
@@ -204,12 +207,14 @@ TEST(PositionTest, RowFloodsAgreeWithASquareFlood) {
                 << layout << "trial " << trial;
             for (size_t i = boxes; i < floor.size(); ++i) {
                 const int start = floor[i];
-                ASSERT_EQ(pos.FloodReach(start, marks), smallest[areaOf[start]]) << layout;
+                ASSERT_EQ(pos.FloodReach(strong::Square(start), marks).Index(),
+                          smallest[areaOf[start]])
+                    << layout;
                 for (int s : floor)
                     ASSERT_EQ(marks.Marked(s), pos.walkable[s] && areaOf[s] == areaOf[start])
                         << layout << "from " << start << ", square " << s;
             }
-            for (size_t i = 0; i < boxes; ++i) pos.TakeBox(floor[i]);
+            for (size_t i = 0; i < boxes; ++i) pos.TakeBox(strong::Square(floor[i]));
         }
     }
 }

@@ -403,7 +403,7 @@ TEST(StrongSolverTest, BoxMovesInFillOrderFillTheGoalRoomInItsOrder) {
     std::set<int> filled;
     for (const Move& move : moves) {
         filled.erase(move.first);
-        if (!macro.InArea(0, move.second)) continue;
+        if (!macro.InArea(0, strong::Square(move.second))) continue;
         size_t next = 0;
         while (filled.count(order[next])) ++next;
         EXPECT_EQ(move.second, order[next]);
