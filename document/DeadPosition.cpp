@@ -28,8 +28,8 @@ DeadReason DeadPositionCheck::AfterPush(const GBoard& position, int boxX, int bo
     if (!level_ || !IsInsideLevel(boxX, boxY) || !IsPlainBox(position.At(boxX, boxY)))
         return DeadReason::NONE;
     const int width = level_->width;
-    const int pushed = boxY * width + boxX;
-    if (level_->dead[static_cast<size_t>(pushed)]) return DeadReason::DEAD_SQUARE;
+    const strong::Square pushed(boxY * width + boxX);
+    if (level_->Dead(pushed)) return DeadReason::DEAD_SQUARE;
     for (int y = 0; y < level_->height; ++y)
         for (int x = 0; x < width; ++x)
             boxAt_[static_cast<size_t>(y * width + x)] = IsPlainBox(position.At(x, y)) ? 1 : 0;

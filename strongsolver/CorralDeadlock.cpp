@@ -87,7 +87,8 @@ int CorralDeadlock::AddLocal(const uint16_t* record, uint64_t hash, int parent) 
 }
 
 bool CorralDeadlock::Dead(const uint16_t* boxes, const uint8_t* boxAt, unsigned reachedSides,
-                          int man, int pushed) {
+                          Square manSquare, Square pushedSquare) {
+    const int man = manSquare.Index(), pushed = pushedSquare.Index();
     // Each free square beside the pushed box that the man cannot reach lies in a corral
     // (a push can close off up to three at once: the box in a mouth between two pockets);
     // any one of them dead kills the position.
@@ -191,7 +192,7 @@ uint8_t CorralDeadlock::Solve(const uint16_t* root, uint64_t rootHash) {
                 if (level_.wall[t] || local_[t] || level_.dead[t]) continue;
                 Lift(b);
                 Place(t);
-                if (!freeze_.FrozenOffGoal(local_.data(), t)) {
+                if (!freeze_.FrozenOffGoal(local_.data(), Square(t))) {
                     std::copy(item, item + STRIDE, child);
                     int pos = j;
                     // Keep the box squares ascending after the move.

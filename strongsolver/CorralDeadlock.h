@@ -37,8 +37,8 @@ public:
     // is set when the square beside it in direction d is in the man's area (only those
     // four squares of the area matter, so a flood need not mark the rest). True when
     // the position is dead.
-    bool Dead(const uint16_t* boxes, const uint8_t* boxAt, unsigned reachedSides, int man,
-              int pushed);
+    bool Dead(const uint16_t* boxes, const uint8_t* boxAt, unsigned reachedSides, Square man,
+              Square pushed);
     // The `reachedSides` of the box on `pushed`, `inArea(s)` telling whether square s is
     // in the man's area.
     template <class InArea>

@@ -8,17 +8,17 @@ Freeze::Freeze(const Level& level) : level_(level), assumedWall_(level.squares, 
     frozen_.reserve(level.boxCount);
 }
 
-bool Freeze::FrozenOffGoal(const uint8_t* boxAt, int square) {
+bool Freeze::FrozenOffGoal(const uint8_t* boxAt, Square square) {
     if (!FrozenBox(boxAt, square)) return false;
     for (int s : frozen_)
         if (!level_.goal[s]) return true;
     return false;
 }
 
-bool Freeze::FrozenBox(const uint8_t* boxAt, int square) {
+bool Freeze::FrozenBox(const uint8_t* boxAt, Square square) {
     boxAt_ = boxAt;
     frozen_.clear();
-    return Frozen(square);
+    return Frozen(square.Index());
 }
 
 bool Freeze::Frozen(int square) {

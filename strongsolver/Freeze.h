@@ -16,9 +16,9 @@ public:
     explicit Freeze(const Level& level);
 
     // `boxAt` marks the boxes of the position (1 = box); `square` holds one of them.
-    bool FrozenOffGoal(const uint8_t* boxAt, int square);
+    bool FrozenOffGoal(const uint8_t* boxAt, Square square);
     // True when the box on `square` can never move again.
-    bool FrozenBox(const uint8_t* boxAt, int square);
+    bool FrozenBox(const uint8_t* boxAt, Square square);
     // After either test: the box and the boxes frozen with it, empty when it can move.
     const std::vector<int>& Group() const { return frozen_; }
 

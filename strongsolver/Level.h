@@ -39,7 +39,8 @@ struct Level {
     // goals differ, 85 not exactly one man, 84 not enclosed by walls, in that order).
     int Read(const GBoard& board, int width, int height);
 
-    // The square next to `s` in direction d, and the one behind it (direction d + 2).
+    // The queries by square (the tables below are indexed by Square::Index()). Next is
+    // the neighbour of `s` in direction d, Back the one on its opposite side.
     Square Next(Square s, int d) const { return Square(s.Index() + step[d]); }
     Square Back(Square s, int d) const { return Square(s.Index() - step[d]); }
 
@@ -52,7 +53,6 @@ struct Level {
     uint16_t NearestGoal(Square s) const { return nearestGoal[s.Index()]; }
     Square StartMan() const { return Square(startMan); }
     Square StartBox(int i) const { return Square(startBoxes[i]); }
-    Square GoalSquare(int g) const { return Square(goals[g]); }
 
     // True when walls flank `s` across direction d: a one-wide tunnel square for a box
     // moved along d.
@@ -68,6 +68,8 @@ struct Level {
 
     int X(int s) const { return s % width; }
     int Y(int s) const { return s / width; }
+    int X(Square s) const { return X(s.Index()); }
+    int Y(Square s) const { return Y(s.Index()); }
 };
 
 }  // namespace hm::strong

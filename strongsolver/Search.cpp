@@ -145,7 +145,7 @@ Square Search::TunnelEnd(Square from, Square to, int d) const {
 // A box that can never move again: dead off its goal, and on its goal dead when it and
 // the boxes frozen with it shut an empty goal off from every movable box.
 bool Search::FreezeDead(Square pushed) {
-    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed.Index())) return true;
+    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed)) return true;
     return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
 }
 
@@ -224,8 +224,7 @@ bool Search::StoreChild(const Expansion& x, int i, Square from, Square to, Squar
     }
     // Pruning: the corral test, then the assignment bound.
     if (corralTest_.Dead(child_.Boxes(), pos_.boxAt.data(),
-                         CorralDeadlock::ReachedSides(level_, to, inManArea), man.Index(),
-                         to.Index()))
+                         CorralDeadlock::ReachedSides(level_, to, inManArea), man, to))
         return false;
     const int64_t childDistance = bound_.ChildBound(i, to.Index());
     if (childDistance >= Assignment::UNREACHABLE) return false;  // no assignment left

@@ -23,7 +23,7 @@ bool ShutGoals::Reachable(const uint8_t* boxAt, int goal) {
             seen_.Mark(from);
             // A box met on the way reaches the goal; one frozen too stands like a wall.
             if (boxAt[from]) {
-                if (!freeze_.FrozenBox(boxAt, from)) return true;
+                if (!freeze_.FrozenBox(boxAt, Square(from))) return true;
                 continue;
             }
             queue_.push_back(from);

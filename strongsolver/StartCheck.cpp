@@ -15,7 +15,7 @@ bool StartDead(const Level& level) {
     Freeze freeze(level);
     ShutGoals shutGoals(level);
     for (int box : level.startBoxes) {
-        if (freeze.FrozenOffGoal(boxAt.data(), box)) return true;
+        if (freeze.FrozenOffGoal(boxAt.data(), Square(box))) return true;
         if (!freeze.Group().empty() && shutGoals.Dead(boxAt.data(), freeze.Group())) return true;
     }
     ChildRecord start(level.boxCount);

@@ -46,7 +46,7 @@ int CheckAgainstBruteForce(const std::string& layout) {
             if (!areas.insert(smallest).second) continue;
             for (int pushed : boxes) {
                 if (!test.Dead(list.data(), boxAt.data(), ReachedSides(level, area, pushed),
-                               smallest, pushed))
+                               strong::Square(smallest), strong::Square(pushed)))
                     continue;
                 ++dead;
                 auto [it, added] = known.try_emplace({boxes, smallest}, false);
@@ -104,8 +104,8 @@ TEST(CorralDeadlockTest, TestsEveryCorralBesideThePushedBox) {
     ASSERT_FALSE(BruteSolvable(tiny.tiny, boxes, smallest));
     strong::Budget budget(int64_t{1} << 30);
     strong::CorralDeadlock test(level, budget);
-    EXPECT_TRUE(test.Dead(list.data(), boxAt.data(), ReachedSides(level, area, at(4, 2)), smallest,
-                          at(4, 2)));
+    EXPECT_TRUE(test.Dead(list.data(), boxAt.data(), ReachedSides(level, area, at(4, 2)),
+                          strong::Square(smallest), strong::Square(at(4, 2))));
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ int CheckAgainstBruteForce(const std::string& layout) {
     for (const std::set<int>& boxes : Placements(floor, level.boxCount)) {
         for (int b : boxes) boxAt[b] = 1;
         for (int pushed : boxes) {
-            if (!level.goal[pushed] || freeze.FrozenOffGoal(boxAt.data(), pushed) ||
+            if (!level.goal[pushed] || freeze.FrozenOffGoal(boxAt.data(), strong::Square(pushed)) ||
                 freeze.Group().empty() || !test.Dead(boxAt.data(), freeze.Group()))
                 continue;
             ++dead;
