@@ -63,17 +63,18 @@ uint32_t Search::FindPiCorral() {
     }
     const uint32_t first = corralStamp_ + 1;
     for (int i = 0; i < level_.boxCount; ++i) {
-        const int box = boxList_[i];
+        const Square box = boxList_[i];
         for (int d = 0; d < DIRS; ++d) {
-            const int seed = box + level_.step[d];
-            if (level_.wall[seed] || pos_.boxAt[seed] || reach_.at[seed] == reached) continue;
-            if (corralOf_[seed] >= first) continue;  // already in a corral of this scan
+            const Square seed = level_.Next(box, d);
+            if (level_.Wall(seed) || pos_.BoxAt(seed) || reach_.at[seed.Index()] == reached)
+                continue;
+            if (corralOf_[seed.Index()] >= first) continue;  // already in a corral of this scan
             const uint32_t mark = ++corralStamp_;
             barrier_.clear();
             bool work = false;
             stack_.clear();
-            stack_.push_back(seed);
-            corralOf_[seed] = mark;
+            stack_.push_back(seed.Index());
+            corralOf_[seed.Index()] = mark;
             while (!stack_.empty()) {
                 const int s = stack_.back();
                 stack_.pop_back();
@@ -84,7 +85,7 @@ uint32_t Search::FindPiCorral() {
                     if (pos_.boxAt[n]) {
                         if (barrierOf_[n] != mark) {
                             barrierOf_[n] = mark;
-                            barrier_.push_back(n);
+                            barrier_.push_back(Square(n));
                             work = work || !level_.goal[n];
                         }
                     } else if (corralOf_[n] != mark) {
@@ -96,15 +97,16 @@ uint32_t Search::FindPiCorral() {
             if (!work) continue;
             int pushes = 0;
             bool qualifies = true;
-            for (int b : barrier_) {
+            for (Square b : barrier_) {
                 for (int e = 0; e < DIRS && qualifies; ++e) {
-                    const int man = b - level_.step[e];
-                    const int to = b + level_.step[e];
-                    if (level_.wall[man] || corralOf_[man] == mark) continue;
+                    const Square man = level_.Back(b, e);
+                    const Square to = level_.Next(b, e);
+                    if (level_.Wall(man) || corralOf_[man.Index()] == mark) continue;
                     // Only walls, dead squares and the barrier itself block for good:
                     // another box may move away before the barrier is touched.
-                    if (level_.wall[to] || barrierOf_[to] == mark || level_.dead[to]) continue;
-                    if (corralOf_[to] != mark || reach_.at[man] != reached)
+                    if (level_.Wall(to) || barrierOf_[to.Index()] == mark || level_.Dead(to))
+                        continue;
+                    if (corralOf_[to.Index()] != mark || reach_.at[man.Index()] != reached)
                         qualifies = false;
                     else
                         ++pushes;
@@ -122,7 +124,7 @@ uint32_t Search::FindPiCorral() {
     // the chosen one alone.
     if (best != 0) {
         chosenBarrier_ = ++corralStamp_;
-        for (int b : bestBarrier_) barrierOf_[b] = chosenBarrier_;
+        for (Square b : bestBarrier_) barrierOf_[b.Index()] = chosenBarrier_;
     }
     return best;
 }
@@ -172,7 +174,7 @@ int Search::Expand(uint32_t index) {
     // child's area is flooded into the other marks.
     pos_.FloodReach(record.Man(), reach_);
     x.reachSize = explorer_ ? pos_.ReachSize() : 0;
-    for (int i = 0; i < boxes; ++i) boxList_[i] = record.Box(i).Index();
+    for (int i = 0; i < boxes; ++i) boxList_[i] = record.Box(i);
     x.corral = FindPiCorral();
     x.boxHash = x.parent.hash ^ level_.ManKey(record.Man());
     for (int i = 0; i < boxes; ++i) x.offGoal += level_.Goal(record.Box(i)) ? 0 : 1;

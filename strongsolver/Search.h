@@ -137,10 +137,10 @@ private:
     std::vector<uint32_t> corralOf_;   // corral mark of each square the last scan flooded
     std::vector<uint32_t> barrierOf_;  // corral mark of each box on a corral's edge
     ChildRecord child_;
-    std::vector<int> boxList_;  // the expanded position's box squares, as FindPiCorral floods
+    std::vector<Square> boxList_;  // the expanded position's boxes
     uint32_t corralStamp_ = 0;
-    uint32_t chosenBarrier_ = 0;  // barrier mark of the corral FindPiCorral chose
-    std::vector<int> barrier_, bestBarrier_;
+    uint32_t chosenBarrier_ = 0;                 // barrier mark of the corral FindPiCorral chose
+    std::vector<Square> barrier_, bestBarrier_;  // boxes on a corral's edge
     std::vector<int> stack_;
     Freeze freeze_;
     ShutGoals shutGoals_;
