@@ -19,11 +19,7 @@ namespace {
 
 using test::DocumentFixture;
 
-std::string Rows(const GBoard& board) {
-    std::ostringstream out;
-    WriteXsb(out, board);
-    return out.str();
-}
+using test::Rows;
 
 // A brute-force view of a small level: boxes as a string of '0'/'1' per square, the man
 // by the smallest square of his region.

@@ -32,13 +32,7 @@ protected:
     }
 };
 
-// Two boxes; the man must walk around to push the second one home.
-constexpr const char* TWO_BOXES =
-    "########\n"
-    "#@$  . #\n"
-    "#  $   #\n"
-    "#   .  #\n"
-    "########";
+using test::TWO_BOXES;
 
 TEST_F(SolveCommandTest, EachMethodInstallsAReplayableAnswerAndReportsItsCounts) {
     struct Case {

@@ -22,14 +22,6 @@ void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
     QApplication::sendEvent(target, &press);
 }
 
-QString WriteFile(const ShellFixture& shell, const QString& name, const QByteArray& bytes) {
-    const QString path = shell.dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
 const QByteArray COLLECTION =
     "; Two levels\n\n#####\n#@$.#\n#####\nTitle: First\n\n######\n#@ $.#\n######\nTitle: Second\n"
     "\n####\n#@$#\n#. #\n####\n";

@@ -17,14 +17,6 @@ namespace {
 // Outside squares on (0, 0) and (1, 0); a man, a box, a goal and a box on a goal.
 const QByteArray LEVEL = "  #####\n###   #\n#@$.  #\n#   * #\n#######";
 
-QString WriteFile(const ShellFixture& shell, const QString& name, const QByteArray& bytes) {
-    const QString path = shell.dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
 struct Squares {
     QColor outside, floor, wall, man, box, goal, boxOnGoal, background;
 };
