@@ -120,6 +120,19 @@ TEST_F(SolveCommandTest, StrongSolveInstallsAReplayableAnswerAndHonoursCancel) {
     EXPECT_TRUE(doc->editMode);
     EXPECT_TRUE(fw.clipboard.empty());
     EXPECT_FALSE(doc->SolveRunning());
+
+    // The same Cancel stops a run left on the window's thread.
+    fw.messages.clear();
+    fw.progress.cancelOnPump = [](int) { return true; };
+    doc->SetThreadStarterForTest([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    ASSERT_TRUE(doc->Execute(ID_STRONG_SOLVE));
+    doc->SetThreadStarterForTest(nullptr);
+    fw.progress.cancelOnPump = nullptr;
+    ASSERT_EQ(fw.messages.size(), 1u);
+    EXPECT_EQ(fw.messages[0], ResultMessage(RESULT_INTERRUPTED));
+    EXPECT_TRUE(doc->editMode);
 }
 
 TEST_F(SolveCommandTest, FailuresReportTheirMessageAndStayInEditMode) {
