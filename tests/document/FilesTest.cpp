@@ -138,6 +138,8 @@ TEST_F(FilesTest, AnswerFileIsByteExactAndReadsBack) {
     fw.openChoices.push_back(FileChoice{Path("room.Slv"), "room"});
     ASSERT_TRUE(doc->Execute(ID_LOAD_ANSWER));
     EXPECT_EQ(fw.fileRequests.back().initialName, "/somewhere/level.hmd.Slv");
+    // Other programs' .sol moves files are offered beside the answer files.
+    EXPECT_NE(fw.fileRequests.back().filter.find("(*.txt;*.sol)|*.txt;*.sol"), std::string::npos);
     EXPECT_FALSE(doc->editMode);
     EXPECT_EQ(doc->step, 0);
     ASSERT_EQ(doc->answer.GetSize(), 3);

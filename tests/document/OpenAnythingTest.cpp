@@ -83,7 +83,7 @@ TEST_F(OpenAnythingTest, EachKindIsToldByContentWhateverItsName) {
     EXPECT_FALSE(doc->editMode);
     EXPECT_NE(fw.fileRequests.back().filter.find("Level text (*.xsb;*.sok;*.txt)"),
               std::string::npos);
-    EXPECT_NE(fw.fileRequests.back().filter.find("Answer files (*.Slv)"), std::string::npos);
+    EXPECT_NE(fw.fileRequests.back().filter.find("Answer files (*.Slv;*.sol)"), std::string::npos);
 }
 
 TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
