@@ -308,11 +308,11 @@ std::optional<LibraryEntry> SolutionLibrary::BestByPushes(const std::string& lev
 }
 
 std::string SolutionLibrary::StatusMessage() const {
-    // What becomes of a solution the file did not take.
+    // What becomes of solutions the file does not take (told at start as after a solve).
     const std::string kept =
         Pick(
-            "\nThe solution is kept in memory and stored as soon as the library can take it; "
-            "solutions still waiting when the program ends are written to\n",
+            "\nSolutions are kept in memory and stored as soon as the library can take them; "
+            "those still waiting when the program ends are written to\n",
             "\n解法暂存在内存中，解法库可用时即存入；程序结束时仍未存入的解法写入\n") +
         UnsavedPath();
     switch (status_) {
