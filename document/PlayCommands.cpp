@@ -57,9 +57,11 @@ void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
         Framework().MessageBox(solved);
         return;
     }
+    // The player goes on playing: the next level opens in play mode.
     if (Framework().YesNoBox(
-            solved + Pick("\nGo on to the next unsolved level?", "\n继续下一个未解决的关卡吗？")))
-        OpenCollectionLevel(next);
+            solved + Pick("\nGo on to the next unsolved level?", "\n继续下一个未解决的关卡吗？")) &&
+        OpenCollectionLevel(next))
+        OnPlayMode();
 }
 
 std::string CTolvaneDoc::PlayStatusLine() const {
