@@ -197,8 +197,10 @@ void CTolvaneDoc::OnOpenXsb() {
         return;
     }
 
-    // Install it: edit mode, the board in editing form, a fresh history.
+    // Install it: edit mode, the board in editing form, a fresh history; the level
+    // belongs to no collection.
     InstallTextLevel(read, BoardWidth, BoardHeight, choice->title);
+    ForgetCollection();
 }
 
 void CTolvaneDoc::InstallTextLevel(const GBoard& read, int width, int height,
@@ -274,6 +276,7 @@ void CTolvaneDoc::InstallAnswerFile(const std::string& bytes, const std::string&
     // The document's file is not the answer file: a later Save must ask for a name.
     pathName_.clear();
     modified_ = false;
+    ForgetCollection();  // the answer file's level is not the collection's
     InstallAnswer(std::move(data.answer));
 }
 

@@ -142,6 +142,26 @@ TEST_F(OpenAnythingTest, CollectionsOpenLevelByLevel) {
     ASSERT_TRUE(Open("doc", native.str()));
     EXPECT_TRUE(doc->collection.levels.empty());
     EXPECT_FALSE(doc->IsEnabled(ID_NEXT_LEVEL));
+    // So do a level opened by the xsb command and an answer file loaded by Load answer.
+    for (const int command : {ID_OPEN_XSB, ID_LOAD_ANSWER}) {
+        ASSERT_TRUE(Open("set.sok", COLLECTION));
+        ASSERT_EQ(doc->collection.levels.size(), 3u);
+        if (command == ID_OPEN_XSB) {
+            test::WriteBytes(dir / "one.xsb", "#####\n#@$.#\n#####\n");
+            fw.openChoices.push_back(FileChoice{Path("one.xsb"), "one"});
+        } else {
+            std::ostringstream answer;
+            BoardArray states;
+            ASSERT_EQ(ReplayLurd(states, doc->board, "R").code, LURD_OK);
+            WriteAnswerFile(answer, -1, -1, states);
+            test::WriteBytes(dir / "one.Slv", answer.str());
+            fw.openChoices.push_back(FileChoice{Path("one.Slv"), "one"});
+        }
+        ASSERT_TRUE(doc->Execute(command));
+        EXPECT_EQ(doc->GetTitle(), "one");
+        EXPECT_TRUE(doc->collection.levels.empty()) << command;
+        EXPECT_FALSE(doc->IsEnabled(ID_NEXT_LEVEL));
+    }
 }
 
 TEST_F(OpenAnythingTest, BadFilesAndLevelsLeaveTheDocumentAsItWas) {
