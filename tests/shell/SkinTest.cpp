@@ -149,6 +149,21 @@ void SkinTest::levelListShowsPictures() {
     const QImage classic = list->topLevelItem(1)->icon(1).pixmap(48).toImage();
     shell.window->RunCommand(ID_SKIN_MODERN);
     QVERIFY(list->topLevelItem(1)->icon(1).pixmap(48).toImage() != classic);
+
+    // A large collection costs no picture per level: rows get theirs as they come into
+    // view.
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i) many += "#####\n#@$.#\n#####\n\n";
+    QVERIFY(shell.window->OpenDocumentFile(WriteFile(shell, "many.txt", many)));
+    QCOMPARE(list->topLevelItemCount(), 3000);
+    const auto drawn = [&](int row) {
+        const QImage image = list->topLevelItem(row)->icon(1).pixmap(48).toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0;
+    };
+    QVERIFY(drawn(0));
+    QVERIFY(!drawn(2900));
+    list->scrollToItem(list->topLevelItem(2900));
+    QVERIFY(drawn(2900));
 }
 
 QTEST_MAIN(SkinTest)
