@@ -5,6 +5,7 @@
 #include "board/LevelCollection.h"
 #include "board/Xsb.h"
 #include "document/Document.h"
+#include "document/FileKind.h"
 #include "framework/Language.h"
 #include "framework/Services.h"
 
@@ -91,6 +92,12 @@ void CTolvaneDoc::OnPaste() {
     if (text.empty()) {
         Framework().MessageBox(
             Pick("The clipboard holds no level text.", "剪贴板中没有关卡文本。"));
+        return;
+    }
+    // Moves copied from another program: the answer of the level on screen, as an
+    // opened moves file is.
+    if (DetectFileKind(text) == FileKind::LURD_TEXT) {
+        LoadLurdText(text);
         return;
     }
     GBoard read;

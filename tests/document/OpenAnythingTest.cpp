@@ -102,6 +102,13 @@ TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
     EXPECT_EQ(doc->answer.GetSize(), 2);           // the start and the one push
     EXPECT_EQ(doc->collection.levels.size(), 3u);  // still the collection's level
     EXPECT_EQ(doc->collection.current, 0);
+    // Pasted moves are read the same way.
+    doc->Execute(ID_EDIT_MODE);
+    fw.clipboard = "1R\n";
+    ASSERT_TRUE(doc->Execute(ID_EDIT_PASTE));
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->answer.GetSize(), 2);
+    EXPECT_EQ(doc->collection.current, 0);
 
     // Moves that do not fit the level: the reader's message, the answer as it was.
     EXPECT_FALSE(Open("bad.txt", "LLLL"));
