@@ -207,12 +207,12 @@ TEST_F(SolveCommandTest, TheTimeLimitStopsAHardSolveWithItsOwnMessage) {
 
 TEST_F(SolveCommandTest, TheStrongSolveHonoursTheMethod4LimitsAndReportsItsWork) {
     // The same hard level; the clock moves on a minute at each pump once the search has
-    // reported its work.
+    // reported memory in use (however slowly it starts, under a sanitizer too).
     OpenXsb(test::ReadBytes(std::string(HM_TEST_DATA) + "/microban1-153.xsb"));
     uint32_t now = 0;
     fw.tickSource = [&now] { return now; };
     fw.progress.cancelOnPump = [&](int) {
-        if (fw.progress.workReports > 0) now += 60000;
+        if (fw.progress.work.bytesInUse > 0) now += 60000;
         return false;
     };
     Settings().maxSolveTime = 90;
