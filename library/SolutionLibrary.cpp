@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "framework/Language.h"
 
@@ -101,14 +103,23 @@ SolutionLibrary::~SolutionLibrary() {
 void SolutionLibrary::WriteUnsaved() const {
     // Appended, so that the entries of earlier runs stay; each level with its moves in a
     // Solution section, as level collections carry them.
-    std::ofstream out(UnsavedPath(), std::ios::binary | std::ios::app);
+    std::ostringstream text;
     for (const Pending& item : waiting_) {
-        out << item.key << "\n\n"
-            << (item.entry.kind == EntryKind::SNAPSHOT ? "; position " : "Solution ")
-            << item.entry.moves << "/" << item.entry.pushes << " " << item.entry.origin << " "
-            << item.entry.date << "\n"
-            << item.entry.lurd << "\n\n";
+        text << item.key << "\n\n"
+             << (item.entry.kind == EntryKind::SNAPSHOT ? "; position " : "Solution ")
+             << item.entry.moves << "/" << item.entry.pushes << " " << item.entry.origin << " "
+             << item.entry.date << "\n"
+             << item.entry.lurd << "\n\n";
     }
+    std::ofstream out(UnsavedPath(), std::ios::binary | std::ios::app);
+    out << text.str();
+    out.close();
+    // When that file cannot be written either (the folder is gone or read-only), the
+    // error stream is the last place the solutions can go.
+    if (!out)
+        std::cerr << "haulmark: neither the solutions library nor " << UnsavedPath()
+                  << " could be written; the solutions waiting for it follow.\n"
+                  << text.str();
 }
 
 std::string SolutionLibrary::Now() {

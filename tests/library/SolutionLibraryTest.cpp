@@ -155,11 +155,18 @@ TEST_F(SolutionLibraryTest, EntriesStillWaitingAtTheEndAreWrittenBesideTheLibrar
 }
 
 TEST_F(SolutionLibraryTest, AFolderThatCannotHoldTheFileIsReported) {
-    SolutionLibrary library((dir / "missing" / "solutions.sqlite").string());
-    EXPECT_EQ(library.Status(), LibraryStatus::FAILED);
-    EXPECT_EQ(library.Add("k", Solution("R", 1, "play")), LibraryStatus::FAILED);
-    EXPECT_EQ(library.Waiting(), 1u);
-    EXPECT_EQ(library.Entries("k").size(), 1u);
+    auto library =
+        std::make_unique<SolutionLibrary>((dir / "missing" / "solutions.sqlite").string());
+    EXPECT_EQ(library->Status(), LibraryStatus::FAILED);
+    EXPECT_EQ(library->Add("k", Solution("Rurd", 1, "play")), LibraryStatus::FAILED);
+    EXPECT_EQ(library->Waiting(), 1u);
+    EXPECT_EQ(library->Entries("k").size(), 1u);
+    // Nor can the file beside it be written: the solution goes to the error stream.
+    ::testing::internal::CaptureStderr();
+    library.reset();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("Solution 4/1 play"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nRurd\n"), std::string::npos) << told;
 }
 
 }  // namespace
