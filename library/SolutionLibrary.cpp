@@ -197,7 +197,11 @@ bool SolutionLibrary::Open() {
                      '-');
         std::replace(aside.begin() + static_cast<std::ptrdiff_t>(path_.size()), aside.end(), ':',
                      '-');
+        // A file set aside earlier in the same second keeps its name and content.
         std::error_code error;
+        const std::string stem = aside;
+        for (int n = 2; std::filesystem::exists(aside, error) && n < 1000; ++n)
+            aside = stem + "-" + std::to_string(n);
         std::filesystem::rename(path_, aside, error);
         if (error) {
             status_ = LibraryStatus::FAILED;
