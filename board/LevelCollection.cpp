@@ -44,21 +44,31 @@ std::vector<CollectionLevel> SplitLevels(std::string_view content) {
     bool inLevel = false;
     std::string pendingTitle;    // a "Title:" line waiting for the level after it
     std::string pendingComment;  // the last comment line since the previous level
+    // The line at `from` without its line end; `from` moves past it.
+    auto nextLine = [&content](size_t& from) {
+        size_t end = content.find('\n', from);
+        if (end == std::string_view::npos) end = content.size();
+        std::string_view line = content.substr(from, end - from);
+        from = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return line;
+    };
     size_t start = 0;
     while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string_view::npos) end = content.size();
-        std::string_view line = content.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view line = nextLine(start);
         ++lineNumber;
 
         const LineKind kind = ClassifyLine(line);
-        // An unreadable line goes with the level it stands in, or makes one of its own
-        // when it holds a whole level; elsewhere it is kept in case no level is found.
-        const bool row =
-            kind == LineKind::ROWS ||
-            (kind == LineKind::UNREADABLE && (inLevel || line.find('|') != std::string_view::npos));
+        // An unreadable line goes with the level it stands in, starts the level whose rows
+        // follow it, or makes one of its own when it holds a whole level; elsewhere it is
+        // kept in case no level is found.
+        const auto rowsFollow = [&] {
+            size_t from = start;
+            return from < content.size() && ClassifyLine(nextLine(from)) == LineKind::ROWS;
+        };
+        const bool row = kind == LineKind::ROWS ||
+                         (kind == LineKind::UNREADABLE &&
+                          (inLevel || line.find('|') != std::string_view::npos || rowsFollow()));
         if (kind == LineKind::UNREADABLE && !row) {
             if (unreadable.text.empty()) {
                 unreadable.text = line;

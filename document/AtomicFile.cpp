@@ -92,10 +92,33 @@ void KeepModeAndOwner(const fs::path& target, const std::string& temporary) {
     ::chmod(temporary.c_str(), old.st_mode & 07777);
 }
 
+// Writes into a file that is not a regular one (a device such as /dev/null or /dev/full,
+// a named pipe) as it stands: a temporary file renamed over it would replace the device
+// with a plain file, and a write the device refuses would pass for a save.
+bool WriteInPlace(const fs::path& target, const std::function<void(std::ostream&)>& write) {
+    try {
+        std::ofstream out(target, std::ios::binary);
+        if (!out) return false;
+        write(out);
+        out.flush();
+        const bool written = static_cast<bool>(out);
+        out.close();
+        return written && !out.fail();
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
     const fs::path target = ResolvedTarget(path);
+    std::error_code statusError;
+    const fs::file_status status = fs::status(target, statusError);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return !fs::is_directory(status) && WriteInPlace(target, write);
     RemoveLeftTemporaries(target);
     const std::string temporary = TemporaryNameFor(target.string());
     std::error_code ignored;

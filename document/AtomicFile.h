@@ -4,7 +4,8 @@
 // save never leaves a half-written file in place of a good one. The new file keeps the
 // permission bits (and, for root, the owner) of the file it replaces; a symbolic link is
 // written through to the file it points to; and the temporary files a killed save of
-// the same file left behind are removed by the next save.
+// the same file left behind are removed by the next save. A path that names a device or
+// a pipe is written as it stands, and its refusals are failures.
 
 #include <cstddef>
 #include <functional>

@@ -98,6 +98,7 @@ bool KeepsPlay(int id) {
         case ID_REVERSE_PLAY:
         case ID_HINT:
         case ID_SOLVE_FROM_HERE:
+        case ID_NEXT_UNSOLVED:  // the game goes on at the level it opens
         case ID_EDIT_UNDO:
         case ID_EDIT_REDO:
         case ID_EDIT_COPY:

@@ -26,18 +26,19 @@ namespace {
 
 constexpr const char* XSB_FILTER = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*||";
 constexpr const char* ANSWER_FILTER = "Box Solve Files (*.Slv)|*.Slv||";
-// Loading also offers the LURD text files the export command writes.
+// Loading also offers the LURD text files the export command writes and other programs'
+// .sol files.
 constexpr const char* ANSWER_LOAD_FILTER =
-    "Box Solve Files (*.Slv)|*.Slv|LRUD Answer Files (*.txt)|*.txt||";
+    "Box Solve Files (*.Slv)|*.Slv|LRUD Answer Files (*.txt;*.sol)|*.txt;*.sol||";
 constexpr const char* DOCUMENT_FILTER = "All Files (*.*)|*.*||";
 
 // The open chooser of Open, which tells every kind of file apart by its content.
 const char* OpenAnyFilter() {
     return Pick(
         "Documents, answers and levels (*.*)|*.*|Level text (*.xsb;*.sok;*.txt)|"
-        "*.xsb;*.sok;*.txt|Answer files (*.Slv)|*.Slv|Documents (*.*)|*.*||",
+        "*.xsb;*.sok;*.txt|Answer files (*.Slv;*.sol)|*.Slv;*.sol|Documents (*.*)|*.*||",
         "文档、解法和关卡 (*.*)|*.*|关卡文本 (*.xsb;*.sok;*.txt)|*.xsb;*.sok;*.txt|"
-        "解法文件 (*.Slv)|*.Slv|文档 (*.*)|*.*||");
+        "解法文件 (*.Slv;*.sol)|*.Slv;*.sol|文档 (*.*)|*.*||");
 }
 
 // The message for a file that could not be read into memory.
@@ -196,8 +197,10 @@ void CTolvaneDoc::OnOpenXsb() {
         return;
     }
 
-    // Install it: edit mode, the board in editing form, a fresh history.
+    // Install it: edit mode, the board in editing form, a fresh history; the level
+    // belongs to no collection.
     InstallTextLevel(read, BoardWidth, BoardHeight, choice->title);
+    ForgetCollection();
 }
 
 void CTolvaneDoc::InstallTextLevel(const GBoard& read, int width, int height,
@@ -273,6 +276,7 @@ void CTolvaneDoc::InstallAnswerFile(const std::string& bytes, const std::string&
     // The document's file is not the answer file: a later Save must ask for a name.
     pathName_.clear();
     modified_ = false;
+    ForgetCollection();  // the answer file's level is not the collection's
     InstallAnswer(std::move(data.answer));
 }
 

@@ -110,13 +110,8 @@ bool CTolvaneDoc::OpenAnyFile(const std::string& path) {
             break;
     }
     if (!opened) return false;
-    if (kind != FileKind::LEVEL_TEXT && kind != FileKind::LURD_TEXT) {
-        // Another kind of file ends the work on the collection; moves belong to its
-        // level.
-        collection.levels.clear();
-        collection.current = -1;
-        ++collection.generation;
-    }
+    // Another kind of file ends the work on the collection; moves belong to its level.
+    if (kind != FileKind::LEVEL_TEXT && kind != FileKind::LURD_TEXT) ForgetCollection();
     lastOpenedPath_ = path;
     ++openedFileCount_;
     return true;

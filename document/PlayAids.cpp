@@ -75,9 +75,11 @@ int CTolvaneDoc::NextUnsolvedLevel() {
 
 void CTolvaneDoc::OnNextUnsolvedLevel() {
     const int next = NextUnsolvedLevel();
-    if (next >= 0)
-        OpenCollectionLevel(next);
-    else
+    // A game in play goes on at the level opened.
+    const bool wasPlaying = playing && !play.Reverse();
+    if (next >= 0) {
+        if (OpenCollectionLevel(next) && wasPlaying) OnPlayMode();
+    } else
         Framework().MessageBox(
             Pick("Every other level of the collection is solved.", "关卡集中其余各关都已解决。"));
 }

@@ -5,6 +5,7 @@
 #include "board/LevelCollection.h"
 #include "board/Xsb.h"
 #include "document/Document.h"
+#include "document/FileKind.h"
 #include "framework/Language.h"
 #include "framework/Services.h"
 
@@ -57,9 +58,11 @@ void CTolvaneDoc::AfterPlayStep(bool solvedBefore) {
         Framework().MessageBox(solved);
         return;
     }
+    // The player goes on playing: the next level opens in play mode.
     if (Framework().YesNoBox(
-            solved + Pick("\nGo on to the next unsolved level?", "\n继续下一个未解决的关卡吗？")))
-        OpenCollectionLevel(next);
+            solved + Pick("\nGo on to the next unsolved level?", "\n继续下一个未解决的关卡吗？")) &&
+        OpenCollectionLevel(next))
+        OnPlayMode();
 }
 
 std::string CTolvaneDoc::PlayStatusLine() const {
@@ -89,6 +92,12 @@ void CTolvaneDoc::OnPaste() {
     if (text.empty()) {
         Framework().MessageBox(
             Pick("The clipboard holds no level text.", "剪贴板中没有关卡文本。"));
+        return;
+    }
+    // Moves copied from another program: the answer of the level on screen, as an
+    // opened moves file is.
+    if (DetectFileKind(text) == FileKind::LURD_TEXT) {
+        LoadLurdText(text);
         return;
     }
     GBoard read;

@@ -48,9 +48,12 @@ int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solutio
         if (fallbackTimeLimitMs > 0 &&
             (solver.settings.timeLimitMs == 0 || solver.settings.timeLimitMs > fallbackTimeLimitMs))
             solver.settings.timeLimitMs = fallbackTimeLimitMs;
-        solver.SetProgress([](const std::string& line) {
+        // The solver's progress lines are the only moments this thread has: each pumps
+        // the window and reads its Cancel, so that Escape still stops the run.
+        solver.SetProgress([&](const std::string& line) {
             ProgressAddLine(line);
             ProgressPump();
+            if (ProgressCancelRequested() || stopRequest.load()) cancel.store(true);
         });
         code = solver.Solve(start, width, height, solution);
         done.store(true);

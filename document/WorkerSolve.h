@@ -16,8 +16,8 @@ namespace hm {
 // Solves `start` (editing form, the current level size) with `solver`; the codes are
 // StrongSolver::Solve's. `starter` starts the worker (empty: std::thread). When no thread
 // can be started (a process or memory limit), the solve runs on this thread instead, a
-// progress line says so, and `fallbackTimeLimitMs` (0 = none) stands in for the window's
-// cancel check, which cannot be read meanwhile.
+// progress line says so, the window's Cancel is read at each of the solver's progress
+// lines, and `fallbackTimeLimitMs` (0 = none) bounds the run between them.
 int SolveOnWorker(StrongSolver& solver, const GBoard& start, BoardArray& solution,
                   const std::atomic<bool>& stopRequest,
                   const StrongSolver::ThreadStarter& starter = {}, int64_t fallbackTimeLimitMs = 0);

@@ -6,6 +6,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 
 #include "framework/Language.h"
 
@@ -101,14 +103,23 @@ SolutionLibrary::~SolutionLibrary() {
 void SolutionLibrary::WriteUnsaved() const {
     // Appended, so that the entries of earlier runs stay; each level with its moves in a
     // Solution section, as level collections carry them.
-    std::ofstream out(UnsavedPath(), std::ios::binary | std::ios::app);
+    std::ostringstream text;
     for (const Pending& item : waiting_) {
-        out << item.key << "\n\n"
-            << (item.entry.kind == EntryKind::SNAPSHOT ? "; position " : "Solution ")
-            << item.entry.moves << "/" << item.entry.pushes << " " << item.entry.origin << " "
-            << item.entry.date << "\n"
-            << item.entry.lurd << "\n\n";
+        text << item.key << "\n\n"
+             << (item.entry.kind == EntryKind::SNAPSHOT ? "; position " : "Solution ")
+             << item.entry.moves << "/" << item.entry.pushes << " " << item.entry.origin << " "
+             << item.entry.date << "\n"
+             << item.entry.lurd << "\n\n";
     }
+    std::ofstream out(UnsavedPath(), std::ios::binary | std::ios::app);
+    out << text.str();
+    out.close();
+    // When that file cannot be written either (the folder is gone or read-only), the
+    // error stream is the last place the solutions can go.
+    if (!out)
+        std::cerr << "haulmark: neither the solutions library nor " << UnsavedPath()
+                  << " could be written; the solutions waiting for it follow.\n"
+                  << text.str();
 }
 
 std::string SolutionLibrary::Now() {
@@ -186,7 +197,11 @@ bool SolutionLibrary::Open() {
                      '-');
         std::replace(aside.begin() + static_cast<std::ptrdiff_t>(path_.size()), aside.end(), ':',
                      '-');
+        // A file set aside earlier in the same second keeps its name and content.
         std::error_code error;
+        const std::string stem = aside;
+        for (int n = 2; std::filesystem::exists(aside, error) && n < 1000; ++n)
+            aside = stem + "-" + std::to_string(n);
         std::filesystem::rename(path_, aside, error);
         if (error) {
             status_ = LibraryStatus::FAILED;
@@ -308,11 +323,11 @@ std::optional<LibraryEntry> SolutionLibrary::BestByPushes(const std::string& lev
 }
 
 std::string SolutionLibrary::StatusMessage() const {
-    // What becomes of a solution the file did not take.
+    // What becomes of solutions the file does not take (told at start as after a solve).
     const std::string kept =
         Pick(
-            "\nThe solution is kept in memory and stored as soon as the library can take it; "
-            "solutions still waiting when the program ends are written to\n",
+            "\nSolutions are kept in memory and stored as soon as the library can take them; "
+            "those still waiting when the program ends are written to\n",
             "\n解法暂存在内存中，解法库可用时即存入；程序结束时仍未存入的解法写入\n") +
         UnsavedPath();
     switch (status_) {

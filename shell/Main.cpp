@@ -71,9 +71,9 @@ int main(int argc, char** argv) {
     window.show();
     if (library.Status() != hm::LibraryStatus::OK) services.MessageBox(library.StatusMessage());
     // A file named on the command line is opened; when it cannot be, the message says
-    // why and the new document stays.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) window.OpenDocumentFile(arguments.at(1));
+    // why and the new document stays. Its name is taken as the system's bytes (Qt has
+    // taken its own options out of argv by now).
+    if (argc > 1) window.OpenNativePath(argv[1]);
     if (qEnvironmentVariableIsSet("HAULMARK_EXIT_AFTER_SHOW")) return 0;
 
     const int status = app.exec();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QMimeData>
@@ -253,12 +254,17 @@ void MainWindow::RunCommand(int id) {
 }
 
 bool MainWindow::OpenDocumentFile(const QString& path) {
+    return OpenNativePath(QFile::encodeName(path).toStdString());
+}
+
+bool MainWindow::OpenNativePath(const std::string& path) {
     if (!doc_.SaveModified()) return false;
-    const bool opened = doc_.OpenAnyFile(path.toStdString());
+    const bool opened = doc_.OpenAnyFile(path);
+    const QString shown = QFile::decodeName(QByteArray::fromStdString(path));
     if (opened)
-        recent_.Add(QFileInfo(path).absoluteFilePath());
+        recent_.Add(QFileInfo(shown).absoluteFilePath());
     else
-        recent_.Remove(path);
+        recent_.Remove(shown);
     Refresh();
     return opened;
 }
@@ -395,7 +401,12 @@ void MainWindow::dropEvent(QDropEvent* event) {
 bool MainWindow::OpenDroppedFile(const QMimeData& data) {
     for (const QUrl& url : data.urls()) {
         if (!url.isLocalFile()) continue;
-        OpenDocumentFile(url.toLocalFile());
+        // The URL's escapes hold the file name's own bytes, UTF-8 or not.
+        if (url.host().isEmpty())
+            OpenNativePath(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1())
+                               .toStdString());
+        else
+            OpenDocumentFile(url.toLocalFile());
         return true;  // one document at a time: the first file dropped
     }
     return false;

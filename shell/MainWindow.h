@@ -42,6 +42,9 @@ public:
     // onto the window: a document, an answer file or level text, told apart by content.
     // A failure is reported by the document and leaves it as it was.
     bool OpenDocumentFile(const QString& path);
+    // The same for a path as the system spells it (the command line's bytes): a file
+    // name that is not UTF-8 has no QString that names it.
+    bool OpenNativePath(const std::string& path);
     // Opens the first local file of what was dropped onto the window; false when it
     // names none.
     bool OpenDroppedFile(const QMimeData& data);

@@ -13,12 +13,7 @@ namespace {
 class AnswerCheckTest : public test::DocumentFixture {};
 
 // Box 1 on (2,1) goes three right; box 2 on (3,2) one right and one down.
-constexpr const char* TWO_BOXES =
-    "########\n"
-    "#@$  . #\n"
-    "#  $   #\n"
-    "#   .  #\n"
-    "########";
+using test::TWO_BOXES;
 constexpr const char* SOLUTION = "RRRlldRurD";  // states 0 to 5
 
 // A state with one box taken from (fx, fy) and put on (tx, ty).

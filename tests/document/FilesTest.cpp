@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -136,6 +138,8 @@ TEST_F(FilesTest, AnswerFileIsByteExactAndReadsBack) {
     fw.openChoices.push_back(FileChoice{Path("room.Slv"), "room"});
     ASSERT_TRUE(doc->Execute(ID_LOAD_ANSWER));
     EXPECT_EQ(fw.fileRequests.back().initialName, "/somewhere/level.hmd.Slv");
+    // Other programs' .sol moves files are offered beside the answer files.
+    EXPECT_NE(fw.fileRequests.back().filter.find("(*.txt;*.sol)|*.txt;*.sol"), std::string::npos);
     EXPECT_FALSE(doc->editMode);
     EXPECT_EQ(doc->step, 0);
     ASSERT_EQ(doc->answer.GetSize(), 3);
@@ -261,6 +265,24 @@ TEST_F(FilesTest, FailedSavesAreReportedAndKeepTheOldFile) {
     ChooseSave("missing/out.xsb");
     doc->Execute(ID_SAVE_XSB);
     EXPECT_EQ(fw.messages.back(), "Failed to open output file.");
+
+    // A device is written as it stands: one that refuses the bytes (a full disk) fails
+    // the save, one that takes them saves; neither is replaced by a plain file. Devices
+    // of our own in the scratch folder, where the process may make them.
+    if (::mknod(Path("full").c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0 &&
+        ::mknod(Path("null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0) {
+        fw.messages.clear();
+        ChooseSave("full");
+        doc->Execute(ID_SAVE_XSB);
+        ASSERT_FALSE(fw.messages.empty());
+        EXPECT_EQ(fw.messages.back(), "Failed to open output file.");
+        ChooseSave("null");
+        const size_t shown = fw.messages.size();
+        doc->Execute(ID_SAVE_XSB);
+        EXPECT_EQ(fw.messages.size(), shown);
+        for (const char* device : {"full", "null"})
+            EXPECT_TRUE(std::filesystem::is_character_file(Path(device))) << device;
+    }
     ChooseSave("missing/out.hmd");
     doc->Execute(ID_FILE_SAVE_AS);
     EXPECT_EQ(fw.messages.back(), "Failed to save the document.");

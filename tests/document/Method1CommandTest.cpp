@@ -9,12 +9,7 @@ namespace {
 
 class Method1CommandTest : public test::DocumentFixture {};
 
-constexpr const char* TWO_BOXES =
-    "########\n"
-    "#@$  . #\n"
-    "#  $   #\n"
-    "#   .  #\n"
-    "########";
+using test::TWO_BOXES;
 
 TEST_F(Method1CommandTest, DisabledWhileTheFeatureFlagIsOff) {
     OpenXsb(TWO_BOXES);

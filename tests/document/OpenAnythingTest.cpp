@@ -83,7 +83,7 @@ TEST_F(OpenAnythingTest, EachKindIsToldByContentWhateverItsName) {
     EXPECT_FALSE(doc->editMode);
     EXPECT_NE(fw.fileRequests.back().filter.find("Level text (*.xsb;*.sok;*.txt)"),
               std::string::npos);
-    EXPECT_NE(fw.fileRequests.back().filter.find("Answer files (*.Slv)"), std::string::npos);
+    EXPECT_NE(fw.fileRequests.back().filter.find("Answer files (*.Slv;*.sol)"), std::string::npos);
 }
 
 TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
@@ -101,6 +101,13 @@ TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
     EXPECT_FALSE(doc->editMode);
     EXPECT_EQ(doc->answer.GetSize(), 2);           // the start and the one push
     EXPECT_EQ(doc->collection.levels.size(), 3u);  // still the collection's level
+    EXPECT_EQ(doc->collection.current, 0);
+    // Pasted moves are read the same way.
+    doc->Execute(ID_EDIT_MODE);
+    fw.clipboard = "1R\n";
+    ASSERT_TRUE(doc->Execute(ID_EDIT_PASTE));
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->answer.GetSize(), 2);
     EXPECT_EQ(doc->collection.current, 0);
 
     // Moves that do not fit the level: the reader's message, the answer as it was.
@@ -142,6 +149,26 @@ TEST_F(OpenAnythingTest, CollectionsOpenLevelByLevel) {
     ASSERT_TRUE(Open("doc", native.str()));
     EXPECT_TRUE(doc->collection.levels.empty());
     EXPECT_FALSE(doc->IsEnabled(ID_NEXT_LEVEL));
+    // So do a level opened by the xsb command and an answer file loaded by Load answer.
+    for (const int command : {ID_OPEN_XSB, ID_LOAD_ANSWER}) {
+        ASSERT_TRUE(Open("set.sok", COLLECTION));
+        ASSERT_EQ(doc->collection.levels.size(), 3u);
+        if (command == ID_OPEN_XSB) {
+            test::WriteBytes(dir / "one.xsb", "#####\n#@$.#\n#####\n");
+            fw.openChoices.push_back(FileChoice{Path("one.xsb"), "one"});
+        } else {
+            std::ostringstream answer;
+            BoardArray states;
+            ASSERT_EQ(ReplayLurd(states, doc->board, "R").code, LURD_OK);
+            WriteAnswerFile(answer, -1, -1, states);
+            test::WriteBytes(dir / "one.Slv", answer.str());
+            fw.openChoices.push_back(FileChoice{Path("one.Slv"), "one"});
+        }
+        ASSERT_TRUE(doc->Execute(command));
+        EXPECT_EQ(doc->GetTitle(), "one");
+        EXPECT_TRUE(doc->collection.levels.empty()) << command;
+        EXPECT_FALSE(doc->IsEnabled(ID_NEXT_LEVEL));
+    }
 }
 
 TEST_F(OpenAnythingTest, BadFilesAndLevelsLeaveTheDocumentAsItWas) {

@@ -19,11 +19,7 @@ namespace {
 
 using test::DocumentFixture;
 
-std::string Rows(const GBoard& board) {
-    std::ostringstream out;
-    WriteXsb(out, board);
-    return out.str();
-}
+using test::Rows;
 
 // A brute-force view of a small level: boxes as a string of '0'/'1' per square, the man
 // by the smallest square of his region.
@@ -287,15 +283,15 @@ TEST_F(PlayAidsTest, SolvedLevelOffersTheNextUnsolvedOne) {
     EXPECT_EQ(fw.messages.back(),
               "Solved in 1 moves, 1 pushes.\nGo on to the next unsolved level?");
     EXPECT_EQ(doc->collection.current, 1);
+    EXPECT_TRUE(doc->playing);  // the game goes on at the next level
     // Level 2 solved too: level 3 is offered, the player says No.
-    doc->Execute(ID_PLAY_MODE);
     doc->PlayStep('l');
     EXPECT_EQ(doc->collection.current, 1);
     EXPECT_EQ(doc->NextUnsolvedLevel(), 2);
-    doc->Execute(ID_NEXT_UNSOLVED);
+    doc->Execute(ID_NEXT_UNSOLVED);  // from play mode: play goes on there too
     EXPECT_EQ(doc->collection.current, 2);
+    EXPECT_TRUE(doc->playing);
     fw.messages.clear();
-    doc->Execute(ID_PLAY_MODE);
     doc->PlayStep('r');
     doc->PlayStep('r');
     EXPECT_EQ(fw.messages.back(), "Solved in 2 moves, 2 pushes.");  // nothing left to offer

@@ -11,14 +11,7 @@ namespace {
 
 using test::DocumentFixture;
 
-// The position as XSB rows joined by line feeds.
-std::string Rows(const GBoard& board) {
-    std::ostringstream out;
-    WriteXsb(out, board);
-    std::string text = out.str();
-    for (size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
-    return text;
-}
+using test::Rows;
 
 class PlayTest : public DocumentFixture {
 protected:

@@ -32,13 +32,7 @@ protected:
     }
 };
 
-// Two boxes; the man must walk around to push the second one home.
-constexpr const char* TWO_BOXES =
-    "########\n"
-    "#@$  . #\n"
-    "#  $   #\n"
-    "#   .  #\n"
-    "########";
+using test::TWO_BOXES;
 
 TEST_F(SolveCommandTest, EachMethodInstallsAReplayableAnswerAndReportsItsCounts) {
     struct Case {
@@ -126,6 +120,19 @@ TEST_F(SolveCommandTest, StrongSolveInstallsAReplayableAnswerAndHonoursCancel) {
     EXPECT_TRUE(doc->editMode);
     EXPECT_TRUE(fw.clipboard.empty());
     EXPECT_FALSE(doc->SolveRunning());
+
+    // The same Cancel stops a run left on the window's thread.
+    fw.messages.clear();
+    fw.progress.cancelOnPump = [](int) { return true; };
+    doc->SetThreadStarterForTest([](std::function<void()>) -> std::thread {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    ASSERT_TRUE(doc->Execute(ID_STRONG_SOLVE));
+    doc->SetThreadStarterForTest(nullptr);
+    fw.progress.cancelOnPump = nullptr;
+    ASSERT_EQ(fw.messages.size(), 1u);
+    EXPECT_EQ(fw.messages[0], ResultMessage(RESULT_INTERRUPTED));
+    EXPECT_TRUE(doc->editMode);
 }
 
 TEST_F(SolveCommandTest, FailuresReportTheirMessageAndStayInEditMode) {
@@ -200,12 +207,12 @@ TEST_F(SolveCommandTest, TheTimeLimitStopsAHardSolveWithItsOwnMessage) {
 
 TEST_F(SolveCommandTest, TheStrongSolveHonoursTheMethod4LimitsAndReportsItsWork) {
     // The same hard level; the clock moves on a minute at each pump once the search has
-    // reported memory in use (its first reports may come before its first tables).
+    // reported memory in use (however slowly it starts, under a sanitizer too).
     OpenXsb(test::ReadBytes(std::string(HM_TEST_DATA) + "/microban1-153.xsb"));
     uint32_t now = 0;
     fw.tickSource = [&now] { return now; };
     fw.progress.cancelOnPump = [&](int) {
-        if (fw.progress.workReports > 0 && fw.progress.work.bytesInUse > 0) now += 60000;
+        if (fw.progress.work.bytesInUse > 0) now += 60000;
         return false;
     };
     Settings().maxSolveTime = 90;

@@ -20,6 +20,14 @@
 
 namespace hm::test {
 
+// Two boxes; the man must walk around to push the second one home.
+constexpr const char* TWO_BOXES =
+    "########\n"
+    "#@$  . #\n"
+    "#  $   #\n"
+    "#   .  #\n"
+    "########";
+
 // A level in editing form; sets the level size.
 inline GBoard Level(const std::string& xsb) {
     std::istringstream in(xsb);
@@ -28,6 +36,15 @@ inline GBoard Level(const std::string& xsb) {
     EXPECT_EQ(code, XSB_OK) << xsb;
     TakeManFromCells(board);
     return board;
+}
+
+// The position as XSB rows joined by line feeds.
+inline std::string Rows(const GBoard& board) {
+    std::ostringstream out;
+    WriteXsb(out, board);
+    std::string text = out.str();
+    for (size_t at; (at = text.find('\r')) != std::string::npos;) text.erase(at, 1);
+    return text;
 }
 
 inline std::string ReadBytes(const std::filesystem::path& path) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "board/LevelCollection.h"
@@ -104,6 +105,22 @@ TEST_F(SolutionLibraryTest, ADamagedFileIsSetAsideAndANewLibraryTakesTheSolution
     EXPECT_EQ(library.Add("k", Solution("R", 1, "play")), LibraryStatus::OK);
     EXPECT_EQ(library.BestByMoves("k")->lurd, "R");
 
+    // Damaged again at once (within the same second): the first copy set aside stays.
+    const std::string garbage2 = "other notes\n" + std::string(5000, 'y');
+    const std::string again = (dir / "again.sqlite").string();
+    for (const std::string* bytes : {&garbage, &garbage2}) {
+        { std::ofstream(again, std::ios::binary) << *bytes; }
+        SolutionLibrary damaged(again);
+        EXPECT_EQ(damaged.Status(), LibraryStatus::DAMAGED);
+    }
+    std::set<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind("again.sqlite.damaged-", 0) == 0) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            kept.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+    EXPECT_EQ(kept, (std::set<std::string>{garbage, garbage2}));
+
     // Another program's database is not written into either.
     const std::string other = (dir / "other.sqlite").string();
     sqlite3* db = nullptr;
@@ -155,11 +172,18 @@ TEST_F(SolutionLibraryTest, EntriesStillWaitingAtTheEndAreWrittenBesideTheLibrar
 }
 
 TEST_F(SolutionLibraryTest, AFolderThatCannotHoldTheFileIsReported) {
-    SolutionLibrary library((dir / "missing" / "solutions.sqlite").string());
-    EXPECT_EQ(library.Status(), LibraryStatus::FAILED);
-    EXPECT_EQ(library.Add("k", Solution("R", 1, "play")), LibraryStatus::FAILED);
-    EXPECT_EQ(library.Waiting(), 1u);
-    EXPECT_EQ(library.Entries("k").size(), 1u);
+    auto library =
+        std::make_unique<SolutionLibrary>((dir / "missing" / "solutions.sqlite").string());
+    EXPECT_EQ(library->Status(), LibraryStatus::FAILED);
+    EXPECT_EQ(library->Add("k", Solution("Rurd", 1, "play")), LibraryStatus::FAILED);
+    EXPECT_EQ(library->Waiting(), 1u);
+    EXPECT_EQ(library->Entries("k").size(), 1u);
+    // Nor can the file beside it be written: the solution goes to the error stream.
+    ::testing::internal::CaptureStderr();
+    library.reset();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(told.find("Solution 4/1 play"), std::string::npos) << told;
+    EXPECT_NE(told.find("\nRurd\n"), std::string::npos) << told;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QTreeWidget>
 #include <QtTest>
+#include <cstdio>
 
 #include "ShellFixture.h"
 #include "library/SolutionLibrary.h"
@@ -19,14 +20,6 @@ void SendKey(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt:
              const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(target, &press);
-}
-
-QString WriteFile(const ShellFixture& shell, const QString& name, const QByteArray& bytes) {
-    const QString path = shell.dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
 }
 
 const QByteArray COLLECTION =
@@ -147,7 +140,6 @@ void PlayKeysTest::droppedFilesClipboardKeysAndTitle() {
     QCOMPARE(shell.services->messages, std::vector<std::string>{});
     QCOMPARE(shell.doc->GetTitle(), std::string("dropped"));
     QCOMPARE(BoardWidth, 5);
-
     // Ctrl+C puts the level on the clipboard; Ctrl+V reads it back.
     QWidget* view = window.View();
     SendKey(view, Qt::Key_C, Qt::ControlModifier);
@@ -165,6 +157,25 @@ void PlayKeysTest::droppedFilesClipboardKeysAndTitle() {
     SendKey(view, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(shell.services->messages.back(), std::string("The clipboard holds no level text."));
     QCOMPARE(BoardWidth, 3);
+
+    // A file name that is not UTF-8, named on the command line or dropped (its bytes
+    // escaped in the URL).
+    shell.services->messages.clear();
+    const QByteArray folder = QFile::encodeName(shell.dir.path());
+    const std::string name = folder.toStdString() + "/caf\xe9.xsb";
+    FILE* file = std::fopen(name.c_str(), "wb");
+    QVERIFY(file != nullptr);
+    std::fputs("######\n#@$ .#\n######\n", file);
+    std::fclose(file);
+    QVERIFY(window.OpenNativePath(name));
+    QCOMPARE(BoardWidth, 6);
+    window.RunCommand(ID_FILE_NEW);
+    mime.setUrls({QUrl(QStringLiteral("file://") + QString::fromLatin1(folder) +
+                       QStringLiteral("/caf%E9.xsb"))});
+    QVERIFY(window.OpenDroppedFile(mime));
+    QCOMPARE(shell.services->messages, std::vector<std::string>{});
+    QCOMPARE(BoardWidth, 6);
+    std::remove(name.c_str());
 }
 
 QTEST_MAIN(PlayKeysTest)

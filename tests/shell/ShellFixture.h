@@ -2,6 +2,7 @@
 // A main window on a fresh document, with the Qt services installed and the settings
 // kept in a temporary file, so that no test touches the user's own settings.
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <string>
@@ -61,5 +62,14 @@ struct ShellFixture {
     std::unique_ptr<CTolvaneDoc> doc;
     std::unique_ptr<MainWindow> window;
 };
+
+// Writes `bytes` to the file `name` in the fixture's folder; its path.
+inline QString WriteFile(const ShellFixture& shell, const QString& name, const QByteArray& bytes) {
+    const QString path = shell.dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
 
 }  // namespace hm

@@ -17,14 +17,6 @@ namespace {
 // Outside squares on (0, 0) and (1, 0); a man, a box, a goal and a box on a goal.
 const QByteArray LEVEL = "  #####\n###   #\n#@$.  #\n#   * #\n#######";
 
-QString WriteFile(const ShellFixture& shell, const QString& name, const QByteArray& bytes) {
-    const QString path = shell.dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly);
-    file.write(bytes);
-    return path;
-}
-
 struct Squares {
     QColor outside, floor, wall, man, box, goal, boxOnGoal, background;
 };
@@ -157,6 +149,21 @@ void SkinTest::levelListShowsPictures() {
     const QImage classic = list->topLevelItem(1)->icon(1).pixmap(48).toImage();
     shell.window->RunCommand(ID_SKIN_MODERN);
     QVERIFY(list->topLevelItem(1)->icon(1).pixmap(48).toImage() != classic);
+
+    // A large collection costs no picture per level: rows get theirs as they come into
+    // view.
+    QByteArray many;
+    for (int i = 0; i < 3000; ++i) many += "#####\n#@$.#\n#####\n\n";
+    QVERIFY(shell.window->OpenDocumentFile(WriteFile(shell, "many.txt", many)));
+    QCOMPARE(list->topLevelItemCount(), 3000);
+    const auto drawn = [&](int row) {
+        const QImage image = list->topLevelItem(row)->icon(1).pixmap(48).toImage();
+        return image.pixelColor(image.width() / 2, image.height() / 2).alpha() > 0;
+    };
+    QVERIFY(drawn(0));
+    QVERIFY(!drawn(2900));
+    list->scrollToItem(list->topLevelItem(2900));
+    QVERIFY(drawn(2900));
 }
 
 QTEST_MAIN(SkinTest)
