@@ -18,6 +18,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       child_(level.boxCount + 1),
       boxList_(level.boxCount),
       freeze_(level),
+      sealed_(level),
       shutGoals_(level),
       corralTest_(level, budget),
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
@@ -140,11 +141,15 @@ int Search::TunnelEnd(int from, int to, int d) const {
     return to;
 }
 
-// A box that can never move again: dead off its goal, and on its goal dead when it and
-// the boxes frozen with it shut an empty goal off from every movable box.
-bool Search::FreezeDead(int pushed) {
-    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed)) return true;
-    return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
+// A box that can never move again, by the plain freeze test or round squares sealed off
+// from the man: dead off its goal, and on its goal dead when it and the boxes frozen with
+// it shut an empty goal off from every movable box.
+bool Search::FreezeDead(int pushed, int man) {
+    const uint8_t* boxAt = pos_.boxAt.data();
+    if (freeze_.FrozenOffGoal(boxAt, pushed)) return true;
+    if (!freeze_.Group().empty() && shutGoals_.Dead(boxAt, freeze_.Group())) return true;
+    if (sealed_.FrozenOffGoal(boxAt, pushed, man)) return true;
+    return !sealed_.Group().empty() && shutGoals_.Dead(boxAt, sealed_.Group());
 }
 
 int Search::Misplaced(int offGoal) const {
@@ -262,7 +267,7 @@ int Search::Expand(uint32_t index) {
         const size_t pushes = macroSquares_.size();
         const int behind = pushes >= 2 ? macroSquares_[pushes - 2] : from;
         pos_.MoveBox(from, target);
-        if (!FreezeDead(target))
+        if (!FreezeDead(target, behind))
             solved = addChild(i, from, target, behind, static_cast<uint32_t>(pushes), true);
         pos_.MoveBox(target, from);
     };
@@ -324,7 +329,7 @@ int Search::Expand(uint32_t index) {
         const bool packed = (level_.goal[m.to] && !level_.goal[from]) ||
                             (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
         pos_.MoveBox(from, m.to);
-        const bool live = !FreezeDead(m.to);
+        const bool live = !FreezeDead(m.to, m.behind);
         if (live)
             solved = addChild(i, from, m.to, m.behind, static_cast<uint32_t>(m.pushes), packed);
         pos_.MoveBox(m.to, from);
@@ -357,7 +362,8 @@ int Search::Expand(uint32_t index) {
             const int to = TunnelEnd(from, first, d);
             const uint32_t pushes = static_cast<uint32_t>((to - from) / level_.step[d]);
             pos_.MoveBox(from, to);
-            if (!FreezeDead(to)) solved = addChild(i, from, to, to - level_.step[d], pushes);
+            if (!FreezeDead(to, to - level_.step[d]))
+                solved = addChild(i, from, to, to - level_.step[d], pushes);
             pos_.MoveBox(to, from);
         }
     }

@@ -24,6 +24,7 @@
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/PackingAdvisor.h"
 #include "strongsolver/Position.h"
+#include "strongsolver/SealedFreeze.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/ShutGoals.h"
 #include "strongsolver/StateStore.h"
@@ -65,7 +66,7 @@ private:
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
     int TunnelEnd(int from, int to, int d) const;
-    bool FreezeDead(int pushed);
+    bool FreezeDead(int pushed, int man);
     int Expand(uint32_t index);  // 0 solved, -1 go on
     // The boxes the position in pos_ has off its goals, and with orderedPacking also those
     // on a goal area's goals past the first empty goal of its fill order.
@@ -91,6 +92,7 @@ private:
     std::vector<int> barrier_, bestBarrier_;
     std::vector<int> stack_;
     Freeze freeze_;
+    SealedFreeze sealed_;
     ShutGoals shutGoals_;
     CorralDeadlock corralTest_;
     AssignmentBound bound_;
