@@ -1,5 +1,7 @@
 #include "strongsolver/SealedFreeze.h"
 
+#include <cstddef>
+
 namespace hm::strong {
 
 SealedFreeze::SealedFreeze(const Level& level)
@@ -34,19 +36,14 @@ bool SealedFreeze::SealedArea(const uint8_t* boxAt, int start, int man, bool any
     return true;
 }
 
-bool SealedFreeze::SealedNear(const uint8_t* boxAt, int s, int man) {
-    for (int offset : around_)
-        if (SealedArea(boxAt, s + offset, man, true)) return true;
-    return false;
-}
-
-bool SealedFreeze::Pushable(const uint8_t* boxAt, int box, int man) {
+bool SealedFreeze::Pushable(const uint8_t* boxAt, int box, int man, bool anyBox) {
+    auto inSet = [&](int s) { return anyBox ? boxAt[s] != 0 : inSet_.Marked(s); };
     for (int d = 0; d < DIRS; ++d) {
         const int ahead = box + level_.step[d];
         const int behind = box - level_.step[d];
         // A box outside the set, ahead or behind, may move away first.
-        if (level_.wall[ahead] || inSet_.Marked(ahead) || level_.dead[ahead]) continue;
-        if (level_.wall[behind] || inSet_.Marked(behind) || SealedArea(boxAt, behind, man, false))
+        if (level_.wall[ahead] || inSet(ahead) || level_.dead[ahead]) continue;
+        if (level_.wall[behind] || inSet(behind) || SealedArea(boxAt, behind, man, anyBox))
             continue;
         return true;
     }
@@ -55,7 +52,9 @@ bool SealedFreeze::Pushable(const uint8_t* boxAt, int box, int man) {
 
 bool SealedFreeze::FrozenOffGoal(const uint8_t* boxAt, int pushed, int man) {
     group_.clear();
-    if (!SealedNear(boxAt, pushed, man)) return false;
+    // With every box of the position in the set, the most squares are blocked and sealed:
+    // a pushed box that could move even so is in no frozen set.
+    if (Pushable(boxAt, pushed, man, true)) return false;
     // The boxes joined to the pushed one through their eight neighbours.
     inSet_.Next();
     inSet_.Mark(pushed);
@@ -68,14 +67,20 @@ bool SealedFreeze::FrozenOffGoal(const uint8_t* boxAt, int pushed, int man) {
             group_.push_back(n);
             if (group_.size() == MAX_CLUSTER) break;
         }
-    // Take out every box that could still be pushed; a box taken out may free others.
+    // Take out every box that could still be pushed (the pushed box first, and it stays
+    // first: the set is kept in place); a box taken out may free others.
     for (bool changed = true; changed && !group_.empty();) {
         changed = false;
         for (size_t i = 0; i < group_.size();) {
-            if (Pushable(boxAt, group_[i], man)) {
+            if (Pushable(boxAt, group_[i], man, false)) {
+                // Without the pushed box the set may still be frozen, but it was so
+                // before this push as well: no need to find it now.
+                if (group_[i] == pushed) {
+                    group_.clear();
+                    return false;
+                }
                 inSet_.at[group_[i]] = 0;
-                group_[i] = group_.back();
-                group_.pop_back();
+                group_.erase(group_.begin() + static_cast<std::ptrdiff_t>(i));
                 changed = true;
             } else {
                 ++i;

@@ -5,9 +5,11 @@
 // none of which can be pushed (the square ahead a wall, a box of the set or a dead square;
 // the square behind a wall, a box of the set or sealed) never moves again; the largest
 // such set among the boxes clustered round a pushed box is found by taking out, until
-// none is left, every box that could still be pushed. Typical case: a diagonal line of
-// boxes closed at both ends, with the empty squares between them on the far side from the
-// man. The plain freeze test walks along the axes and knows nothing of sealed areas.
+// none is left, every box that could still be pushed. Only a set that keeps the pushed box
+// is new with the push, so the test gives up as soon as that box could move (most pushes
+// end there, before any set is gathered). Typical case: a diagonal line of boxes closed at
+// both ends, with the empty squares between them on the far side from the man. The plain
+// freeze test walks along the axes and knows nothing of sealed areas.
 
 #include <cstdint>
 #include <vector>
@@ -20,7 +22,7 @@ namespace hm::strong {
 class SealedFreeze {
 public:
     static constexpr int MAX_CLUSTER = 24;  // most boxes gathered round the pushed box
-    static constexpr int MAX_SEALED = 12;   // most squares of a sealed area
+    static constexpr int MAX_SEALED = 6;    // most squares of a sealed area
 
     explicit SealedFreeze(const Level& level);
 
@@ -35,10 +37,9 @@ private:
     // no box, else no box of the set; true when the flood closes within MAX_SEALED squares
     // without meeting the man: an area he may never enter while the set stands.
     bool SealedArea(const uint8_t* boxAt, int start, int man, bool anyBox);
-    // Whether some free square round `s` (its eight neighbours) lies in a small area
-    // closed by walls and boxes of any kind: without one, the plain test has said it all.
-    bool SealedNear(const uint8_t* boxAt, int s, int man);
-    bool Pushable(const uint8_t* boxAt, int box, int man);
+    // Whether the box on `box` could be pushed while the set stands; with `anyBox`, every
+    // box of the position counts as one of the set.
+    bool Pushable(const uint8_t* boxAt, int box, int man, bool anyBox);
 
     const Level& level_;
     int around_[8] = {};  // offsets of the eight neighbours
