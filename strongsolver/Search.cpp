@@ -18,6 +18,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       child_(level.boxCount),
       boxList_(level.boxCount),
       freeze_(level),
+      sealed_(level),
       shutGoals_(level),
       corralTest_(level, budget),
       bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
@@ -144,11 +145,15 @@ Square Search::TunnelEnd(Square from, Square to, int d) const {
     return to;
 }
 
-// A box that can never move again: dead off its goal, and on its goal dead when it and
-// the boxes frozen with it shut an empty goal off from every movable box.
-bool Search::FreezeDead(Square pushed) {
-    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed)) return true;
-    return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
+// A box that can never move again, by the plain freeze test or round squares sealed off
+// from the man: dead off its goal, and on its goal dead when it and the boxes frozen with
+// it shut an empty goal off from every movable box.
+bool Search::FreezeDead(Square pushed, Square man) {
+    const uint8_t* boxAt = pos_.boxAt.data();
+    if (freeze_.FrozenOffGoal(boxAt, pushed)) return true;
+    if (!freeze_.Group().empty() && shutGoals_.Dead(boxAt, freeze_.Group())) return true;
+    if (sealed_.FrozenOffGoal(boxAt, pushed, man)) return true;
+    return !sealed_.Group().empty() && shutGoals_.Dead(boxAt, sealed_.Group());
 }
 
 int Search::Misplaced(int offGoal) const {
@@ -273,7 +278,7 @@ void Search::PackChild(Expansion& x, int i, Square from, Square target) {
     const size_t pushes = macroSquares_.size();
     const Square behind = pushes >= 2 ? Square(macroSquares_[pushes - 2]) : from;
     pos_.MoveBox(from, target);
-    if (!FreezeDead(target))
+    if (!FreezeDead(target, behind))
         x.solved = AddChild(x, i, from, target, behind, static_cast<uint32_t>(pushes), true);
     pos_.MoveBox(target, from);
 }
@@ -360,7 +365,7 @@ bool Search::BoxMove(Expansion& x, int i, const BoxPath::Destination& m) {
     const bool packed = (level_.Goal(m.to) && !level_.Goal(from)) ||
                         (area >= 0 && targets_[area] == m.to && !macro_.InArea(area, from));
     pos_.MoveBox(from, m.to);
-    const bool live = !FreezeDead(m.to);
+    const bool live = !FreezeDead(m.to, m.behind);
     if (live)
         x.solved = AddChild(x, i, from, m.to, m.behind, static_cast<uint32_t>(m.pushes), packed);
     pos_.MoveBox(m.to, from);
@@ -380,7 +385,8 @@ void Search::SinglePushes(Expansion& x) {
             const uint32_t pushes =
                 static_cast<uint32_t>((to.Index() - from.Index()) / level_.step[d]);
             pos_.MoveBox(from, to);
-            if (!FreezeDead(to)) x.solved = AddChild(x, i, from, to, level_.Back(to, d), pushes);
+            if (!FreezeDead(to, level_.Back(to, d)))
+                x.solved = AddChild(x, i, from, to, level_.Back(to, d), pushes);
             pos_.MoveBox(to, from);
         }
     }

@@ -26,6 +26,7 @@
 #include "strongsolver/PackingAdvisor.h"
 #include "strongsolver/Position.h"
 #include "strongsolver/Record.h"
+#include "strongsolver/SealedFreeze.h"
 #include "strongsolver/SearchTask.h"
 #include "strongsolver/ShutGoals.h"
 #include "strongsolver/StateStore.h"
@@ -81,7 +82,7 @@ private:
     // mark in corralOf_, or 0 when no corral qualifies.
     uint32_t FindPiCorral();
     Square TunnelEnd(Square from, Square to, int d) const;
-    bool FreezeDead(Square pushed);
+    bool FreezeDead(Square pushed, Square man);
     // What one expansion knows of the position it expands.
     struct Expansion {
         uint32_t index;
@@ -143,6 +144,7 @@ private:
     std::vector<Square> barrier_, bestBarrier_;  // boxes on a corral's edge
     std::vector<int> stack_;
     Freeze freeze_;
+    SealedFreeze sealed_;
     ShutGoals shutGoals_;
     CorralDeadlock corralTest_;
     AssignmentBound bound_;
