@@ -210,7 +210,7 @@ int SolveMain(int argc, char** argv, int first) {
         {"end-man", true},   {"skip-phase", true}, {"lang", true},       {"json", false},
         {"memory-mb", true}, {"time", true},       {"threads", true},
     };
-    rules.insert(rules.end(), {{"optimize", false}, {"optimize-time", true}});
+    rules.insert(rules.end(), {{"optimize", false}, {"optimize-time", true}, {"strategy", true}});
     if (!args.Parse(argc, argv, first, rules, error)) return Fail("solve", error);
     if (args.Positional().empty()) return Fail("solve", "expects at least one LEVEL file");
     const std::string method = args.Get("method", "any");
@@ -236,6 +236,10 @@ int SolveMain(int argc, char** argv, int first) {
     strongSettings.memoryBytes = memoryMb * 1024 * 1024;
     strongSettings.timeLimitMs = timeLimit * 1000;
     strongSettings.threads = static_cast<int>(threads);
+    strongSettings.strategy = args.Get("strategy", "");
+    if (args.Has("strategy") &&
+        (method != "strong" || !StrongSolver::IsStrategy(strongSettings.strategy)))
+        return Fail("solve", "--strategy names one search of --method strong (e.g. fess)");
     // --optimize: every found answer goes through the thorough optimizer.
     double optimizeTime = 30;
     if (!args.GetSeconds("optimize-time", 0.1, 86400, optimizeTime, error))

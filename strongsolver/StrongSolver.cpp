@@ -3,12 +3,14 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "framework/Language.h"
 #include "solver4/ResultCodes.h"
 #include "strongsolver/Answer.h"
 #include "strongsolver/Budget.h"
+#include "strongsolver/FessSearch.h"
 #include "strongsolver/Level.h"
 #include "strongsolver/PullSearch.h"
 #include "strongsolver/Search.h"
@@ -42,7 +44,7 @@ using strong::SearchTask;
 // that shared that thread joins the second (at 10 s: xsokoban-odd 39 instead of 37; with
 // the backward search left out, 38, and sasquatch3 20 instead of 21; with the backward
 // search kept in the first thread at 15 % of its time, xsokoban-odd 37).
-enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS, BOX_MOVES, BOX_MOVES_IN_ORDER };
+enum class Kind { GREEDY, FEATURE_CELLS, PULL, PULL_CELLS, BOX_MOVES, BOX_MOVES_IN_ORDER, FESS };
 
 // A search of a thread's turns, and its weight: in a two-thread run, each search of a
 // thread gets the share of the thread's time its weight gives it.
@@ -76,8 +78,16 @@ bool Backward(Kind kind) {
 }
 
 bool MovesBoxes(Kind kind) {
-    return kind == Kind::BOX_MOVES || kind == Kind::BOX_MOVES_IN_ORDER;
+    return kind == Kind::BOX_MOVES || kind == Kind::BOX_MOVES_IN_ORDER || kind == Kind::FESS;
 }
+
+// The searches by name, for running one alone (StrongSettings::strategy).
+const std::pair<const char*, Kind> STRATEGIES[] = {
+    {"greedy", Kind::GREEDY},       {"feature-cells", Kind::FEATURE_CELLS},
+    {"pull", Kind::PULL},           {"pull-cells", Kind::PULL_CELLS},
+    {"box-moves", Kind::BOX_MOVES}, {"box-moves-in-order", Kind::BOX_MOVES_IN_ORDER},
+    {"fess", Kind::FESS},
+};
 
 // Expansions a search makes in one turn. By expansions, a backward search makes four
 // times as many as a forward one (its expansions cost less, and it is the one that packs
@@ -102,6 +112,7 @@ std::unique_ptr<SearchTask> MakeSearch(Kind kind, const Level& level, RunControl
     if (kind == Kind::PULL || kind == Kind::PULL_CELLS)
         return std::make_unique<strong::PullSearch>(level, control, budget,
                                                     kind == Kind::PULL_CELLS);
+    if (kind == Kind::FESS) return std::make_unique<strong::FessSearch>(level, control, budget);
     strong::SearchPlan plan;
     plan.featureCells = kind == Kind::FEATURE_CELLS || MovesBoxes(kind);
     plan.boxMoves = MovesBoxes(kind);
@@ -177,6 +188,12 @@ void RunTurns(const Level& level, const std::vector<Turn>& turns, bool byTime, R
 
 }  // namespace
 
+bool StrongSolver::IsStrategy(const std::string& name) {
+    for (const auto& strategy : STRATEGIES)
+        if (name == strategy.first) return true;
+    return false;
+}
+
 int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray& answer) {
     stats_ = StrongStats{};
     if (width < 1 || height < 1 || width > MAX_SIZE || height > MAX_SIZE) return RESULT_NO_GOAL;
@@ -198,8 +215,12 @@ int StrongSolver::Solve(const GBoard& problem, int width, int height, BoardArray
             control.deadline =
                 std::chrono::steady_clock::now() + std::chrono::milliseconds(settings.timeLimitMs);
         }
-        const bool twoThreads = settings.threads >= 2;
-        const auto& schedule = SCHEDULES[twoThreads ? 1 : 0];
+        bool twoThreads = settings.threads >= 2;
+        std::vector<std::vector<Turn>> alone;
+        for (const auto& [name, kind] : STRATEGIES)
+            if (settings.strategy == name) alone = {{{kind, 1}}};
+        twoThreads = twoThreads && alone.empty();
+        const auto& schedule = alone.empty() ? SCHEDULES[twoThreads ? 1 : 0] : alone;
         size_t searches = 0;
         for (const auto& turns : schedule) searches += turns.size();
         if (progress_)

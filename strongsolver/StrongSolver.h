@@ -31,6 +31,9 @@ struct StrongSettings {
     // The square (y * width + x) the man must be able to reach in the solved position,
     // or -1 for anywhere. A wall or a square outside the level means anywhere.
     int endMan = -1;
+    // One search alone in one thread, by name (IsStrategy), for measuring it; empty or
+    // unknown: the portfolio.
+    std::string strategy;
 };
 
 struct StrongStats {
@@ -59,6 +62,8 @@ public:
     int Solve(const GBoard& level, int width, int height, BoardArray& answer);
 
     const StrongStats& Stats() const { return stats_; }
+    // True when `name` names a search StrongSettings::strategy can run alone.
+    static bool IsStrategy(const std::string& name);
 
 private:
     Progress progress_;

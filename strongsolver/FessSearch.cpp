@@ -1,0 +1,243 @@
+#include "strongsolver/FessSearch.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "solver4/ResultCodes.h"
+
+namespace hm::strong {
+
+namespace {
+
+// Within a cell: weight first, then the bound, both capped to 16 bits.
+constexpr int64_t CAP = 0xFFFF;
+
+}  // namespace
+
+FessSearch::FessSearch(const Level& level, RunControl& control, Budget& budget)
+    : level_(level),
+      control_(control),
+      budget_(budget),
+      store_(level.boxCount, budget),
+      packing_(level, &control),
+      rooms_(level),
+      meter_(level, packing_, rooms_),
+      pos_(level),
+      reach_(level.squares),
+      freeze_(level),
+      shutGoals_(level),
+      corralTest_(level, budget),
+      bound_(level.goalDistance.data(), Level::NO_PATH, level.squares, level.boxCount),
+      mover_(level) {
+    destinations_.reserve(static_cast<size_t>(level.squares) * DIRS);
+    children_.reserve(static_cast<size_t>(level.squares) * DIRS);
+    childRecords_.reserve(static_cast<size_t>(level.squares) * DIRS * (level.boxCount + 1));
+}
+
+FessSearch::~FessSearch() {
+    budget_.Give(heapBytes_);
+}
+
+bool FessSearch::FreezeDead(int pushed) {
+    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed)) return true;
+    return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
+}
+
+void FessSearch::Open(uint32_t index, uint32_t weight, int64_t bound, uint32_t cellKey) {
+    auto [it, added] = cellOf_.try_emplace(cellKey, static_cast<uint32_t>(cells_.size()));
+    if (added) {
+        budget_.Take(sizeof(Cell) + 64);
+        heapBytes_ += sizeof(Cell) + 64;
+        cells_.emplace_back();
+    }
+    std::vector<uint64_t>& heap = cells_[it->second].heap;
+    if (heap.size() == heap.capacity()) {
+        const size_t more = std::max<size_t>(heap.capacity(), 16);
+        budget_.Take(more * sizeof(uint64_t));
+        heapBytes_ += more * sizeof(uint64_t);
+        heap.reserve(heap.capacity() + more);
+    }
+    const uint64_t priority = static_cast<uint64_t>(std::min<int64_t>(weight, CAP)) << 16 |
+                              static_cast<uint64_t>(std::clamp<int64_t>(bound, 0, CAP));
+    // Newest first among equals: the complement of the index sorts it so.
+    heap.push_back(priority << 32 | (0xFFFFFFFFu - index));
+    std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    ++open_;
+}
+
+bool FessSearch::Take(uint32_t& index) {
+    if (open_ == 0) return false;
+    const size_t n = cells_.size();
+    size_t k = cursor_ % n;
+    while (cells_[k].heap.empty()) k = (k + 1) % n;
+    cursor_ = k + 1;
+    std::vector<uint64_t>& heap = cells_[k].heap;
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    index = 0xFFFFFFFFu - static_cast<uint32_t>(heap.back());
+    heap.pop_back();
+    --open_;
+    return true;
+}
+
+void FessSearch::Advise(const Features& parent) {
+    // Each advisor: the child that betters its feature most, fewest pushes among equals.
+    auto pick = [&](auto gain) {
+        int best = -1;
+        int bestGain = 0;
+        for (size_t k = 0; k < children_.size(); ++k) {
+            const int g = gain(children_[k].features);
+            if (g > bestGain || (g == bestGain && g > 0 && best >= 0 &&
+                                 children_[k].pushes < children_[best].pushes)) {
+                best = static_cast<int>(k);
+                bestGain = g;
+            }
+        }
+        if (best >= 0) children_[best].advised = true;
+    };
+    pick([&](const Features& f) { return f.packing - parent.packing; });
+    pick([&](const Features& f) { return parent.connectivity - f.connectivity; });
+    pick([&](const Features& f) { return parent.roomConnectivity - f.roomConnectivity; });
+    pick([&](const Features& f) { return parent.outOfPlan - f.outOfPlan; });
+}
+
+int FessSearch::Expand(uint32_t index) {
+    const uint16_t* record = store_.Record(index);
+    const StateHeader parent = store_.Header(index);
+    const int boxes = level_.boxCount;
+    const int stride = boxes + 1;
+    pos_.Load(record);
+    if (!bound_.Solve(record)) {
+        pos_.Clear(record);
+        return -1;
+    }
+    const Features here = meter_.Measure(pos_, record + 1);
+    pos_.FloodReach(record[0], reach_);
+    const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
+    int offGoal = 0;
+    for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;
+    children_.clear();
+    childRecords_.clear();
+    mover_.Hold(record + 1, boxes);
+    for (int i = 0; i < boxes; ++i) {
+        const int from = record[i + 1];
+        mover_.Destinations(pos_.boxAt.data(), reach_, from, destinations_);
+        for (const BoxPath::Destination& m : destinations_) {
+            pos_.MoveBox(from, m.to);
+            if (FreezeDead(m.to)) {
+                pos_.MoveBox(m.to, from);
+                continue;
+            }
+            const int man = pos_.FloodArea(m.behind);
+            const size_t at = childRecords_.size();
+            childRecords_.resize(at + stride);
+            uint16_t* child = &childRecords_[at];
+            MovedRecord(record, boxes, i, m.to, child);
+            child[0] = static_cast<uint16_t>(man);
+            const uint64_t hash =
+                boxHash ^ level_.boxKey[from] ^ level_.boxKey[m.to] ^ level_.manKey[man];
+            const int childOff =
+                offGoal - (level_.goal[from] ? 0 : 1) + (level_.goal[m.to] ? 0 : 1);
+            const bool solved =
+                childOff == 0 && (control_.endMan < 0 || pos_.InFlood(control_.endMan));
+            bool keep = store_.Find(child, hash) == StateStore::NONE;
+            int64_t bound = 0;
+            if (keep && !solved) {
+                bound = bound_.ChildBound(i, m.to);
+                keep = bound < Assignment::UNREACHABLE &&
+                       !corralTest_.Dead(child + 1, pos_.boxAt.data(),
+                                         CorralDeadlock::ReachedSides(
+                                             level_, m.to, [&](int s) { return pos_.InFlood(s); }),
+                                         man, m.to);
+            }
+            if (!keep) {
+                childRecords_.resize(at);
+                pos_.MoveBox(m.to, from);
+                continue;
+            }
+            Child c{i, from, m.to, man, static_cast<uint32_t>(m.pushes), hash, bound, {}, false};
+            if (!solved) c.features = meter_.Measure(pos_, child + 1);
+            pos_.MoveBox(m.to, from);
+            children_.push_back(c);
+            if (solved) {
+                // Stored at once: nothing else of this position matters.
+                mover_.Release();
+                pos_.Clear(record);
+                bool added = false;
+                solved_ = store_.Insert(child, hash, added);
+                control_.states.fetch_add(1, std::memory_order_relaxed);
+                StateHeader& h = store_.Header(solved_);
+                h.parent = index;
+                h.pushes = parent.pushes + c.pushes;
+                return RESULT_OK;
+            }
+        }
+    }
+    mover_.Release();
+    pos_.Clear(record);
+    Advise(here);
+    for (size_t k = 0; k < children_.size(); ++k) {
+        const Child& c = children_[k];
+        const uint16_t* child = &childRecords_[k * stride];
+        bool added = false;
+        const uint32_t stored = store_.Insert(child, c.hash, added);
+        if (!added) continue;  // two moves of this position reach the same one
+        control_.states.fetch_add(1, std::memory_order_relaxed);
+        StateHeader& h = store_.Header(stored);
+        h.parent = index;
+        h.pushes = parent.pushes + c.pushes;
+        h.unadvised = parent.unadvised + (c.advised ? 0 : 1);
+        if (Meets(child, c.hash)) {
+            solved_ = stored;
+            return RESULT_OK;
+        }
+        Open(stored, h.unadvised, c.bound, c.features.Cell());
+    }
+    return -1;
+}
+
+int FessSearch::Begin() {
+    std::vector<uint16_t> root(level_.boxCount + 1);
+    for (int i = 0; i < level_.boxCount; ++i) root[i + 1] = level_.startBoxes[i];
+    pos_.Load(root.data());
+    root[0] = static_cast<uint16_t>(pos_.FloodReach(level_.startMan, reach_));
+    uint64_t hash = level_.manKey[root[0]];
+    int offGoal = 0, distance = 0;
+    for (int i = 1; i <= level_.boxCount; ++i) {
+        hash ^= level_.boxKey[root[i]];
+        offGoal += level_.goal[root[i]] ? 0 : 1;
+        distance += level_.nearestGoal[root[i]];
+    }
+    const bool endReached = control_.endMan < 0 || reach_.Marked(control_.endMan);
+    const Features features = meter_.Measure(pos_, root.data() + 1);
+    pos_.Clear(root.data());
+    bool added = false;
+    const uint32_t start = store_.Insert(root.data(), hash, added);
+    control_.states.fetch_add(1, std::memory_order_relaxed);
+    if (offGoal == 0 && endReached) {
+        solved_ = start;
+        return RESULT_OK;
+    }
+    Open(start, 0, distance, features.Cell());
+    return -1;
+}
+
+int FessSearch::Step(int64_t expansions) {
+    uint32_t index = 0;
+    for (int64_t n = 0; n < expansions; ++n) {
+        const int stop = control_.BeforeExpansion(expanded_);
+        if (stop >= 0) return stop;
+        if (!Take(index)) return RESULT_NO_SOLUTION;
+        if (Expand(index) == RESULT_OK) return RESULT_OK;
+    }
+    return -1;
+}
+
+std::vector<const uint16_t*> FessSearch::Path() const {
+    std::vector<const uint16_t*> path;
+    store_.AppendLineage(solved_, path);
+    std::reverse(path.begin(), path.end());
+    if (meeting_ != StateStore::NONE) met_->AppendLineage(met_->Header(meeting_).parent, path);
+    return path;
+}
+
+}  // namespace hm::strong
