@@ -79,13 +79,13 @@ bool FessSearch::Take(uint32_t& index) {
     return true;
 }
 
-void FessSearch::Advise(const Features& parent) {
+void FessSearch::Advise(const Features& parent, int reach) {
     // Each advisor: the child that betters its feature most, fewest pushes among equals.
     auto pick = [&](auto gain) {
         int best = -1;
         int bestGain = 0;
         for (size_t k = 0; k < children_.size(); ++k) {
-            const int g = gain(children_[k].features);
+            const int g = gain(children_[k]);
             if (g > bestGain || (g == bestGain && g > 0 && best >= 0 &&
                                  children_[k].pushes < children_[best].pushes)) {
                 best = static_cast<int>(k);
@@ -94,10 +94,11 @@ void FessSearch::Advise(const Features& parent) {
         }
         if (best >= 0) children_[best].advised = true;
     };
-    pick([&](const Features& f) { return f.packing - parent.packing; });
-    pick([&](const Features& f) { return parent.connectivity - f.connectivity; });
-    pick([&](const Features& f) { return parent.roomConnectivity - f.roomConnectivity; });
-    pick([&](const Features& f) { return parent.outOfPlan - f.outOfPlan; });
+    pick([&](const Child& c) { return c.features.packing - parent.packing; });
+    pick([&](const Child& c) { return parent.connectivity - c.features.connectivity; });
+    pick([&](const Child& c) { return parent.roomConnectivity - c.features.roomConnectivity; });
+    pick([&](const Child& c) { return parent.outOfPlan - c.features.outOfPlan; });
+    pick([&](const Child& c) { return c.reach - reach; });
 }
 
 int FessSearch::Expand(uint32_t index) {
@@ -112,6 +113,7 @@ int FessSearch::Expand(uint32_t index) {
     }
     const Features here = meter_.Measure(pos_, record + 1);
     pos_.FloodReach(record[0], reach_);
+    const int reach = pos_.ReachSize();
     const uint64_t boxHash = parent.hash ^ level_.manKey[record[0]];
     int offGoal = 0;
     for (int i = 1; i <= boxes; ++i) offGoal += level_.goal[record[i]] ? 0 : 1;
@@ -154,7 +156,8 @@ int FessSearch::Expand(uint32_t index) {
                 pos_.MoveBox(m.to, from);
                 continue;
             }
-            Child c{i, from, m.to, man, static_cast<uint32_t>(m.pushes), hash, bound, {}, false};
+            Child c{i,    from,  m.to, man,  pos_.ReachSize(), static_cast<uint32_t>(m.pushes),
+                    hash, bound, {},   false};
             if (!solved) c.features = meter_.Measure(pos_, child + 1);
             pos_.MoveBox(m.to, from);
             children_.push_back(c);
@@ -174,7 +177,7 @@ int FessSearch::Expand(uint32_t index) {
     }
     mover_.Release();
     pos_.Clear(record);
-    Advise(here);
+    Advise(here, reach);
     for (size_t k = 0; k < children_.size(); ++k) {
         const Child& c = children_[k];
         const uint16_t* child = &childRecords_[k * stride];

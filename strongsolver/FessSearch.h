@@ -10,7 +10,8 @@
 // an area's packing order (the box that gets there with the fewest pushes), the
 // connectivity advisor the one that joins the most floor areas, the room advisor the one
 // that frees the most links between rooms, the plan advisor the one that takes the most
-// boxes out of the packing's way. Advised moves weigh nothing, so a chain of them reaches
+// boxes out of the packing's way; and the explorer the one that gives the man the most
+// room. Advised moves weigh nothing, so a chain of them reaches
 // a better cell at once.
 //
 // Pruned as in the other forward searches: moves onto dead squares, moves that freeze
@@ -57,6 +58,7 @@ private:
     struct Child {
         int box;  // index of the moved box in the parent's record
         int from, to, man;
+        int reach;  // squares of the man's area
         uint32_t pushes;
         uint64_t hash;
         int64_t bound;
@@ -70,8 +72,9 @@ private:
 
     int Expand(uint32_t index);
     bool FreezeDead(int pushed);
-    // Marks the advisors' moves among children_ (each advisor one move at most).
-    void Advise(const Features& parent);
+    // Marks the advisors' moves among children_ (each advisor one move at most), the
+    // expanded position having features `parent` and a man's area of `reach` squares.
+    void Advise(const Features& parent, int reach);
     void Open(uint32_t index, uint32_t weight, int64_t bound, uint32_t cellKey);
     bool Take(uint32_t& index);
 
