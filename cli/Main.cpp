@@ -30,7 +30,8 @@ const Command* Commands(int& count) {
          "solve    LEVEL... [--level N] [--method any|push|push-move|move-push|strong|method1]\n"
          "                      [--max-states N] [--volume-time S] [--end-man X,Y]\n"
          "                      [--skip-phase 1|2] [--lang en|zh] [--json] [--memory-mb N]\n"
-         "                      [--time S] [--threads 1|2]   (the last two: strong only)\n"
+         "                      [--time S] [--threads 1|2] [--strategy NAME]   (the last three:\n"
+         "                      strong only; NAME runs one search alone, e.g. fess)\n"
          "                      [--optimize [--optimize-time S]]",
          SolveMain},
         {"verify", "verify   LEVEL ANSWER [--level N]", VerifyMain},

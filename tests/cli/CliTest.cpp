@@ -246,6 +246,11 @@ TEST_F(CliTest, SolvePrintsOneLinePerLevelAndItsAnswerVerifies) {
     // The strong solver's own options go with it alone.
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --threads 2").status, 2);
     EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --threads 3").status, 2);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --strategy fess").status, 2);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --strategy x").status,
+              2);
+    EXPECT_EQ(Cli("solve " + Data("microban1-002.xsb") + " --method strong --strategy fess").status,
+              0);
     EXPECT_EQ(Cli("solve " + Path("closed.xsb") + " --method strong --time 5").status, 1);
 }
 
