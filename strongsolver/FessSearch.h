@@ -11,8 +11,14 @@
 // connectivity advisor the one that joins the most floor areas, the room advisor the one
 // that frees the most links between rooms, the plan advisor the one that takes the most
 // boxes out of the packing's way; and the explorer the one that gives the man the most
-// room. Advised moves weigh nothing, so a chain of them reaches
-// a better cell at once.
+// room. Advised moves weigh nothing, so a chain of them reaches a better cell at once.
+// Goal rooms follow their packing order: only the move onto an area's next goal raises
+// packing, and a box that comes in out of turn, or parks beside an empty goal of the
+// room, counts as out of plan.
+//
+// The cells are kept in a table by feature vector; a new cell and a cell's heap growing
+// (by doubling, counted in the budget) are the only allocations of an expansion once the
+// scratch vectors have grown.
 //
 // Pruned as in the other forward searches: moves onto dead squares, moves that freeze
 // boxes off their goals or shut goals off, positions without an assignment of boxes to
@@ -48,10 +54,6 @@ public:
     int Step(int64_t expansions) override;
     std::vector<const uint16_t*> Path() const override;
     const StateStore& Store() const override { return store_; }
-
-    const PackingOrder& Packing() const { return packing_; }
-    // Cells that have held an open position.
-    size_t CellCount() const { return cells_.size(); }
 
 private:
     // One move of a position being expanded, before it is stored.
