@@ -1,5 +1,7 @@
 #include "strongsolver/Strategies.h"
 
+#include "strongsolver/FessSearch.h"
+
 namespace hm::strong {
 
 SearchPlan GreedySearch::Plan() {
@@ -48,6 +50,7 @@ const Strategy STRATEGIES[STRATEGY_COUNT] = {
     {StrategyId::FILL_ORDER, "fill-order", false, BOX_MOVE_SLICE},
     {StrategyId::BACKWARD, "backward", true, BACKWARD_SLICE},
     {StrategyId::BACKWARD_CELLS, "backward-cells", true, BACKWARD_SLICE},
+    {StrategyId::FESS, "fess", false, BOX_MOVE_SLICE},
 };
 
 // The strategy table. Each search solves levels the others miss (bench/README.md has the
@@ -66,7 +69,9 @@ const Strategy STRATEGIES[STRATEGY_COUNT] = {
 //   two-thread run gives no thread of their own: first the one-thread pair (the greedy
 //   search, which two threads never run, with a plain backward search it meets, half
 //   each by time), then the second thread's searches alone (backward by cells, forward
-//   by cells, box moves in fill order). Past those the table has nothing new to give a
+//   by cells, box moves in fill order), then the feature-space search, which solves
+//   levels the box-move search misses alone but has not paid for a share of the first two
+//   threads. Past those the table has nothing new to give a
 //   thread, so a run of more threads uses no more; the memory budget is the run's,
 //   shared by all.
 const ThreadPlan ONE_THREAD[] = {
@@ -84,6 +89,7 @@ const ThreadPlan FURTHER_THREADS[] = {
     {{{StrategyId::BACKWARD_CELLS, 1}}},
     {{{StrategyId::CELLS, 1}}},
     {{{StrategyId::FILL_ORDER, 1}}},
+    {{{StrategyId::FESS, 1}}},
 };
 
 }  // namespace
@@ -113,6 +119,8 @@ std::unique_ptr<SearchTask> MakeSearch(StrategyId id, const Level& level, RunCon
             return std::make_unique<BackwardSearch>(level, control, budget);
         case StrategyId::BACKWARD_CELLS:
             return std::make_unique<BackwardCellsSearch>(level, control, budget);
+        case StrategyId::FESS:
+            return std::make_unique<FessSearch>(level, control, budget);
     }
     return nullptr;
 }

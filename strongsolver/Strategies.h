@@ -71,8 +71,12 @@ public:
         : PullSearch(level, control, budget, true) {}
 };
 
-enum class StrategyId { GREEDY, CELLS, BOX_MOVES, FILL_ORDER, BACKWARD, BACKWARD_CELLS };
-constexpr int STRATEGY_COUNT = 6;
+// The feature-space search (FessSearch.h): feature cells of packing in the packing order,
+// floor areas, blocked links between rooms and boxes out of plan, visited in turn; box
+// moves of any length; one advisor per feature and the explorer.
+
+enum class StrategyId { GREEDY, CELLS, BOX_MOVES, FILL_ORDER, BACKWARD, BACKWARD_CELLS, FESS };
+constexpr int STRATEGY_COUNT = 7;
 
 struct Strategy {
     StrategyId id;

@@ -17,7 +17,8 @@
 //   searches by cells and plain, which meet its forward ones. The first answer is taken;
 // - more threads: the two above, and each further thread one more search of its own
 //   (the one-thread pair, then backward by cells, forward by cells, box moves in fill
-//   order) up to six threads; more than the table has searches for run no more. All
+//   order, the feature-space search) up to seven threads; more than the table has
+//   searches for run no more. All
 //   threads share the run's memory budget.
 // `strategy` runs one search of the table alone on one thread, deterministically.
 //

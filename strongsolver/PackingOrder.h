@@ -1,0 +1,61 @@
+#pragma once
+// The order in which a level's goals are filled, found once before a search by working
+// backwards from the solved position: with a box on every goal, the box that can be
+// pulled off the goals out to the rest of the level (the other boxes standing where they
+// are, the man walking round) is taken out first, the goal nearest the level's open floor
+// tried first; then the next, until every goal is empty. Filling goes the other way: the
+// goal emptied last is filled first. Goals whose boxes cannot be taken out once no other
+// can go first, nearest the open floor filled last.
+//
+// The goals fall into goal areas (goals joined side by side). Within an area the boxes on
+// its first goals in the order count as packed; a box on an area's goal further on, with
+// an earlier goal still empty, has come in out of turn.
+
+#include <cstdint>
+#include <vector>
+
+#include "strongsolver/Level.h"
+#include "strongsolver/RowMasks.h"
+#include "strongsolver/SearchTask.h"
+
+namespace hm::strong {
+
+class PackingOrder {
+public:
+    // `control`, when given, is asked between goals whether the run stopped; the goals
+    // not yet taken out then keep the order of their distance from the open floor.
+    explicit PackingOrder(const Level& level, const RunControl* control = nullptr);
+
+    // Every goal, the first to fill first.
+    const std::vector<int>& Order() const { return order_; }
+    // The goals of each area in fill order.
+    const std::vector<std::vector<int>>& Areas() const { return areas_; }
+    // The area of a goal square, -1 elsewhere.
+    int AreaOf(int square) const { return areaOf_[square]; }
+    // True when every goal's box was taken out backwards.
+    bool Complete() const { return complete_; }
+
+    // Boxes on each area's goals up to its first empty goal.
+    int Packed(const uint8_t* boxAt) const;
+    // The first empty goal of an area's order, or -1 when it is full.
+    int Next(int area, const uint8_t* boxAt) const;
+
+private:
+    // Pulls the box on `goal` (boxAt marking the boxes still on goals) until it stands
+    // on a square off the goals; the man starts beside it in an area holding floor that
+    // is no goal.
+    bool TakesOut(std::vector<uint8_t>& boxAt, int goal);
+
+    const Level& level_;
+    std::vector<int> order_;
+    std::vector<std::vector<int>> areas_;
+    std::vector<int> areaOf_;
+    bool complete_ = true;
+    // Scratch of the pulls.
+    FreeRows free_;
+    RowReach reach_;
+    std::vector<uint8_t> seen_;
+    std::vector<int> queue_;
+};
+
+}  // namespace hm::strong

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "board/Xsb.h"
+#include "document/Lurd.h"
+#include "solver4/ResultCodes.h"
+#include "strongsolver/Level.h"
+#include "strongsolver/PackingOrder.h"
+#include "strongsolver/Rooms.h"
+#include "strongsolver/StrongSolver.h"
+#include "tests/strongsolver/BruteForce.h"
+
+namespace hm {
+namespace {
+
+using namespace brute;
+
+GBoard ReadLevel(const std::string& xsb) {
+    std::istringstream in(xsb);
+    GBoard board;
+    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << xsb;
+    TakeManFromCells(board);
+    return board;
+}
+
+// Microban levels (David W. Skinner) and a goal corridor.
+const char* const LEVELS[] = {
+    "####\n# .#\n#  ###\n#*@  #\n#  $ #\n#  ###\n####\n",
+    "  ####\n###  ####\n#     $ #\n# #  #$ #\n# . .#@ #\n#########\n",
+    "      #####\n      #.  #\n      #.# #\n#######.# #\n# @ $ $ $ #\n# # # # ###\n"
+    "#       #\n#########\n",
+    "####\n#  ####\n# . . #\n# $$#@#\n##    #\n ######\n",
+    " #######\n##     ##\n#  $ $  #\n# $ $ $ #\n## ### ####\n #@  .....#\n ##     ###\n"
+    "  #######\n",
+    "#####\n#   ###\n# #$  #\n# $   #\n# $ $ #\n# $#  #\n#  @###\n## ########\n#      ...#\n"
+    "#         #\n########..#\n       ####\n",
+    "########\n#....  #\n####   #\n#   $$ #\n#  $$ @#\n#      #\n########\n",
+};
+
+// The feature-space search alone solves each level with an answer of single pushes that
+// replays to solved, and a second run stores the same states.
+TEST(FessSearchTest, SolvesLevelsAloneWithReplayableAnswersAndTheSameStatesEachRun) {
+    for (const char* text : LEVELS) {
+        const GBoard level = ReadLevel(text);
+        int64_t states[2] = {};
+        std::string lurd[2];
+        for (int run = 0; run < 2; ++run) {
+            StrongSolver solver;
+            solver.settings.strategy = "fess";
+            solver.settings.maxStates = 1000000;
+            BoardArray answer;
+            ASSERT_EQ(solver.Solve(level, BoardWidth, BoardHeight, answer), RESULT_OK) << text;
+            states[run] = solver.Stats().states;
+            const LurdText got = BuildLurd(answer, level.manX, level.manY);
+            EXPECT_TRUE(got.AllStraightPushes()) << text;
+            BoardArray replay;
+            EXPECT_EQ(ReplayLurd(replay, level, got.text).code, LURD_OK) << text << got.text;
+            lurd[run] = got.text;
+        }
+        EXPECT_EQ(states[0], states[1]) << text;
+        EXPECT_EQ(lurd[0], lurd[1]) << text;
+    }
+}
+
+// A square by its column and row in a tiny level.
+int At(const strong::Level& level, int x, int y) {
+    return y * level.width + x;
+}
+
+TEST(FessSearchTest, PackingOrdersOfTinyGoalRoomsFillTheBackFirst) {
+    struct Case {
+        const char* layout;
+        std::vector<std::pair<int, int>> fill;  // (column, row) of each goal, first filled first
+    };
+    const Case cases[] = {
+        // A goal corridor open at its right end and below its last goal: from the far end.
+        {"########\n"
+         "#....  #\n"
+         "####   #\n"
+         "#  $$$$#\n"
+         "#@     #\n"
+         "########\n",
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+        // A square of four goals in a corner: the corner first; of the goals beside the
+        // open floor, the one taken out last is filled second.
+        {"######\n"
+         "#..  #\n"
+         "#..  #\n"
+         "#  $$#\n"
+         "# @$$#\n"
+         "######\n",
+         {{1, 1}, {2, 2}, {1, 2}, {2, 1}}},
+        // An L of goals with a dead end at the top: the dead end first, and the goal
+        // beside the open floor in the middle of the L last, pushed in from the side.
+        {"######\n"
+         "#.####\n"
+         "#. $ #\n"
+         "#..$ #\n"
+         "##$$@#\n"
+         "######\n",
+         {{1, 1}, {1, 3}, {2, 3}, {1, 2}}},
+    };
+    for (const Case& c : cases) {
+        const TinyLevel tiny = ReadTinyLevel(c.layout);
+        const strong::PackingOrder order(tiny.level);
+        EXPECT_TRUE(order.Complete()) << c.layout;
+        std::vector<int> expected;
+        for (const auto& [x, y] : c.fill) expected.push_back(At(tiny.level, x, y));
+        EXPECT_EQ(order.Order(), expected) << c.layout;
+        ASSERT_EQ(order.Areas().size(), 1u) << c.layout;
+        EXPECT_EQ(order.Areas()[0], expected) << c.layout;
+        // Packing counts the goals filled from the front of the order only.
+        std::vector<uint8_t> boxAt(tiny.level.squares, 0);
+        boxAt[expected.back()] = 1;
+        EXPECT_EQ(order.Packed(boxAt.data()), 0) << c.layout;
+        boxAt[expected.front()] = 1;
+        EXPECT_EQ(order.Packed(boxAt.data()), 1) << c.layout;
+        EXPECT_EQ(order.Next(0, boxAt.data()), expected[1]) << c.layout;
+    }
+}
+
+// Two rooms joined by a corridor with a bend: the corridor is one link, and the rooms'
+// corners are no passages.
+TEST(FessSearchTest, RoomsAreJoinedByTheirCorridorsOnly) {
+    const TinyLevel tiny = ReadTinyLevel(
+        "##########\n"
+        "#   ######\n"
+        "# $      #\n"
+        "#@  #### #\n"
+        "#.  ##   #\n"
+        "##### $. #\n"
+        "##########\n");
+    const strong::Level& level = tiny.level;
+    const strong::Rooms rooms(level);
+    EXPECT_EQ(rooms.RoomCount(), 2);
+    EXPECT_EQ(rooms.LinkCount(), 1);
+    EXPECT_GE(rooms.LinkOf(At(level, 5, 2)), 0);
+    EXPECT_EQ(rooms.LinkOf(At(level, 5, 2)), rooms.LinkOf(At(level, 8, 3)));
+    EXPECT_EQ(rooms.LinkOf(At(level, 1, 1)), -1);  // a room's corner
+    EXPECT_EQ(rooms.LinkOf(At(level, 8, 4)), -1);
+    std::vector<uint8_t> scratch(rooms.LinkCount(), 0);
+    const uint16_t boxes[] = {static_cast<uint16_t>(At(level, 5, 2)),
+                              static_cast<uint16_t>(At(level, 8, 2)),
+                              static_cast<uint16_t>(At(level, 2, 2))};
+    EXPECT_EQ(rooms.BlockedLinks(boxes, 3, scratch), 1);
+    EXPECT_EQ(rooms.BlockedLinks(boxes + 2, 1, scratch), 0);
+}
+
+}  // namespace
+}  // namespace hm
