@@ -16,32 +16,7 @@ FeatureMeter::FeatureMeter(const Level& level, const PackingOrder& order, const 
       order_(order),
       rooms_(rooms),
       linkScratch_(rooms.LinkCount(), 0),
-      left_(level.height + 2, 0),
-      area_(level.height + 2, 0) {}
-
-int FeatureMeter::FloorAreas(const FreeRows& free) {
-    // Each area is flooded from the first square not yet counted and taken out of the
-    // squares left; rows -1 and height of both arrays stay clear.
-    uint64_t* left = left_.data() + 1;
-    uint64_t* area = area_.data() + 1;
-    const uint64_t* rows = free.Rows();
-    for (int r = 0; r < level_.height; ++r) left[r] = rows[r];
-    int count = 0;
-    for (int r = 0; r < level_.height && count < Features::CONNECTIVITY_CAP;) {
-        if (left[r] == 0) {
-            ++r;
-            continue;
-        }
-        ++count;
-        area[r] = RowSpread(left[r] & (~left[r] + 1), left[r]);
-        for (uint64_t reached = SpreadRows(area, left, r); reached != 0; reached &= reached - 1) {
-            const int k = std::countr_zero(reached);
-            left[k] &= ~area[k];
-            area[k] = 0;
-        }
-    }
-    return count;
-}
+      floorAreas_(level.height) {}
 
 int FeatureMeter::OutOfPlan(const uint8_t* boxAt, const uint16_t* boxes) const {
     int out = 0;
@@ -68,7 +43,7 @@ int FeatureMeter::OutOfPlan(const uint8_t* boxAt, const uint16_t* boxes) const {
 Features FeatureMeter::Measure(const Position& pos, const uint16_t* boxes) {
     Features f;
     f.packing = order_.Packed(pos.boxAt.data());
-    f.connectivity = FloorAreas(pos.freeRows);
+    f.connectivity = floorAreas_.Count(pos.freeRows, Features::CONNECTIVITY_CAP);
     f.roomConnectivity = rooms_.BlockedLinks(boxes, level_.boxCount, linkScratch_);
     f.outOfPlan = OutOfPlan(pos.boxAt.data(), boxes);
     return f;

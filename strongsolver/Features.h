@@ -19,6 +19,7 @@
 #include "strongsolver/PackingOrder.h"
 #include "strongsolver/Position.h"
 #include "strongsolver/Rooms.h"
+#include "strongsolver/RowMasks.h"
 
 namespace hm::strong {
 
@@ -39,8 +40,6 @@ public:
 
     // The features of the position in `pos` (its boxes marked), `boxes` its box squares.
     Features Measure(const Position& pos, const uint16_t* boxes);
-    // Only the floor areas, up to CONNECTIVITY_CAP.
-    int FloorAreas(const FreeRows& free);
 
 private:
     int OutOfPlan(const uint8_t* boxAt, const uint16_t* boxes) const;
@@ -49,7 +48,7 @@ private:
     const PackingOrder& order_;
     const Rooms& rooms_;
     std::vector<uint8_t> linkScratch_;
-    std::vector<uint64_t> left_, area_;  // floor not yet counted; one area's squares
+    FloorAreaCount floorAreas_;
 };
 
 }  // namespace hm::strong

@@ -242,11 +242,7 @@ int FessSearch::Step(int64_t expansions) {
 }
 
 std::vector<const uint16_t*> FessSearch::Path() const {
-    std::vector<const uint16_t*> path;
-    store_.AppendLineage(solved_, path);
-    std::reverse(path.begin(), path.end());
-    if (meeting_ != StateStore::NONE) met_->AppendLineage(met_->Header(meeting_).parent, path);
-    return path;
+    return ForwardPath(store_, solved_);
 }
 
 }  // namespace hm::strong

@@ -10,8 +10,7 @@ OpenCells::OpenCells(const Level& level, bool cells, bool doorways)
       cells_(cells),
       doorwayCells_(doorways ? 2 : 1),
       lists_(cells ? static_cast<size_t>(level.boxCount + 1) * doorwayCells_ * AREA_CELLS : 1),
-      left_(cells ? level.height + 2 : 0, 0),
-      area_(cells ? level.height + 2 : 0, 0) {
+      floorAreas_(cells ? level.height : 0) {
     if (!cells || !doorways) return;
     for (int q = 0; q < level.squares; ++q)
         if (!level.wall[q] && !level.goal[q] &&
@@ -19,35 +18,12 @@ OpenCells::OpenCells(const Level& level, bool cells, bool doorways)
             doorways_.push_back(q);
 }
 
-int OpenCells::FloorAreas(const FreeRows& free) {
-    // Each area is flooded from the first square not yet counted and taken out of the
-    // squares left; rows -1 and height of both arrays stay clear.
-    uint64_t* left = left_.data() + 1;
-    uint64_t* area = area_.data() + 1;
-    const uint64_t* rows = free.Rows();
-    for (int r = 0; r < level_.height; ++r) left[r] = rows[r];
-    int count = 0;
-    for (int r = 0; r < level_.height && count < AREA_CELLS;) {
-        if (left[r] == 0) {
-            ++r;
-            continue;
-        }
-        ++count;
-        area[r] = RowSpread(left[r] & (~left[r] + 1), left[r]);
-        for (uint64_t reached = SpreadRows(area, left, r); reached != 0; reached &= reached - 1) {
-            const int k = std::countr_zero(reached);
-            left[k] &= ~area[k];
-            area[k] = 0;
-        }
-    }
-    return count;
-}
-
 FeatureCell OpenCells::Cell(int misplaced, const Position& pos, int connectivity, bool apart) {
     if (!cells_) return FeatureCell{};
     bool doorway = apart && doorwayCells_ > 1;
     for (size_t k = 0; k < doorways_.size() && !doorway; ++k) doorway = pos.boxAt[doorways_[k]];
-    if (connectivity < 0) connectivity = std::min(FloorAreas(pos.freeRows), AREA_CELLS) - 1;
+    if (connectivity < 0)
+        connectivity = std::min(floorAreas_.Count(pos.freeRows, AREA_CELLS), AREA_CELLS) - 1;
     return FeatureCell{misplaced, doorway, connectivity};
 }
 

@@ -23,6 +23,7 @@
 #include "strongsolver/Level.h"
 #include "strongsolver/OpenList.h"
 #include "strongsolver/Position.h"
+#include "strongsolver/RowMasks.h"
 #include "strongsolver/StateStore.h"
 
 namespace hm::strong {
@@ -62,8 +63,6 @@ private:
     static constexpr int AREA_CELLS = 6;
     static constexpr int64_t BOUND_SPAN = 1024;
 
-    // The floor areas of `free`, counted up to AREA_CELLS.
-    int FloorAreas(const FreeRows& free);
     // The list of a cell's positions.
     size_t ListOf(const FeatureCell& cell) const {
         return (static_cast<size_t>(cell.misplaced) * doorwayCells_ + (cell.apart ? 1 : 0)) *
@@ -77,8 +76,8 @@ private:
     std::vector<OpenList> lists_;
     size_t cursor_ = 0;
     int64_t count_ = 0;
-    std::vector<uint64_t> left_, area_;  // free squares not yet counted; one area's squares
-    std::vector<int> doorways_;          // empty unless doorways are a feature
+    FloorAreaCount floorAreas_;
+    std::vector<int> doorways_;  // empty unless doorways are a feature
 };
 
 }  // namespace hm::strong

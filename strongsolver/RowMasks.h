@@ -79,4 +79,41 @@ private:
     int first_ = 0, last_ = -1;  // the rows that may hold reached squares
 };
 
+// Counts the separate areas of free squares, flooding each from the first square not yet
+// counted and taking it out of the squares left, up to `cap` areas (the features cap
+// their floor-area counts, and the rest need not be flooded).
+class FloorAreaCount {
+public:
+    explicit FloorAreaCount(int height)
+        : height_(height), left_(height + 2, 0), area_(height + 2, 0) {}
+
+    int Count(const FreeRows& free, int cap) {
+        // Rows -1 and height of both arrays stay clear.
+        uint64_t* left = left_.data() + 1;
+        uint64_t* area = area_.data() + 1;
+        const uint64_t* rows = free.Rows();
+        for (int r = 0; r < height_; ++r) left[r] = rows[r];
+        int count = 0;
+        for (int r = 0; r < height_ && count < cap;) {
+            if (left[r] == 0) {
+                ++r;
+                continue;
+            }
+            ++count;
+            area[r] = RowSpread(left[r] & (~left[r] + 1), left[r]);
+            for (uint64_t reached = SpreadRows(area, left, r); reached != 0;
+                 reached &= reached - 1) {
+                const int k = std::countr_zero(reached);
+                left[k] &= ~area[k];
+                area[k] = 0;
+            }
+        }
+        return count;
+    }
+
+private:
+    int height_;
+    std::vector<uint64_t> left_, area_;  // free squares not yet counted; one area's squares
+};
+
 }  // namespace hm::strong

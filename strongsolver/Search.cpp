@@ -453,13 +453,7 @@ int Search::Step(int64_t expansions) {
 }
 
 std::vector<const uint16_t*> Search::Path() const {
-    std::vector<const uint16_t*> path;
-    store_.AppendLineage(solved_, path);
-    std::reverse(path.begin(), path.end());
-    // Met the backward search: its lineage from the meeting position leads on to a
-    // solved position (the meeting position itself is already in the path).
-    if (meeting_ != StateStore::NONE) met_->AppendLineage(met_->Header(meeting_).parent, path);
-    return path;
+    return ForwardPath(store_, solved_);
 }
 
 }  // namespace hm::strong

@@ -3,6 +3,7 @@
 // interface through which one thread takes turns between several searches, a slice of
 // expansions each.
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -74,6 +75,17 @@ protected:
                 return true;
             }
         return false;
+    }
+    // The records from the level's start position to the solved one, for a forward
+    // search whose store holds `solved`: its lineage, and after a meeting the backward
+    // partner's lineage from the meeting position on (the meeting position itself is
+    // already in the path).
+    std::vector<const uint16_t*> ForwardPath(const StateStore& store, uint32_t solved) const {
+        std::vector<const uint16_t*> path;
+        store.AppendLineage(solved, path);
+        std::reverse(path.begin(), path.end());
+        if (meeting_ != StateStore::NONE) met_->AppendLineage(met_->Header(meeting_).parent, path);
+        return path;
     }
     void PrefetchPartners(uint64_t hash) const {
         for (const StateStore* partner : partners_) partner->Prefetch(hash);
