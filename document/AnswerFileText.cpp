@@ -1,6 +1,5 @@
 #include "document/AnswerFileText.h"
 
-#include <cstring>
 
 #include "framework/Archive.h"
 #include "framework/Language.h"
@@ -18,35 +17,15 @@ AnswerFileText ReadAnswerFileText(std::istream& in) {
     } restore{savedWidth, savedHeight};
 
     CArchive archive(in);
-    char header[ANSWER_HEADER_BYTES];
-    archive.ReadBytes(reinterpret_cast<uint8_t*>(header), sizeof header);
-    if (header[0] != 14 || std::memcmp(header + 1, ANSWER_HEADER, 14) != 0)
-        throw FileRefusal(Pick("Unknown file format.", "所指定的文件格式非法。"));
     AnswerFileText data;
-    data.peopleDestX = archive.ReadInt32();
-    data.peopleDestY = archive.ReadInt32();
-    const int32_t count = archive.ReadInt32();
-    if (count <= 0)
-        throw FileRefusal(Pick("The answer file holds no states.", "解答文件中没有任何状态。"));
+    const int32_t count = ReadAnswerFileStart(archive, data.peopleDestX, data.peopleDestY);
 
     // Each step's letters come from the pair of states it joins; the man walks on from
     // where the previous push left him.
     BoardArray pair;
     int manX = -1, manY = -1;
     for (int32_t i = 0; i < count; ++i) {
-        GBoard state;
-        state.Serialize(archive);
-        if (i == 0) {
-            data.width = BoardWidth;
-            data.height = BoardHeight;
-        } else if (BoardWidth != data.width || BoardHeight != data.height) {
-            throw FileRefusal(Pick("The states of the answer file differ in size.",
-                                   "解答文件中各状态的大小不一致。"));
-        }
-        if (!state.HasMan() || IsWall(state.At(state.manX, state.manY)) ||
-            (state.At(state.manX, state.manY) & CELL_BOX) != 0)
-            throw FileRefusal(Pick("A state of the answer file has no valid man square.",
-                                   "解答文件中有一个状态的人位置无效。"));
+        GBoard state = ReadAnswerFileState(archive, i, data.width, data.height);
         if (i == 0) {
             manX = state.manX, manY = state.manY;
             pair.Add(state);

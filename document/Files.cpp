@@ -87,39 +87,48 @@ void WriteAnswerFile(std::ostream& out, int32_t peopleDestX, int32_t peopleDestY
     }
 }
 
-AnswerFileData ReadAnswerFile(std::istream& in) {
-    BoardSizeGuard guard;
-    CArchive archive(in);
+int32_t ReadAnswerFileStart(CArchive& archive, int32_t& peopleDestX, int32_t& peopleDestY) {
     // The header is exactly the 15 bytes the writer produces.
     char header[ANSWER_HEADER_BYTES];
     archive.ReadBytes(reinterpret_cast<uint8_t*>(header), sizeof header);
     if (header[0] != 14 || std::memcmp(header + 1, ANSWER_HEADER, 14) != 0)
         throw FileRefusal(Pick("Unknown file format.", "所指定的文件格式非法。"));
-
-    AnswerFileData data;
-    data.peopleDestX = archive.ReadInt32();
-    data.peopleDestY = archive.ReadInt32();
-    int32_t count = archive.ReadInt32();
+    peopleDestX = archive.ReadInt32();
+    peopleDestY = archive.ReadInt32();
+    const int32_t count = archive.ReadInt32();
     if (count <= 0)
         throw FileRefusal(Pick("The answer file holds no states.", "解答文件中没有任何状态。"));
+    return count;
+}
+
+GBoard ReadAnswerFileState(CArchive& archive, int32_t index, int& width, int& height) {
+    GBoard state;
+    state.Serialize(archive);
+    if (index == 0) {
+        width = BoardWidth;
+        height = BoardHeight;
+    } else if (BoardWidth != width || BoardHeight != height) {
+        throw FileRefusal(Pick("The states of the answer file differ in size.",
+                               "解答文件中各状态的大小不一致。"));
+    }
+    // The man must stand somewhere he can stand: the level start is taken from the first
+    // state, and every state is shown with him.
+    if (!state.HasMan() || IsWall(state.At(state.manX, state.manY)) ||
+        (state.At(state.manX, state.manY) & CELL_BOX) != 0)
+        throw FileRefusal(Pick("A state of the answer file has no valid man square.",
+                               "解答文件中有一个状态的人位置无效。"));
+    return state;
+}
+
+AnswerFileData ReadAnswerFile(std::istream& in) {
+    BoardSizeGuard guard;
+    CArchive archive(in);
+    AnswerFileData data;
+    const int32_t count = ReadAnswerFileStart(archive, data.peopleDestX, data.peopleDestY);
     // The count is not trusted for an allocation: states are appended as they are read,
     // so a short file fails at its end.
     for (int32_t i = 0; i < count; ++i) {
-        GBoard state;
-        state.Serialize(archive);
-        if (i == 0) {
-            data.width = BoardWidth;
-            data.height = BoardHeight;
-        } else if (BoardWidth != data.width || BoardHeight != data.height) {
-            throw FileRefusal(Pick("The states of the answer file differ in size.",
-                                   "解答文件中各状态的大小不一致。"));
-        }
-        // The man must stand somewhere he can stand: the level start is taken from the
-        // first state, and every state is shown with him.
-        if (!state.HasMan() || IsWall(state.At(state.manX, state.manY)) ||
-            (state.At(state.manX, state.manY) & CELL_BOX) != 0)
-            throw FileRefusal(Pick("A state of the answer file has no valid man square.",
-                                   "解答文件中有一个状态的人位置无效。"));
+        GBoard state = ReadAnswerFileState(archive, i, data.width, data.height);
         AddAnswerState(data.answer, state);
     }
     CheckPeopleDestination(data);

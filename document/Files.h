@@ -66,6 +66,12 @@ void WriteAnswerFile(std::ostream& out, int32_t peopleDestX, int32_t peopleDestY
 // different sizes, a state without a man, a people destination outside the level, and
 // a bad or truncated state record.
 AnswerFileData ReadAnswerFile(std::istream& in);
+// The parts of reading an answer file that every reader shares: the header, the people
+// destination and the count of states (refused when not positive); then each state,
+// refused unless it has the first state's size (`width`, `height`, set by state 0) and its
+// man stands on a free square.
+int32_t ReadAnswerFileStart(CArchive& archive, int32_t& peopleDestX, int32_t& peopleDestY);
+GBoard ReadAnswerFileState(CArchive& archive, int32_t index, int& width, int& height);
 
 // True when the bytes start like an answer file or a native document file.
 bool LooksLikeAnswerFile(const std::string& bytes);
