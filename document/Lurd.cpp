@@ -434,36 +434,14 @@ bool ExpandLurdInput(std::string_view text, std::string& letters, size_t& errorP
 }
 
 ReplayResult ReplayLurdInput(BoardArray& answer, const GBoard& start, std::string_view text) {
-    std::string letters, error;
-    size_t errorAt = 0;
-    if (!ExpandLurdInput(text, letters, errorAt, error)) {
-        answer.RemoveAll();
-        ReplayResult result;
-        result.code = LURD_BAD_CHAR;
-        result.position = static_cast<int>(errorAt);
-        return result;
-    }
-    ReplayResult result = ReplayLurd(answer, start, letters);
-    if (result.code == LURD_BAD_CHAR)
-        result.position =
-            static_cast<int>(LurdInputPosition(text, static_cast<size_t>(result.position)));
-    return result;
+    answer.RemoveAll();
+    return ReplayOnLurdInput(
+        text, [&](const std::string& letters) { return ReplayLurd(answer, start, letters); });
 }
 
 ReplayResult CountLurdInput(const GBoard& start, std::string_view text) {
-    std::string letters, error;
-    size_t errorAt = 0;
-    ReplayResult result;
-    if (!ExpandLurdInput(text, letters, errorAt, error)) {
-        result.code = LURD_BAD_CHAR;
-        result.position = static_cast<int>(errorAt);
-        return result;
-    }
-    result = CountLurd(start, letters);
-    if (result.code == LURD_BAD_CHAR)
-        result.position =
-            static_cast<int>(LurdInputPosition(text, static_cast<size_t>(result.position)));
-    return result;
+    return ReplayOnLurdInput(text,
+                             [&](const std::string& letters) { return CountLurd(start, letters); });
 }
 
 size_t LurdInputPosition(std::string_view text, size_t letterIndex) {

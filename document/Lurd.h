@@ -110,4 +110,25 @@ ReplayResult CountLurdInput(const GBoard& start, std::string_view text);
 // for run-length text the letter (or group letter) it was repeated from.
 size_t LurdInputPosition(std::string_view text, size_t letterIndex);
 
+// Runs `replay` (a replay of plain letters: ReplayLurd, CountLurd, CheckLurd) on LURD
+// input, plain or run-length: malformed run-length text gives LURD_BAD_CHAR at its
+// offending character without a replay, and a refused step's position is mapped back to
+// the character of the text as given.
+template <class Replay>
+ReplayResult ReplayOnLurdInput(std::string_view text, Replay replay) {
+    std::string letters, error;
+    size_t errorAt = 0;
+    if (!ExpandLurdInput(text, letters, errorAt, error)) {
+        ReplayResult result;
+        result.code = LURD_BAD_CHAR;
+        result.position = static_cast<int>(errorAt);
+        return result;
+    }
+    ReplayResult result = replay(letters);
+    if (result.code == LURD_BAD_CHAR)
+        result.position =
+            static_cast<int>(LurdInputPosition(text, static_cast<size_t>(result.position)));
+    return result;
+}
+
 }  // namespace hm

@@ -39,19 +39,8 @@ ReplayResult CheckLurd(const GBoard& start, std::string_view letters, const Push
 }
 
 ReplayResult CheckLurdInput(const GBoard& start, std::string_view text, const PushSink& onPush) {
-    std::string letters, error;
-    size_t errorAt = 0;
-    if (!ExpandLurdInput(text, letters, errorAt, error)) {
-        ReplayResult result;
-        result.code = LURD_BAD_CHAR;
-        result.position = static_cast<int>(errorAt);
-        return result;
-    }
-    ReplayResult result = CheckLurd(start, letters, onPush);
-    if (result.code == LURD_BAD_CHAR)
-        result.position =
-            static_cast<int>(LurdInputPosition(text, static_cast<size_t>(result.position)));
-    return result;
+    return ReplayOnLurdInput(
+        text, [&](const std::string& letters) { return CheckLurd(start, letters, onPush); });
 }
 
 }  // namespace hm
