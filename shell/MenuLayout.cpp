@@ -64,14 +64,18 @@ constexpr WindowCommand WINDOW_COMMANDS[] = {
     {ID_HELP_SHORTCUTS, "&Keyboard shortcuts...\tF1", "键盘快捷键(&K)...\tF1"},
 };
 
+// One line a group of buttons; the play aids sit next to the play-mode button.
+// clang-format off
 constexpr int TOOLBAR[] = {
-    ID_FILE_NEW,   ID_FILE_OPEN,  ID_OPEN_XSB,    ID_FILE_SAVE, SEP,
-    ID_EDIT_UNDO,  ID_EDIT_REDO,  ID_EDIT_MODE,   SEP,          ID_TOOL_WALL,
-    ID_TOOL_BOX,   ID_TOOL_FLOOR, ID_TOOL_PEOPLE, SEP,          ID_TOOL_TRY_PLAY,
-    ID_PLAY_MODE,  SEP,           ID_METHOD4,     SEP,          ID_FIRST,
-    ID_PREVIOUS,   ID_NEXT,       ID_LAST,        ID_OPTIMIZE,  SEP,
+    ID_FILE_NEW, ID_FILE_OPEN, ID_OPEN_XSB, ID_FILE_SAVE, SEP,
+    ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_MODE, SEP,
+    ID_TOOL_WALL, ID_TOOL_BOX, ID_TOOL_FLOOR, ID_TOOL_PEOPLE, SEP,
+    ID_TOOL_TRY_PLAY, ID_PLAY_MODE, ID_REVERSE_PLAY, ID_HINT, ID_SOLVE_FROM_HERE, SEP,
+    ID_METHOD4, SEP,
+    ID_FIRST, ID_PREVIOUS, ID_NEXT, ID_LAST, ID_OPTIMIZE, SEP,
     ID_PLAY_PAUSE,
 };
+// clang-format on
 
 }  // namespace
 

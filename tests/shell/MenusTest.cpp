@@ -2,11 +2,13 @@
 // enabling and radio marks follow the document after commands, clicks and keys.
 
 #include <QMenuBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include "ShellFixture.h"
 #include "framework/Progress.h"
 #include "shell/Accelerators.h"
+#include "shell/ToolbarIcons.h"
 
 using namespace hm;
 
@@ -38,6 +40,8 @@ private slots:
     void enablingFollowsTheDocument();
     void accelerators_data();
     void accelerators();
+    void toolbarHoldsThePlayAids_data();
+    void toolbarHoldsThePlayAids();
     void keysRunEnabledCommandsOnly();
     void zoomStopsAtItsLimits();
 };
@@ -350,6 +354,62 @@ void MenusTest::accelerators() {
     QFETCH(int, command);
     QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
     QCOMPARE(AcceleratorCommand(event), command);
+}
+
+void MenusTest::toolbarHoldsThePlayAids_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QStringList>("tips");
+    QTest::newRow("en") << false
+                        << QStringList{"Play mode", "Reverse play", "Hint", "Solve from here"};
+    QTest::newRow("zh") << true << QStringList{"游戏模式", "倒推模式", "提示", "从当前局面求解"};
+}
+
+void MenusTest::toolbarHoldsThePlayAids() {
+    QFETCH(bool, chinese);
+    QFETCH(QStringList, tips);
+    ShellFixture shell(chinese);
+    MainWindow& window = *shell.window;
+    window.show();
+    auto* toolbar = window.findChild<QToolBar*>();
+    QVERIFY(toolbar != nullptr);
+
+    // The aids follow the play-mode button, each with a picture of its own and its tip.
+    const int ids[] = {ID_PLAY_MODE, ID_REVERSE_PLAY, ID_HINT, ID_SOLVE_FROM_HERE};
+    const QList<QAction*> buttons = toolbar->actions();
+    const qsizetype at = buttons.indexOf(window.Action(ID_PLAY_MODE));
+    QVERIFY(at >= 0 && at + 3 < buttons.size());
+    const QImage unknown = ToolbarIcon(0).pixmap(16).toImage();
+    QList<QImage> pictures;
+    for (int i = 0; i < 4; ++i) {
+        QAction* button = buttons[at + i];
+        QCOMPARE(button, window.Action(ids[i]));
+        QCOMPARE(button->toolTip(), tips[i]);
+        const QImage picture = button->icon().pixmap(16).toImage();
+        QVERIFY(picture != unknown && !pictures.contains(picture));
+        pictures << picture;
+    }
+
+    // The buttons are enabled as the menu commands are: play and reverse play on a level
+    // with a man, the hint and solving from here while playing forward.
+    auto enabledAsTheMenu = [&] {
+        for (int id : ids)
+            if (toolbar->widgetForAction(window.Action(id))->isEnabled() !=
+                shell.doc->IsEnabled(id))
+                return false;
+        return true;
+    };
+    auto enabled = [&](int id) { return toolbar->widgetForAction(window.Action(id))->isEnabled(); };
+    QVERIFY(window.OpenDocumentFile(WriteFile(shell, "corridor.xsb", "######\n#@$ .#\n######")));
+    QVERIFY(enabledAsTheMenu());
+    QVERIFY(enabled(ID_PLAY_MODE) && enabled(ID_REVERSE_PLAY));
+    QVERIFY(!enabled(ID_HINT) && !enabled(ID_SOLVE_FROM_HERE));
+    window.RunCommand(ID_PLAY_MODE);
+    QVERIFY(enabledAsTheMenu());
+    QVERIFY(enabled(ID_HINT) && enabled(ID_SOLVE_FROM_HERE));
+    window.RunCommand(ID_REVERSE_PLAY);
+    QVERIFY(shell.doc->playing);
+    QVERIFY(enabledAsTheMenu());
+    QVERIFY(!enabled(ID_HINT) && !enabled(ID_SOLVE_FROM_HERE));
 }
 
 void MenusTest::keysRunEnabledCommandsOnly() {
