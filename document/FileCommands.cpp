@@ -12,6 +12,7 @@
 #include "board/Xsb.h"
 #include "document/AtomicFile.h"
 #include "document/Document.h"
+#include "document/FileKind.h"
 #include "document/Files.h"
 #include "document/LurdCommands.h"
 #include "document/ResultMessages.h"
@@ -244,9 +245,11 @@ void CTolvaneDoc::OnLoadAnswer() {
     std::string bytes;
     auto choice = ChooseAndRead(request, bytes);
     if (!choice) return;
-    // A LURD text file is replayed from the level as a typed text would be.
+    // A LURD text file is replayed from the level as a typed text would be; around its
+    // moves it may have a title, comments and a "Solution" header line.
     if (!LooksLikeAnswerFile(bytes) && LooksLikeLurdText(bytes)) {
-        LoadLurdText(bytes);
+        const std::optional<std::string_view> moves = AnswerTextMoves(bytes);
+        LoadLurdText(moves ? std::string(*moves) : bytes);
         return;
     }
     InstallAnswerFile(bytes, choice->title);

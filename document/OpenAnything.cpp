@@ -2,6 +2,7 @@
 // level collections and the next and previous level commands.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "board/LevelCollection.h"
@@ -25,11 +26,10 @@ std::string_view WithoutByteOrderMark(std::string_view bytes) {
     return bytes;
 }
 
-// Moves as answer text files hold them (.sol, .txt): LURD letters, plain or with run
-// counts and brackets, over any number of lines.
-bool IsMovesText(std::string_view bytes) {
+// A line of moves: LURD letters, plain or with run counts and brackets.
+bool IsMovesLine(std::string_view line) {
     bool move = false;
-    for (const char c : WithoutByteOrderMark(bytes)) {
+    for (const char c : line) {
         switch (c) {
             case 'l':
             case 'u':
@@ -46,7 +46,6 @@ bool IsMovesText(std::string_view bytes) {
             case ' ':
             case '\t':
             case '\r':
-            case '\n':
                 break;
             default:
                 if (c < '0' || c > '9') return false;
@@ -55,14 +54,64 @@ bool IsMovesText(std::string_view bytes) {
     return move;
 }
 
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// "Title: ...", "Author: ...", "Date created: ...": a key of words, a colon, a value.
+bool IsKeyValueLine(std::string_view line) {
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !IsLetter(line[0])) return false;
+    for (const char c : line.substr(0, colon))
+        if (!IsLetter(c) && !(c >= '0' && c <= '9') && c != ' ' && c != '_' && c != '-')
+            return false;
+    return true;
+}
+
+std::string_view Trimmed(std::string_view line) {
+    const size_t first = line.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
 }  // namespace
+
+std::optional<std::string_view> AnswerTextMoves(std::string_view bytes) {
+    bytes = WithoutByteOrderMark(bytes);
+    size_t blockBegin = std::string_view::npos, blockEnd = 0;
+    bool blockClosed = false, header = false;
+    for (size_t begin = 0; begin < bytes.size();) {
+        size_t end = bytes.find('\n', begin);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view line = Trimmed(bytes.substr(begin, end - begin));
+        const bool moves = IsMovesLine(line);
+        if (moves) {
+            // The moves are one block: blank lines may part its lines, nothing else.
+            if (blockClosed) return std::nullopt;
+            if (blockBegin == std::string_view::npos) blockBegin = begin;
+            blockEnd = end;
+        } else if (line.empty()) {
+        } else if (line.substr(0, 8) == "Solution") {
+            // One header, before the moves: a second one would start another answer.
+            if (header || blockBegin != std::string_view::npos) return std::nullopt;
+            header = true;
+        } else if (line[0] == ';' || IsKeyValueLine(line)) {
+            if (blockBegin != std::string_view::npos) blockClosed = true;
+        } else {
+            return std::nullopt;
+        }
+        begin = end + 1;
+    }
+    if (blockBegin == std::string_view::npos) return std::nullopt;
+    return bytes.substr(blockBegin, blockEnd - blockBegin);
+}
 
 FileKind DetectFileKind(std::string_view bytes) {
     const std::string head(bytes.substr(0, ANSWER_HEADER_BYTES));
     if (LooksLikeNativeDocument(head)) return FileKind::NATIVE_DOCUMENT;
     if (LooksLikeAnswerFile(head)) return FileKind::ANSWER_FILE;
     if (!SplitLevels(bytes).empty()) return FileKind::LEVEL_TEXT;
-    if (IsMovesText(bytes)) return FileKind::LURD_TEXT;
+    if (AnswerTextMoves(bytes)) return FileKind::LURD_TEXT;
     return FileKind::UNKNOWN;
 }
 
@@ -95,7 +144,7 @@ bool CTolvaneDoc::OpenAnyFile(const std::string& path) {
             // The moves of the level on screen, as Load answer reads a LURD text file.
             bool loaded = false;
             opened =
-                Guarded([&] { loaded = LoadLurdText(std::string(WithoutByteOrderMark(bytes))); }) &&
+                Guarded([&] { loaded = LoadLurdText(std::string(*AnswerTextMoves(bytes))); }) &&
                 loaded;
             break;
         }

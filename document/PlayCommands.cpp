@@ -97,7 +97,7 @@ void CTolvaneDoc::OnPaste() {
     // Moves copied from another program: the answer of the level on screen, as an
     // opened moves file is.
     if (DetectFileKind(text) == FileKind::LURD_TEXT) {
-        LoadLurdText(text);
+        LoadLurdText(std::string(*AnswerTextMoves(text)));
         return;
     }
     GBoard read;

@@ -54,24 +54,28 @@ constexpr WindowCommand WINDOW_COMMANDS[] = {
     {ID_VIEW_STATUS_BAR, "&Status bar", "状态栏(&S)"},
     {ID_VIEW_ZOOM_IN, "Zoom in\t+", "放大\t+"},
     {ID_VIEW_ZOOM_OUT, "Zoom out\t-", "缩小\t-"},
-    {ID_VIEW_ZOOM_FIT, "Zoom to &fit\tCtrl+0", "缩放到适合窗口\tCtrl+0"},
-    {ID_PLAY_PAUSE, "&Play / Pause\tSpace", "播放/暂停\tSpace"},
-    {ID_PLAY_FASTER, "Play f&aster\t]", "加快播放\t]"},
-    {ID_PLAY_SLOWER, "Play s&lower\t[", "减慢播放\t["},
+    {ID_VIEW_ZOOM_FIT, "&Zoom to fit\tCtrl+0", "缩放到适合窗口(&Z)\tCtrl+0"},
+    {ID_PLAY_PAUSE, "Pla&y / Pause\tSpace", "播放/暂停(&Y)\tSpace"},
+    {ID_PLAY_FASTER, "Play f&aster\t]", "加快播放(&A)\t]"},
+    {ID_PLAY_SLOWER, "Play slo&wer\t[", "减慢播放(&W)\t["},
     {ID_VIEW_SKIN, "S&kin", "皮肤(&K)"},
     {ID_SKIN_CLASSIC, "&Classic", "经典(&C)"},
     {ID_SKIN_MODERN, "&Modern", "现代(&M)"},
     {ID_HELP_SHORTCUTS, "&Keyboard shortcuts...\tF1", "键盘快捷键(&K)...\tF1"},
 };
 
+// One line a group of buttons; the play aids sit next to the play-mode button.
+// clang-format off
 constexpr int TOOLBAR[] = {
-    ID_FILE_NEW,   ID_FILE_OPEN,  ID_OPEN_XSB,    ID_FILE_SAVE, SEP,
-    ID_EDIT_UNDO,  ID_EDIT_REDO,  ID_EDIT_MODE,   SEP,          ID_TOOL_WALL,
-    ID_TOOL_BOX,   ID_TOOL_FLOOR, ID_TOOL_PEOPLE, SEP,          ID_TOOL_TRY_PLAY,
-    ID_PLAY_MODE,  SEP,           ID_METHOD4,     SEP,          ID_FIRST,
-    ID_PREVIOUS,   ID_NEXT,       ID_LAST,        ID_OPTIMIZE,  SEP,
+    ID_FILE_NEW, ID_FILE_OPEN, ID_OPEN_XSB, ID_FILE_SAVE, SEP,
+    ID_EDIT_UNDO, ID_EDIT_REDO, ID_EDIT_MODE, SEP,
+    ID_TOOL_WALL, ID_TOOL_BOX, ID_TOOL_FLOOR, ID_TOOL_PEOPLE, SEP,
+    ID_TOOL_TRY_PLAY, ID_PLAY_MODE, ID_REVERSE_PLAY, ID_HINT, ID_SOLVE_FROM_HERE, SEP,
+    ID_METHOD4, SEP,
+    ID_FIRST, ID_PREVIOUS, ID_NEXT, ID_LAST, ID_OPTIMIZE, SEP,
     ID_PLAY_PAUSE,
 };
+// clang-format on
 
 }  // namespace
 

@@ -65,6 +65,12 @@ QIcon ToolbarIcon(int commandId) {
             return Glyph(QStringLiteral("\u263A"));
         case ID_PLAY_MODE:
             return Glyph(QStringLiteral("\u25B7"));
+        case ID_REVERSE_PLAY:
+            return Glyph(QStringLiteral("\u25C1"));
+        case ID_HINT:
+            return Glyph(QStringLiteral("H"));
+        case ID_SOLVE_FROM_HERE:
+            return Glyph(QStringLiteral("\u25B7S"));
         case ID_METHOD4:
             return Glyph(QStringLiteral("M4"));
         case ID_FIRST:

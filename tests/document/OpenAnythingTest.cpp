@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -88,12 +89,35 @@ TEST_F(OpenAnythingTest, EachKindIsToldByContentWhateverItsName) {
 
 TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
     ASSERT_TRUE(Open("set.sok", COLLECTION));
-    EXPECT_EQ(DetectFileKind("RR\n"), FileKind::LURD_TEXT);
-    EXPECT_EQ(DetectFileKind("\xEF\xBB\xBF"
-                             "2(r)\r\n"),
-              FileKind::LURD_TEXT);
-    EXPECT_EQ(DetectFileKind("12 34\n"), FileKind::UNKNOWN);  // no move in it
-    EXPECT_EQ(DetectFileKind("Solution: R\n"), FileKind::UNKNOWN);
+    // Answer text as other programs write it: the block of moves it gives, or none.
+    const struct {
+        const char* text;
+        const char* moves;
+    } cases[] = {
+        {"RR\n", "RR"},
+        {"\xEF\xBB\xBF"
+         "2(r)\r\n",
+         "2(r)\r"},
+        {"12 34\n", nullptr},  // no move in it
+        {"Solution: R\n", nullptr},
+        {"Title: First\nSolution\n1R\n", "1R"},
+        {"; from another program\r\n\r\nSolution (moves)\r\nrR\r\nR\r\n\r\n", "rR\r\nR\r"},
+        {"Author: A. Player\nComment: short\n\nR\n\nR\n; done\nDate created: today\n", "R\n\nR"},
+        {"Solution\nR\nSolution\nR\n", nullptr},  // a second answer
+        {"Solution\nSolution (pushes)\nR\n", nullptr},
+        {"R\n; between\nR\n", nullptr},                 // two blocks of moves
+        {"Title: x\nplease push right\nR\n", nullptr},  // free text
+        {"Title: only\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string_view> moves = AnswerTextMoves(c.text);
+        EXPECT_EQ(moves.has_value(), c.moves != nullptr) << c.text;
+        if (moves && c.moves) {
+            EXPECT_EQ(*moves, c.moves) << c.text;
+        }
+        EXPECT_EQ(DetectFileKind(c.text), c.moves ? FileKind::LURD_TEXT : FileKind::UNKNOWN)
+            << c.text;
+    }
 
     ASSERT_TRUE(Open("first.sol",
                      "\xEF\xBB\xBF"
@@ -109,6 +133,21 @@ TEST_F(OpenAnythingTest, MovesTextOpensAsTheAnswerOfTheLevelOnScreen) {
     EXPECT_FALSE(doc->editMode);
     EXPECT_EQ(doc->answer.GetSize(), 2);
     EXPECT_EQ(doc->collection.current, 0);
+
+    // With a title and a header line, from the open command and from Load answer.
+    doc->Execute(ID_EDIT_MODE);
+    ASSERT_TRUE(Open("titled.sol", "Title: First\r\nSolution (moves)\r\nR\r\n"));
+    EXPECT_EQ(doc->answer.GetSize(), 2);
+    doc->Execute(ID_EDIT_MODE);
+    fw.openChoices.push_back(FileChoice{Path("titled.sol"), "titled"});
+    ASSERT_TRUE(doc->Execute(ID_LOAD_ANSWER));
+    EXPECT_FALSE(doc->editMode);
+    EXPECT_EQ(doc->answer.GetSize(), 2);
+    const size_t shown = fw.messages.size();
+    EXPECT_FALSE(Open("notes.txt", "Title: First\nplease push right\nR\n"));
+    ASSERT_EQ(fw.messages.size(), shown + 1);
+    EXPECT_EQ(fw.messages.back(), "No level, document or answer was found in the file.");
+    EXPECT_EQ(doc->answer.GetSize(), 2);
 
     // Moves that do not fit the level: the reader's message, the answer as it was.
     EXPECT_FALSE(Open("bad.txt", "LLLL"));

@@ -2,11 +2,13 @@
 // enabling and radio marks follow the document after commands, clicks and keys.
 
 #include <QMenuBar>
+#include <QToolBar>
 #include <QtTest>
 
 #include "ShellFixture.h"
 #include "framework/Progress.h"
 #include "shell/Accelerators.h"
+#include "shell/ToolbarIcons.h"
 
 using namespace hm;
 
@@ -38,6 +40,8 @@ private slots:
     void enablingFollowsTheDocument();
     void accelerators_data();
     void accelerators();
+    void toolbarHoldsThePlayAids_data();
+    void toolbarHoldsThePlayAids();
     void keysRunEnabledCommandsOnly();
     void zoomStopsAtItsLimits();
 };
@@ -52,12 +56,12 @@ void MenusTest::captions_data() {
                                 "Open from &text (xsb) file...",
                                 "Previo&us level\tCtrl+PgUp",
                                 "Next &level\tCtrl+PgDown",
-                                "Next u&nsolved level\tCtrl+Shift+PgDown",
+                                "Next unsol&ved level\tCtrl+Shift+PgDown",
                                 "-",
                                 "&Save\tCtrl+S",
                                 "S&ave as...",
                                 "Save as t&ext (xsb) file...",
-                                "E&xport with solutions...",
+                                "Ex&port with solutions...",
                                 "-",
                                 "Recent File",
                                 "-",
@@ -68,12 +72,12 @@ void MenusTest::captions_data() {
                                 "打开文本格式文件...",
                                 "上一关(&U)\tCtrl+PgUp",
                                 "下一关(&L)\tCtrl+PgDown",
-                                "下一个未解决的关卡(&N)\tCtrl+Shift+PgDown",
+                                "下一个未解决的关卡(&V)\tCtrl+Shift+PgDown",
                                 "-",
                                 "保存(&S)\tCtrl+S",
                                 "另存为(&A)...",
                                 "保存为文本格式文件...",
-                                "导出关卡及解法(&X)...",
+                                "导出关卡及解法(&P)...",
                                 "-",
                                 "最近文件",
                                 "-",
@@ -95,7 +99,7 @@ void MenusTest::captions_data() {
                                 "Pla&y mode\tCtrl+P",
                                 "Re&verse play\tCtrl+R",
                                 "&Hint\tCtrl+H",
-                                "Save &position to the library",
+                                "Save p&osition to the library",
                                 "-",
                                 "&Edit mode",
                                 "&Set size",
@@ -117,7 +121,7 @@ void MenusTest::captions_data() {
                                 "游戏模式(&Y)\tCtrl+P",
                                 "倒推模式(&V)\tCtrl+R",
                                 "提示(&H)\tCtrl+H",
-                                "保存局面到解法库",
+                                "保存局面到解法库(&O)",
                                 "-",
                                 "编辑模式(&E)",
                                 "设大小(&S)",
@@ -138,28 +142,33 @@ void MenusTest::captions_data() {
                                  "求解算法4-最优推动(其次保证最优移动)\tCtrl+F9",
                                  "求解算法4-最优移动(其次保证最优推动)\tF10",
                                  "-",
-                                 "强力求解\tShift+F8",
+                                 "强力求解(&S)\tShift+F8",
                                  "从当前局面求解(&H)\tCtrl+F8",
                                  "-",
                                  "算法&4设定..."};
     const QStringList answerEn = {"&Load answer...",
                                   "&Save answer...",
-                                  "Solutions...",
+                                  "Sol&utions...",
                                   "-",
                                   "Load &text format (LrUd) answer...",
                                   "&Convert to text format(LrUd) answer...",
                                   "-",
                                   "&Optimize answer...\tF4"};
-    const QStringList answerZh = {
-        "载入解法(&L)...",         "保存解法(&S)...",     "解法库...", "-",
-        "载入LrUd格式解法(&T)...", "转为LrUD格式(&C)...", "-",         "优化解法(&O)...\tF4"};
+    const QStringList answerZh = {"载入解法(&L)...",
+                                  "保存解法(&S)...",
+                                  "解法库(&U)...",
+                                  "-",
+                                  "载入LrUd格式解法(&T)...",
+                                  "转为LrUD格式(&C)...",
+                                  "-",
+                                  "优化解法(&O)...\tF4"};
     const QStringList viewEn = {"&Toolbar",
                                 "&Status bar",
                                 "S&kin",
                                 "-",
                                 "Zoom in\t+",
                                 "Zoom out\t-",
-                                "Zoom to &fit\tCtrl+0",
+                                "&Zoom to fit\tCtrl+0",
                                 "-",
                                 "&First\tHome",
                                 "&Previous\tPgUp",
@@ -168,27 +177,27 @@ void MenusTest::captions_data() {
                                 "-",
                                 "Previous &move\tLeft",
                                 "Next m&ove\tRight",
-                                "&Play / Pause\tSpace",
+                                "Pla&y / Pause\tSpace",
                                 "Play f&aster\t]",
-                                "Play s&lower\t["};
+                                "Play slo&wer\t["};
     const QStringList viewZh = {"工具栏(&T)",
                                 "状态栏(&S)",
                                 "皮肤(&K)",
                                 "-",
                                 "放大\t+",
                                 "缩小\t-",
-                                "缩放到适合窗口\tCtrl+0",
+                                "缩放到适合窗口(&Z)\tCtrl+0",
                                 "-",
                                 "最初\tHome",
                                 "前一步\tPgUp",
                                 "下一步\tPgDown",
                                 "最后\tEnd",
                                 "-",
-                                "上一个移动\tLeft",
-                                "下一个移动\tRight",
-                                "播放/暂停\tSpace",
-                                "加快播放\t]",
-                                "减慢播放\t["};
+                                "上一个移动(&M)\tLeft",
+                                "下一个移动(&O)\tRight",
+                                "播放/暂停(&Y)\tSpace",
+                                "加快播放(&A)\t]",
+                                "减慢播放(&W)\t["};
     QTest::newRow("en File") << false << "&File" << fileEn;
     QTest::newRow("en Edit") << false << "&Edit" << editEn;
     QTest::newRow("en Solve") << false << "&Solve" << solveEn;
@@ -219,6 +228,46 @@ void MenusTest::captions() {
     QCOMPARE(titles.size(), 6);
     QVERIFY2(found != nullptr, qPrintable(titles.join(", ")));
     QCOMPARE(Entries(found), entries);
+
+    // Each entry's accelerator letter is its own within the menu; only the captions the
+    // program has always had may go without one.
+    static const QStringList withoutLetter = {"Recent File",
+                                              "最近文件",
+                                              "打开文本格式文件...",
+                                              "保存为文本格式文件...",
+                                              "Right Click to toggle destination",
+                                              "鼠标右键切换是否目标点",
+                                              "目标人位置",
+                                              "试玩",
+                                              "Method4",
+                                              "Method4-BestPush",
+                                              "Method4-BestPush (with best move)",
+                                              "Method4-BestMove (with best push)",
+                                              "求解算法4",
+                                              "求解算法4-最优推动",
+                                              "求解算法4-最优推动(其次保证最优移动)",
+                                              "求解算法4-最优移动(其次保证最优推动)",
+                                              "Zoom in",
+                                              "Zoom out",
+                                              "放大",
+                                              "缩小",
+                                              "最初",
+                                              "前一步",
+                                              "下一步",
+                                              "最后"};
+    QSet<QChar> letters;
+    for (const QString& entry : entries) {
+        if (entry == QStringLiteral("-")) continue;
+        const qsizetype amp = entry.indexOf(QLatin1Char('&'));
+        if (amp < 0) {
+            QVERIFY2(withoutLetter.contains(entry.section(QLatin1Char('\t'), 0, 0)),
+                     qPrintable(entry));
+            continue;
+        }
+        const QChar letter = entry.at(amp + 1).toLower();
+        QVERIFY2(!letters.contains(letter), qPrintable(entry));
+        letters.insert(letter);
+    }
 }
 
 void MenusTest::enablingFollowsTheDocument() {
@@ -305,6 +354,62 @@ void MenusTest::accelerators() {
     QFETCH(int, command);
     QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
     QCOMPARE(AcceleratorCommand(event), command);
+}
+
+void MenusTest::toolbarHoldsThePlayAids_data() {
+    QTest::addColumn<bool>("chinese");
+    QTest::addColumn<QStringList>("tips");
+    QTest::newRow("en") << false
+                        << QStringList{"Play mode", "Reverse play", "Hint", "Solve from here"};
+    QTest::newRow("zh") << true << QStringList{"游戏模式", "倒推模式", "提示", "从当前局面求解"};
+}
+
+void MenusTest::toolbarHoldsThePlayAids() {
+    QFETCH(bool, chinese);
+    QFETCH(QStringList, tips);
+    ShellFixture shell(chinese);
+    MainWindow& window = *shell.window;
+    window.show();
+    auto* toolbar = window.findChild<QToolBar*>();
+    QVERIFY(toolbar != nullptr);
+
+    // The aids follow the play-mode button, each with a picture of its own and its tip.
+    const int ids[] = {ID_PLAY_MODE, ID_REVERSE_PLAY, ID_HINT, ID_SOLVE_FROM_HERE};
+    const QList<QAction*> buttons = toolbar->actions();
+    const qsizetype at = buttons.indexOf(window.Action(ID_PLAY_MODE));
+    QVERIFY(at >= 0 && at + 3 < buttons.size());
+    const QImage unknown = ToolbarIcon(0).pixmap(16).toImage();
+    QList<QImage> pictures;
+    for (int i = 0; i < 4; ++i) {
+        QAction* button = buttons[at + i];
+        QCOMPARE(button, window.Action(ids[i]));
+        QCOMPARE(button->toolTip(), tips[i]);
+        const QImage picture = button->icon().pixmap(16).toImage();
+        QVERIFY(picture != unknown && !pictures.contains(picture));
+        pictures << picture;
+    }
+
+    // The buttons are enabled as the menu commands are: play and reverse play on a level
+    // with a man, the hint and solving from here while playing forward.
+    auto enabledAsTheMenu = [&] {
+        for (int id : ids)
+            if (toolbar->widgetForAction(window.Action(id))->isEnabled() !=
+                shell.doc->IsEnabled(id))
+                return false;
+        return true;
+    };
+    auto enabled = [&](int id) { return toolbar->widgetForAction(window.Action(id))->isEnabled(); };
+    QVERIFY(window.OpenDocumentFile(WriteFile(shell, "corridor.xsb", "######\n#@$ .#\n######")));
+    QVERIFY(enabledAsTheMenu());
+    QVERIFY(enabled(ID_PLAY_MODE) && enabled(ID_REVERSE_PLAY));
+    QVERIFY(!enabled(ID_HINT) && !enabled(ID_SOLVE_FROM_HERE));
+    window.RunCommand(ID_PLAY_MODE);
+    QVERIFY(enabledAsTheMenu());
+    QVERIFY(enabled(ID_HINT) && enabled(ID_SOLVE_FROM_HERE));
+    window.RunCommand(ID_REVERSE_PLAY);
+    QVERIFY(shell.doc->playing);
+    QVERIFY(enabledAsTheMenu());
+    QVERIFY(!enabled(ID_HINT) && !enabled(ID_SOLVE_FROM_HERE));
 }
 
 void MenusTest::keysRunEnabledCommandsOnly() {
