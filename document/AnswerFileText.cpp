@@ -1,6 +1,5 @@
 #include "document/AnswerFileText.h"
 
-
 #include "framework/Archive.h"
 #include "framework/Language.h"
 

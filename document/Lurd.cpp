@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "document/LurdCheck.h"
 #include "solver4/ResultCodes.h"
 #include "solver4/SearchCore.h"
 
@@ -241,16 +242,22 @@ ReplayResult ReplayLurd(BoardArray& answer, const GBoard& start, std::string_vie
     return result;
 }
 
-ReplayResult CountLurd(const GBoard& start, std::string_view text) {
+ReplayResult CheckLurd(const GBoard& start, std::string_view letters, const PushSink& onPush) {
     if (int setup = SolverSetup(start); setup != 0) {
         ReplayResult refused;
         refused.code = setup;
         return refused;
     }
     GBoard work;
-    ReplayResult result = ReplaySteps(start, text, work, [] {});
+    ReplayResult result = ReplaySteps(start, letters, work, [&] {
+        if (onPush) onPush(work);
+    });
     if (result.code == LURD_OK) result.code = SolvedCode(work);
     return result;
+}
+
+ReplayResult CountLurd(const GBoard& start, std::string_view text) {
+    return CheckLurd(start, text);
 }
 
 bool IsRunLength(std::string_view text) {
