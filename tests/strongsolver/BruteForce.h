@@ -19,6 +19,15 @@
 
 namespace hm::brute {
 
+// A level of the tests from its XSB text, in editing form.
+inline GBoard ReadLevel(const std::string& xsb) {
+    std::istringstream in(xsb);
+    GBoard board;
+    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << xsb;
+    TakeManFromCells(board);
+    return board;
+}
+
 struct Tiny {
     int w = 0, h = 0;
     std::vector<char> wall, goal;

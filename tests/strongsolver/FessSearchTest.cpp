@@ -19,14 +19,6 @@ namespace {
 
 using namespace brute;
 
-GBoard ReadLevel(const std::string& xsb) {
-    std::istringstream in(xsb);
-    GBoard board;
-    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << xsb;
-    TakeManFromCells(board);
-    return board;
-}
-
 // Microban levels (David W. Skinner) and a goal corridor.
 const char* const LEVELS[] = {
     "####\n# .#\n#  ###\n#*@  #\n#  $ #\n#  ###\n####\n",

@@ -29,14 +29,6 @@ namespace {
 
 using namespace brute;
 
-GBoard ReadLevel(const std::string& xsb) {
-    std::istringstream in(xsb);
-    GBoard board;
-    EXPECT_EQ(ReadXsb(in, board), XSB_OK) << xsb;
-    TakeManFromCells(board);
-    return board;
-}
-
 struct Solved {
     int code = -1;
     std::string lurd;
