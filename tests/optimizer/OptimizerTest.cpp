@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/optimizer/OptimizerFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -14,83 +16,9 @@
 namespace hm {
 namespace {
 
-class OptimizerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-        SetFramework(&fw);
-    }
-    void TearDown() override {
-        SetFramework(nullptr);
-        ResetSolverSettings();
-        ResetBoardSize();
-    }
+class OptimizerTest : public test::OptimizerFixture {};
+using test::TWO_ROWS;
 
-    // Reads a level in editing form (sets the level size).
-    GBoard Level(const std::string& xsb) {
-        std::istringstream in(xsb);
-        GBoard board;
-        EXPECT_EQ(ReadXsb(in, board), XSB_OK);
-        TakeManFromCells(board);
-        return board;
-    }
-
-    // The answer of a LURD text; it must solve the level.
-    BoardArray Replay(const GBoard& start, const std::string& lurd) {
-        BoardArray answer;
-        EXPECT_EQ(ReplayLurd(answer, start, lurd).code, LURD_OK) << lurd;
-        return answer;
-    }
-
-    // The optimized answer must replay to solved from the level's start, with the goals
-    // of the level in every state; returns its counts.
-    LurdText CheckedResult(const GBoard& start, const BoardArray& optimized) {
-        LurdText text = BuildLurd(optimized, start.manX, start.manY);
-        EXPECT_EQ(text.badStep, 0);
-        BoardArray again;
-        EXPECT_EQ(ReplayLurd(again, start, text.text).code, LURD_OK) << text.text;
-        for (int i = 0; i < optimized.GetSize(); ++i)
-            for (int y = 0; y < BoardHeight; ++y)
-                for (int x = 0; x < BoardWidth; ++x)
-                    EXPECT_EQ(optimized.GetAt(i).At(x, y) & CELL_GOAL, start.At(x, y) & CELL_GOAL);
-        return text;
-    }
-
-    // A level of the test collection and its known solution.
-    bool Collection(int level, GBoard& start, BoardArray& known) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/microban1-%03d", HM_TEST_DATA, level);
-        std::ifstream xsbFile(std::string(name) + ".xsb"), solFile(std::string(name) + ".sol");
-        std::stringstream xsb, sol;
-        xsb << xsbFile.rdbuf();
-        sol << solFile.rdbuf();
-        std::string lurd, error;
-        if (!ExpandRunLength(sol.str(), lurd, error)) return false;
-        start = Level(xsb.str());
-        known = Replay(start, lurd);
-        return known.GetSize() > 1;
-    }
-
-    std::vector<std::string> WindowLines() const {
-        std::vector<std::string> windows;
-        for (const auto& run : fw.closedRuns)
-            for (const auto& line : run)
-                if (line.rfind("\nOptimizing", 0) == 0) windows.push_back(line);
-        return windows;
-    }
-
-    HeadlessServices fw;
-};
-
-// Two boxes, each pushed right, back left and right again: 10 pushes where 6 will do.
-constexpr const char* TWO_ROWS =
-    "#########\n"
-    "#@ $  . #\n"
-    "#       #\n"
-    "#  $  . #\n"
-    "#########";
 constexpr const char* TWO_ROWS_WASTEFUL = "rRdrruLdlluRRRdllldRurrdLulldRRR";
 
 TEST_F(OptimizerTest, WindowEndAndManAfterPush) {

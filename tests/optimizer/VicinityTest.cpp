@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/optimizer/OptimizerFixture.h"
+
 #include <fstream>
 #include <map>
 #include <queue>
@@ -20,71 +22,14 @@
 namespace hm {
 namespace {
 
-class VicinityTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetBoardSize();
-        ResetSolverSettings();
-        ResetProgressBuckets();
-        SetFramework(&fw);
-    }
-    void TearDown() override {
-        MemoryBudget::Instance().SetLimit(0);
-        SetFramework(nullptr);
-        ResetSolverSettings();
-        ResetBoardSize();
-    }
-
-    GBoard Level(const std::string& xsb) {
-        std::istringstream in(xsb);
-        GBoard board;
-        EXPECT_EQ(ReadXsb(in, board), XSB_OK);
-        TakeManFromCells(board);
-        return board;
-    }
-
-    GBoard CollectionLevel(int level, std::string& lurd) {
-        char name[64];
-        std::snprintf(name, sizeof name, "%s/microban1-%03d", HM_TEST_DATA, level);
-        std::ifstream xsbFile(std::string(name) + ".xsb"), solFile(std::string(name) + ".sol");
-        std::stringstream xsb, sol;
-        xsb << xsbFile.rdbuf();
-        sol << solFile.rdbuf();
-        std::string error;
-        EXPECT_TRUE(ExpandRunLength(sol.str(), lurd, error));
-        return Level(xsb.str());
-    }
-
-    BoardArray Replay(const GBoard& start, const std::string& lurd) {
-        BoardArray answer;
-        EXPECT_EQ(ReplayLurd(answer, start, lurd).code, LURD_OK) << lurd;
-        return answer;
-    }
-
-    // The answer's counts after checking that it replays to solved from the start.
-    LurdText Checked(const GBoard& start, const BoardArray& answer) {
-        LurdText text = BuildLurd(answer, start.manX, start.manY);
-        EXPECT_EQ(text.badStep, 0);
-        BoardArray again;
-        EXPECT_EQ(ReplayLurd(again, start, text.text).code, LURD_OK) << text.text;
-        return text;
-    }
-
-    HeadlessServices fw;
-};
+class VicinityTest : public test::OptimizerFixture {};
+using test::TWO_ROWS;
 
 // The mode's measure: moves first in the move mode, else pushes first.
 std::pair<int, int> Measure(int mode, const LurdText& text) {
     if (mode == OPTIMIZE_MOVE_PUSH) return {text.moves, text.pushes};
     return {text.pushes, text.moves};
 }
-
-constexpr const char* TWO_ROWS =
-    "#########\n"
-    "#@ $  . #\n"
-    "#       #\n"
-    "#  $  . #\n"
-    "#########";
 
 // The cheapest answer's measure by brute force: Dijkstra over every position (the boxes
 // and the man's square), one step of the man at a time.
@@ -188,7 +133,7 @@ TEST_F(VicinityTest, SmallLevelsReachTheBruteForceOptimum) {
         for (int mode : {OPTIMIZE_PUSH, OPTIMIZE_PUSH_MOVE, OPTIMIZE_MOVE_PUSH}) {
             const BoardArray answer = WindowFixpoint(start, Replay(start, lurd), mode);
             const std::pair<int, int> optimum = BruteForceOptimum(start, mode);
-            const LurdText before = Checked(start, answer);
+            const LurdText before = CheckedResult(start, answer);
             windowsStuck |= Measure(mode, before) > optimum;
 
             OptimizeRequest request{0, start.manX, start.manY, mode, 4, false, 0};
@@ -197,7 +142,7 @@ TEST_F(VicinityTest, SmallLevelsReachTheBruteForceOptimum) {
             OptimizerProgress progress;
             const VicinityRun run = RunVicinity(request, working, 0);
             EXPECT_EQ(run.code, RESULT_OK);
-            EXPECT_EQ(Measure(mode, Checked(start, working)), optimum)
+            EXPECT_EQ(Measure(mode, CheckedResult(start, working)), optimum)
                 << c.name << " mode " << mode;
         }
     }
@@ -214,12 +159,12 @@ TEST_F(VicinityTest, NeverLongerThanTheInput) {
         for (const std::vector<int>& spread :
              std::vector<std::vector<int>>{{1}, {4}, {12, 4}, {2, 2, 2}, {6, 3, 2, 2}})
             for (int mode : {OPTIMIZE_PUSH, OPTIMIZE_PUSH_MOVE, OPTIMIZE_MOVE_PUSH}) {
-                const LurdText before = Checked(start, answer);
+                const LurdText before = CheckedResult(start, answer);
                 OptimizeRequest request{0, start.manX, start.manY, mode, 4, false, 0};
                 request.vicinity = spread;
                 BoardArray working;
                 OptimizeAnswer(request, answer, working);
-                EXPECT_LE(Measure(mode, Checked(start, working)), Measure(mode, before))
+                EXPECT_LE(Measure(mode, CheckedResult(start, working)), Measure(mode, before))
                     << spread.size() << " mode " << mode;
             }
 }
@@ -234,7 +179,7 @@ TEST_F(VicinityTest, BeginStepKeepsTheStatesBeforeIt) {
         BoardArray working;
         OptimizeAnswer(request, answer, working);
         for (int i = 0; i <= begin; ++i) EXPECT_TRUE(working.GetAt(i).Equals(answer.GetAt(i)));
-        EXPECT_LT(Checked(start, working).moves, Checked(start, answer).moves) << begin;
+        EXPECT_LT(CheckedResult(start, working).moves, CheckedResult(start, answer).moves) << begin;
     }
 }
 
@@ -257,7 +202,7 @@ TEST_F(VicinityTest, CancelKeepsTheBestSoFar) {
     working.Copy(answer);
     const VicinityRun run = RunVicinity(request, working, 0);
     EXPECT_EQ(run.code, RESULT_INTERRUPTED);
-    EXPECT_EQ(Checked(start, working).text, Checked(start, firstPass).text);
+    EXPECT_EQ(CheckedResult(start, working).text, CheckedResult(start, firstPass).text);
 }
 
 // Past the memory budget the search gives the out-of-memory result wherever it fails,
@@ -266,7 +211,7 @@ TEST_F(VicinityTest, MemoryBudgetGivesOutOfMemoryAndKeepsTheAnswer) {
     std::string lurd;
     const GBoard start = CollectionLevel(3, lurd);
     const BoardArray answer = Replay(start, lurd);
-    const LurdText before = Checked(start, answer);
+    const LurdText before = CheckedResult(start, answer);
     const int64_t used = MemoryBudget::Instance().Used();
     int outOfMemory = 0;
     for (int64_t limit : {1, 1024, 4096, 8192, 16384, 65536, 262144, 1048576}) {
@@ -279,7 +224,7 @@ TEST_F(VicinityTest, MemoryBudgetGivesOutOfMemoryAndKeepsTheAnswer) {
         EXPECT_EQ(MemoryBudget::Instance().Used(), used) << limit;
         if (pass.code == RESULT_OUT_OF_MEMORY) {
             ++outOfMemory;
-            EXPECT_EQ(Checked(start, working).text, before.text) << limit;
+            EXPECT_EQ(CheckedResult(start, working).text, before.text) << limit;
         } else {
             EXPECT_EQ(pass.code, RESULT_OK) << limit;
         }
