@@ -12,6 +12,25 @@
 
 using namespace hm;
 
+namespace {
+
+// A progress window opened over a shown main window.
+struct OpenOverMain {
+    QTemporaryDir dir;
+    QtServices services{dir.filePath("settings.ini")};
+    QWidget main;
+    ProgressWindow* window = nullptr;
+
+    explicit OpenOverMain(const char* title) {
+        services.SetMainWindow(&main);
+        main.show();
+        services.OpenProgress(title);
+        window = services.Progress();
+    }
+};
+
+}  // namespace
+
 class ProgressTest : public QObject {
     Q_OBJECT
 private slots:
@@ -49,13 +68,10 @@ void ProgressTest::logKeepsTheLastFifteenLines() {
 }
 
 void ProgressTest::cancelIsRecordedOnceAndMainWindowComesBack() {
-    QTemporaryDir dir;
-    QtServices services(dir.filePath("settings.ini"));
-    QWidget main;
-    services.SetMainWindow(&main);
-    main.show();
-    services.OpenProgress("Optimizing...");
-    ProgressWindow* window = services.Progress();
+    OpenOverMain open("Optimizing...");
+    QtServices& services = open.services;
+    QWidget& main = open.main;
+    ProgressWindow* window = open.window;
     QVERIFY(window->isVisible());
     QVERIFY(!main.isEnabled());
 
@@ -86,13 +102,10 @@ void ProgressTest::cancelIsRecordedOnceAndMainWindowComesBack() {
 }
 
 void ProgressTest::staysAboveTheMainWindowWhateverIsClicked() {
-    QTemporaryDir dir;
-    QtServices services(dir.filePath("settings.ini"));
-    QWidget main;
-    services.SetMainWindow(&main);
-    main.show();
-    services.OpenProgress("Now solving...");
-    ProgressWindow* window = services.Progress();
+    OpenOverMain open("Now solving...");
+    QtServices& services = open.services;
+    QWidget& main = open.main;
+    ProgressWindow* window = open.window;
     // A window of the main window's own, modal to it: the window system keeps it above.
     QVERIFY(window->isWindow());
     QCOMPARE(window->parentWidget(), &main);
