@@ -19,7 +19,15 @@ const QByteArray LEVEL = "  #####\n###   #\n#@$.  #\n#   * #\n#######";
 
 struct Squares {
     QColor outside, floor, wall, man, box, goal, boxOnGoal, background;
+    bool operator==(const Squares&) const = default;
 };
+
+// Shows the window and opens `bytes` as the file `name` in it.
+bool ShowAndOpen(ShellFixture& shell, const QString& name, const QByteArray& bytes) {
+    shell.window->show();
+    return QTest::qWaitForWindowExposed(shell.window.get()) &&
+           shell.window->OpenDocumentFile(WriteFile(shell, name, bytes));
+}
 
 // The colours at the squares' centres (a wall a quarter in, clear of its mortar).
 Squares Sample(MainWindow& window) {
@@ -53,9 +61,7 @@ private slots:
 void SkinTest::classicKeepsTheSpecifiedColours() {
     ShellFixture shell;
     MainWindow& window = *shell.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.OpenDocumentFile(WriteFile(shell, "level.xsb", LEVEL)));
+    QVERIFY(ShowAndOpen(shell, "level.xsb", LEVEL));
     QCOMPARE(window.View()->CurrentSkin(), Skin::CLASSIC);
     QVERIFY(window.Action(ID_SKIN_CLASSIC)->isChecked());
     const Squares c = Sample(window);
@@ -73,9 +79,7 @@ void SkinTest::classicKeepsTheSpecifiedColours() {
 void SkinTest::modernDrawsEveryKindApartAtEveryZoom() {
     ShellFixture shell;
     MainWindow& window = *shell.window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.OpenDocumentFile(WriteFile(shell, "level.xsb", LEVEL)));
+    QVERIFY(ShowAndOpen(shell, "level.xsb", LEVEL));
     window.RunCommand(ID_SKIN_MODERN);
     QVERIFY(window.Action(ID_SKIN_MODERN)->isChecked());
     QVERIFY(!window.Action(ID_SKIN_CLASSIC)->isChecked());
@@ -90,14 +94,7 @@ void SkinTest::modernDrawsEveryKindApartAtEveryZoom() {
     // Scaled: the same colours at the centres at another size.
     for (int size : {12, 60}) {
         window.View()->ZoomAbout(size, QPoint(0, 0));
-        const Squares zoomed = Sample(window);
-        QCOMPARE(zoomed.floor, first.floor);
-        QCOMPARE(zoomed.wall, first.wall);
-        QCOMPARE(zoomed.man, first.man);
-        QCOMPARE(zoomed.box, first.box);
-        QCOMPARE(zoomed.goal, first.goal);
-        QCOMPARE(zoomed.boxOnGoal, first.boxOnGoal);
-        QCOMPARE(zoomed.outside, first.background);
+        QVERIFY2(Sample(window) == first, qPrintable(QStringLiteral("size %1").arg(size)));
     }
 }
 
@@ -112,9 +109,7 @@ void SkinTest::modernFitsALargeLevelAndTheChoicePersists() {
     {
         // Classic leaves the square size as it is.
         ShellFixture shell;
-        shell.window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(shell.window.get()));
-        QVERIFY(shell.window->OpenDocumentFile(WriteFile(shell, "large.xsb", large)));
+        QVERIFY(ShowAndOpen(shell, "large.xsb", large));
         QCOMPARE(g_nCellSize, 25);
     }
     ShellFixture shell;
