@@ -77,13 +77,13 @@ void LevelListDock::DocumentChanged() {
         libraryGeneration_ = -1;
     }
     // The best figures of solved levels, read again when the library took a solution.
-    if (doc_.LibraryGeneration() != libraryGeneration_ && isVisible()) {
-        libraryGeneration_ = doc_.LibraryGeneration();
-        FillRowsInView();
+    const bool newFigures = doc_.LibraryGeneration() != libraryGeneration_ && isVisible();
+    if (newFigures) libraryGeneration_ = doc_.LibraryGeneration();
+    FillRowsInView();
+    if (newFigures) {
         list_->resizeColumnToContents(MOVES_COLUMN);
         list_->resizeColumnToContents(PUSHES_COLUMN);
     }
-    FillRowsInView();
     const int current = collection.current;
     if (current >= 0 && current < list_->topLevelItemCount()) {
         QTreeWidgetItem* item = list_->topLevelItem(current);
