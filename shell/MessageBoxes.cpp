@@ -4,15 +4,11 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "framework/Language.h"
+#include "shell/PickText.h"
 
 namespace hm {
 
 namespace {
-
-QString Text(const char* english, const char* chinese) {
-    return QString::fromUtf8(Pick(english, chinese));
-}
 
 // Room beside the title for the window manager's buttons and margins.
 constexpr int TITLE_BAR_EXTRA = 220;
@@ -38,15 +34,15 @@ void ShowOkBox(QWidget* parent, const QString& text) {
     // The program's own messages show no icon; the framework's save prompt warns.
     QMessageBox box(parent);
     Prepare(box, text, QMessageBox::NoIcon);
-    box.addButton(Text("OK", "确定"), QMessageBox::AcceptRole);
+    box.addButton(PickText("OK", "确定"), QMessageBox::AcceptRole);
     box.exec();
 }
 
 bool ShowYesNoBox(QWidget* parent, const QString& text) {
     QMessageBox box(parent);
     Prepare(box, text, QMessageBox::NoIcon);
-    QPushButton* yes = box.addButton(Text("&Yes", "是(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(Text("&No", "否(&N)"), QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(PickText("&Yes", "是(&Y)"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(PickText("&No", "否(&N)"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
@@ -55,11 +51,11 @@ bool ShowYesNoBox(QWidget* parent, const QString& text) {
 
 SaveChoice ShowSaveChangesBox(QWidget* parent, const QString& documentTitle) {
     QMessageBox box(parent);
-    Prepare(box, Text("Save changes to %1?", "是否保存对 %1 的更改?").arg(documentTitle),
+    Prepare(box, PickText("Save changes to %1?", "是否保存对 %1 的更改?").arg(documentTitle),
             QMessageBox::Warning);
-    QPushButton* yes = box.addButton(Text("&Yes", "是(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(Text("&No", "否(&N)"), QMessageBox::NoRole);
-    QPushButton* cancel = box.addButton(Text("Cancel", "取消"), QMessageBox::RejectRole);
+    QPushButton* yes = box.addButton(PickText("&Yes", "是(&Y)"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(PickText("&No", "否(&N)"), QMessageBox::NoRole);
+    QPushButton* cancel = box.addButton(PickText("Cancel", "取消"), QMessageBox::RejectRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(cancel);
     box.exec();

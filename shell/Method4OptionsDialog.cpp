@@ -4,23 +4,17 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "framework/Language.h"
+#include "shell/PickText.h"
 
 namespace hm {
 
-namespace {
-QString Text(const char* english, const char* chinese) {
-    return QString::fromUtf8(Pick(english, chinese));
-}
-}  // namespace
-
 Method4OptionsDialog::Method4OptionsDialog(QWidget* parent, const Method4OptionsDialogData& preset)
     : CheckedDialog(parent), data_(preset) {
-    setWindowTitle(Text("Search method 4 options", "求解算法4.0设定"));
+    setWindowTitle(PickText("Search method 4 options", "求解算法4.0设定"));
     skipPhase1_ = new QCheckBox(
-        Text("Skip phase &1 (destination area)", "跳过目标宏第一阶段搜索(目标区)"), this);
+        PickText("Skip phase &1 (destination area)", "跳过目标宏第一阶段搜索(目标区)"), this);
     skipPhase2_ =
-        new QCheckBox(Text("Skip phase &2 (box area)", "跳过目标宏第二阶段搜索(箱子区)"), this);
+        new QCheckBox(PickText("Skip phase &2 (box area)", "跳过目标宏第二阶段搜索(箱子区)"), this);
     skipPhase1_->setChecked(preset.skipPhase1);
     skipPhase2_->setChecked(preset.skipPhase2);
     // This field takes any text; a text that is no number is refused on OK.
@@ -34,11 +28,12 @@ Method4OptionsDialog::Method4OptionsDialog(QWidget* parent, const Method4Options
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight);
     fields->addRow(
-        Text("Time limitation for volume set processing (seconds)", "容量计算限制时间(秒)"),
+        PickText("Time limitation for volume set processing (seconds)", "容量计算限制时间(秒)"),
         timeLimit_);
-    fields->addRow(Text("Memory limit of a solve (MB)", "求解内存限制(MB)"), memoryLimit_);
-    fields->addRow(Text("Time limit of a solve (seconds, 0 = none)", "求解时间限制(秒，0 = 不限)"),
-                   solveTimeLimit_);
+    fields->addRow(PickText("Memory limit of a solve (MB)", "求解内存限制(MB)"), memoryLimit_);
+    fields->addRow(
+        PickText("Time limit of a solve (seconds, 0 = none)", "求解时间限制(秒，0 = 不限)"),
+        solveTimeLimit_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(skipPhase1_);
     layout->addWidget(skipPhase2_);

@@ -8,15 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "framework/Language.h"
+#include "shell/PickText.h"
 
 namespace hm {
 
 namespace {
-
-QString Text(const char* english, const char* chinese) {
-    return QString::fromUtf8(Pick(english, chinese));
-}
 
 // A group box of radio buttons numbered 0, 1, ...; a preset index that matches no
 // button leaves every button unchecked (read back as -1).
@@ -40,12 +36,13 @@ QGroupBox* RadioGroup(QWidget* parent, const QString& title, std::initializer_li
 
 OptimizeDialog::OptimizeDialog(QWidget* parent, const OptimizeDialogData& preset)
     : CheckedDialog(parent), data_(preset) {
-    setWindowTitle(Text("Optimization Options", "优化选项"));
-    QGroupBox* modeBox = RadioGroup(this, Text("Optimization Mode", "优化模式"),
-                                    {Text("Better push", "更少推动"),
-                                     Text("Better push then better move", "更少推动其次更少移动"),
-                                     Text("Better move then better push", "更少移动其次更少推动")},
-                                    preset.mode, mode_);
+    setWindowTitle(PickText("Optimization Options", "优化选项"));
+    QGroupBox* modeBox =
+        RadioGroup(this, PickText("Optimization Mode", "优化模式"),
+                   {PickText("Better push", "更少推动"),
+                    PickText("Better push then better move", "更少推动其次更少移动"),
+                    PickText("Better move then better push", "更少移动其次更少推动")},
+                   preset.mode, mode_);
     numBoxes_ = NewIntegerField(this, true);
     maxStates_ = NewIntegerField(this, true);
     beginStep_ = NewIntegerField(this, true);
@@ -53,25 +50,26 @@ OptimizeDialog::OptimizeDialog(QWidget* parent, const OptimizeDialogData& preset
     SetInteger(maxStates_, preset.maxStates);
     SetInteger(beginStep_, preset.beginStep);
     QGroupBox* qualityBox =
-        RadioGroup(this, Text("Speed && quality", "速度与质量"),
-                   {Text("Quicker (recommended for  large level)", "速度优先(推荐用于大关卡)"),
-                    Text("Better  (recommended for small level)", "质量优先(推荐用于小关卡)")},
+        RadioGroup(this, PickText("Speed && quality", "速度与质量"),
+                   {PickText("Quicker (recommended for  large level)", "速度优先(推荐用于大关卡)"),
+                    PickText("Better  (recommended for small level)", "质量优先(推荐用于小关卡)")},
                    preset.quality, quality_);
-    thorough_ = new QCheckBox(Text("Thorough: repeat passes while they shorten the answer "
-                                   "(up to 30 seconds)",
-                                   "深度优化: 反复优化直到解答不再缩短(最多30秒)"),
+    thorough_ = new QCheckBox(PickText("Thorough: repeat passes while they shorten the answer "
+                                       "(up to 30 seconds)",
+                                       "深度优化: 反复优化直到解答不再缩短(最多30秒)"),
                               this);
     thorough_->setChecked(preset.thorough);
 
     auto* fields = new QFormLayout;
     fields->setLabelAlignment(Qt::AlignRight);
-    fields->addRow(Text("Begin optimization at step:", "从第几步开始优化:"), beginStep_);
-    fields->addRow(Text("Number of boxes to consider(>=2):", "关注的箱子数(>=2):"), numBoxes_);
-    auto* statesText = new QLabel(Text("Maximum states allowed when searching\n(0 stands for "
-                                       "unlimited, recommended value:\n1,000,000 for every 100M "
-                                       "memory)",
-                                       "最大搜索状态数\n(0代表无限，推荐值:每100M内存1000000)"),
-                                  this);
+    fields->addRow(PickText("Begin optimization at step:", "从第几步开始优化:"), beginStep_);
+    fields->addRow(PickText("Number of boxes to consider(>=2):", "关注的箱子数(>=2):"), numBoxes_);
+    auto* statesText =
+        new QLabel(PickText("Maximum states allowed when searching\n(0 stands for "
+                            "unlimited, recommended value:\n1,000,000 for every 100M "
+                            "memory)",
+                            "最大搜索状态数\n(0代表无限，推荐值:每100M内存1000000)"),
+                   this);
     statesText->setAlignment(Qt::AlignCenter);
 
     auto* layout = new QVBoxLayout(this);

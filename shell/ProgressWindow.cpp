@@ -7,16 +7,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "framework/Language.h"
+#include "shell/PickText.h"
 #include "shell/TextMetrics.h"
 
 namespace hm {
 
 namespace {
-
-QString Text(const char* english, const char* chinese) {
-    return QString::fromUtf8(Pick(english, chinese));
-}
 
 QString Megabytes(int64_t bytes) {
     return QString::number(static_cast<double>(bytes) / (1024.0 * 1024.0), 'f', 1);
@@ -41,7 +37,7 @@ ProgressWindow::ProgressWindow(const QString& title, QWidget* owner) : QDialog(o
     work_ = new QLabel(this);
     work_->setTextFormat(Qt::PlainText);
     work_->setFrameShape(QFrame::StyledPanel);
-    cancelButton_ = new QPushButton(Text("&Cancel", "取消(&C)"), this);
+    cancelButton_ = new QPushButton(PickText("&Cancel", "取消(&C)"), this);
     // Not a default button: Enter must not reach it.
     cancelButton_->setAutoDefault(false);
     cancelButton_->setDefault(false);
@@ -83,13 +79,13 @@ void ProgressWindow::ShowWork() {
                                 .arg(seconds / 3600)
                                 .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
                                 .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    QString text = Text("Elapsed time: %1", "已用时间: %1").arg(elapsed);
+    QString text = PickText("Elapsed time: %1", "已用时间: %1").arg(elapsed);
     if (states_ >= 0) {
-        text += '\n' + Text("States examined: %1", "已检查状态: %1").arg(states_);
+        text += '\n' + PickText("States examined: %1", "已检查状态: %1").arg(states_);
         if (statesPerSecond_ >= 0)
-            text += Text(" (%1 per second)", " (每秒%1个)")
+            text += PickText(" (%1 per second)", " (每秒%1个)")
                         .arg(static_cast<qint64>(statesPerSecond_ + 0.5));
-        text += '\n' + Text("Memory in use: %1 MB of %2 MB", "已用内存: %1 MB / %2 MB")
+        text += '\n' + PickText("Memory in use: %1 MB of %2 MB", "已用内存: %1 MB / %2 MB")
                            .arg(Megabytes(bytesInUse_), Megabytes(bytesAllowed_));
     }
     work_->setText(text);

@@ -10,17 +10,13 @@
 #include <map>
 
 #include "document/Commands.h"
-#include "framework/Language.h"
 #include "shell/Accelerators.h"
 #include "shell/MenuLayout.h"
+#include "shell/PickText.h"
 
 namespace hm {
 
 namespace {
-
-QString Text(const char* english, const char* chinese) {
-    return QString::fromUtf8(Pick(english, chinese));
-}
 
 // A command's caption without its shortcut text and mnemonic marks.
 QString PlainCaption(int id) {
@@ -42,10 +38,10 @@ QString PlainCaption(int id) {
 
 ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent) {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    setWindowTitle(Text("Keyboard shortcuts", "键盘快捷键"));
+    setWindowTitle(PickText("Keyboard shortcuts", "键盘快捷键"));
     list_ = new QTreeWidget(this);
     list_->setColumnCount(2);
-    list_->setHeaderLabels({Text("Key", "按键"), Text("Command", "命令")});
+    list_->setHeaderLabels({PickText("Key", "按键"), PickText("Command", "命令")});
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     // In menu order, so that the keys of one menu stand together.
@@ -75,12 +71,12 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent) {
         {"Enter", "Enter", "Open the level chosen in the level list", "打开关卡列表中选中的关卡"},
     };
     for (const auto& other : OTHERS)
-        rows << new QTreeWidgetItem({Text(other[0], other[1]), Text(other[2], other[3])});
+        rows << new QTreeWidgetItem({PickText(other[0], other[1]), PickText(other[2], other[3])});
     list_->addTopLevelItems(rows);
     list_->resizeColumnToContents(0);
     list_->resizeColumnToContents(1);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(Text("OK", "确定"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(PickText("OK", "确定"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     auto* layout = new QVBoxLayout(this);
