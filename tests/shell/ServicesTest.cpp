@@ -17,6 +17,7 @@ private slots:
     void optionsRoundTripThroughSettings();
     void fileFilters_data();
     void fileFilters();
+    void typedNamesGetTheFiltersExtension_data();
     void typedNamesGetTheFiltersExtension();
 };
 
@@ -88,34 +89,62 @@ void ServicesTest::fileFilters() {
 
 // A save chooser without a default extension gives a name typed without one the
 // extension of the chosen filter; a name typed with one stays as typed.
-void ServicesTest::typedNamesGetTheFiltersExtension() {
-    QTemporaryDir dir;
-    const auto chosenName = [&](const std::string& filter, const std::string& defaultExt,
-                                const QString& typed, const QString& pickFilter) {
-        QFileDialog dialog;
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        FileDialogRequest request;
-        request.filter = filter;
-        request.defaultExt = defaultExt;
-        SetUpFileDialog(dialog, request, true);
-        dialog.setDirectory(dir.path());
-        if (!pickFilter.isEmpty()) {
-            dialog.selectNameFilter(pickFilter);
-            emit dialog.filterSelected(pickFilter);
-        }
-        dialog.selectFile(typed);
-        return QFileInfo(dialog.selectedFiles().value(0)).fileName();
-    };
-    const std::string answers = "Box Solve Files (*.Slv)|*.Slv||";
-    const std::string levels = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*||";
-    QCOMPARE(chosenName(answers, "", "a023", ""), QString("a023.Slv"));
-    QCOMPARE(chosenName(answers, "", "a023.old", ""), QString("a023.old"));
-    QCOMPARE(chosenName(levels, "", "room", ""), QString("room.xsb"));
-    QCOMPARE(chosenName(levels, "", "room", "All Files (*)"), QString("room"));
-    QCOMPARE(chosenName("LRUD Answer Files (*.txt)|*.txt||", "", "moves", ""),
-             QString("moves.txt"));
+void ServicesTest::typedNamesGetTheFiltersExtension_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("defaultExt");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("pickFilter");
+    QTest::addColumn<QString>("chosen");
+    const QString answers = "Box Solve Files (*.Slv)|*.Slv||";
+    const QString levels = "xsb Files (*.xsb)|*.xsb|All Files (*.*)|*.*||";
+    QTest::newRow("answer") << answers << ""
+                            << "a023"
+                            << ""
+                            << "a023.Slv";
+    QTest::newRow("answer typed with one") << answers << ""
+                                           << "a023.old"
+                                           << ""
+                                           << "a023.old";
+    QTest::newRow("level") << levels << ""
+                           << "room"
+                           << ""
+                           << "room.xsb";
+    QTest::newRow("all files") << levels << ""
+                               << "room"
+                               << "All Files (*)"
+                               << "room";
+    QTest::newRow("lurd") << "LRUD Answer Files (*.txt)|*.txt||"
+                          << ""
+                          << "moves"
+                          << ""
+                          << "moves.txt";
     // A request's own default extension is kept whatever the filter.
-    QCOMPARE(chosenName(levels, "Slv", "room", ""), QString("room.Slv"));
+    QTest::newRow("own default") << levels << "Slv"
+                                 << "room"
+                                 << ""
+                                 << "room.Slv";
+}
+
+void ServicesTest::typedNamesGetTheFiltersExtension() {
+    QFETCH(QString, filter);
+    QFETCH(QString, defaultExt);
+    QFETCH(QString, typed);
+    QFETCH(QString, pickFilter);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FileDialogRequest request;
+    request.filter = filter.toStdString();
+    request.defaultExt = defaultExt.toStdString();
+    SetUpFileDialog(dialog, request, true);
+    dialog.setDirectory(dir.path());
+    if (!pickFilter.isEmpty()) {
+        dialog.selectNameFilter(pickFilter);
+        emit dialog.filterSelected(pickFilter);
+    }
+    dialog.selectFile(typed);
+    QCOMPARE(QFileInfo(dialog.selectedFiles().value(0)).fileName(), chosen);
 }
 
 QTEST_MAIN(ServicesTest)
