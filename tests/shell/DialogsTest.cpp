@@ -1,6 +1,7 @@
 // The dialogs refuse values outside their ranges on OK (the dialog stays open, the
 // range is named, the field gets the focus) and hand back what was entered otherwise.
 
+#include <QComboBox>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -14,9 +15,6 @@
 #include "shell/ShortcutsDialog.h"
 #include "shell/SizeDialog.h"
 #include "shell/SolutionsDialog.h"
-
-#include <QComboBox>
-#include <QTreeWidget>
 
 using namespace hm;
 
