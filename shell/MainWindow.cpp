@@ -18,6 +18,7 @@
 #include "shell/AboutDialog.h"
 #include "shell/Accelerators.h"
 #include "shell/BoardView.h"
+#include "shell/CommandLabels.h"
 #include "shell/CommandPrompts.h"
 #include "shell/LevelListDock.h"
 #include "shell/MenuLayout.h"
@@ -27,25 +28,7 @@
 
 namespace hm {
 
-namespace {
-
-QString Caption(int id) {
-    if (const CommandInfo* command = FindCommand(id))
-        return QString::fromUtf8(CommandCaption(*command).c_str());
-    if (const char* caption = WindowCommandCaption(id)) return QString::fromUtf8(caption);
-    return {};
-}
-
-// The caption as a plain label: no shortcut text, no mnemonic marks.
-QString PlainCaption(int id) {
-    QString caption = Caption(id).section('\t', 0, 0);
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove('&');
-    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
-    return caption;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 MainWindow::MainWindow(CTolvaneDoc& doc, QtServices& services)
     : doc_(doc), services_(services), recent_(services) {
@@ -81,10 +64,10 @@ MainWindow::MainWindow(CTolvaneDoc& doc, QtServices& services)
 QAction* MainWindow::NewCommandAction(int id) {
     // The caption keeps its tab: the menu shows the text after it as the shortcut, while
     // the keys themselves come from the accelerator table (keyPressEvent).
-    auto* action = new QAction(Caption(id), this);
+    auto* action = new QAction(CommandLabel(id), this);
     action->setStatusTip(QString::fromStdString(CommandPrompt(id)));
     const QString tooltip = QString::fromStdString(CommandTooltip(id));
-    action->setToolTip(tooltip.isEmpty() ? PlainCaption(id) : tooltip);
+    action->setToolTip(tooltip.isEmpty() ? PlainLabel(CommandLabel(id)) : tooltip);
     const CommandInfo* command = FindCommand(id);
     if ((command != nullptr && command->checked != nullptr) || id == ID_VIEW_TOOLBAR ||
         id == ID_VIEW_STATUS_BAR || id == ID_PLAY_PAUSE || id == ID_SKIN_CLASSIC ||
@@ -106,7 +89,7 @@ void MainWindow::BuildMenus() {
             if (id == MENU_SEPARATOR) {
                 menu->addSeparator();
             } else if (id == ID_VIEW_SKIN) {
-                QMenu* skinMenu = menu->addMenu(Caption(id));
+                QMenu* skinMenu = menu->addMenu(CommandLabel(id));
                 for (int choice : {ID_SKIN_CLASSIC, ID_SKIN_MODERN})
                     skinMenu->addAction(skins->addAction(NewCommandAction(choice)));
             } else if (id == ID_METHOD1 && !g_bMethod1Enabled) {

@@ -11,6 +11,7 @@
 
 #include "document/Commands.h"
 #include "shell/Accelerators.h"
+#include "shell/CommandLabels.h"
 #include "shell/MenuLayout.h"
 #include "shell/PickText.h"
 
@@ -18,18 +19,12 @@ namespace hm {
 
 namespace {
 
-// A command's caption without its shortcut text and mnemonic marks.
-QString PlainCaption(int id) {
-    QString caption;
-    if (const CommandInfo* command = FindCommand(id))
-        caption = QString::fromUtf8(CommandCaption(*command).c_str());
-    else if (const char* window = WindowCommandCaption(id))
-        caption = QString::fromUtf8(window);
-    caption = caption.section('\t', 0, 0);
+// A command's caption without its shortcut text, mnemonic marks (the Chinese "(&U)"
+// whole) and the ellipsis of a command that opens a dialog.
+QString ListedCaption(int id) {
+    QString caption = CommandLabel(id);
     caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));  // Chinese: "撤消(&U)"
-    caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-    caption.remove('&');
-    caption.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    caption = PlainLabel(caption);
     if (caption.endsWith(QStringLiteral("..."))) caption.chop(3);
     return caption;
 }
@@ -61,7 +56,7 @@ ShortcutsDialog::ShortcutsDialog(QWidget* parent) : QDialog(parent) {
     for (const ShortcutEntry& entry : entries) {
         // Method1 is only reachable while its feature flag is on (and F6 comes first).
         if (entry.command == ID_METHOD1 && !g_bMethod1Enabled) continue;
-        rows << new QTreeWidgetItem({entry.keys, PlainCaption(entry.command)});
+        rows << new QTreeWidgetItem({entry.keys, ListedCaption(entry.command)});
     }
     // Keys and buttons outside the table.
     const char* const OTHERS[][4] = {
