@@ -28,7 +28,6 @@ public:
     void Give(size_t bytes) { used_.fetch_sub(static_cast<int64_t>(bytes)); }
     int64_t Peak() const { return peak_.load(); }
     int64_t Used() const { return used_.load(std::memory_order_relaxed); }
-    int64_t Limit() const { return limit_; }
 
 private:
     const int64_t limit_;

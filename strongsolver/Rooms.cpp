@@ -4,7 +4,7 @@
 
 namespace hm::strong {
 
-Rooms::Rooms(const Level& level) : linkOf_(level.squares, -1), roomOf_(level.squares, -1) {
+Rooms::Rooms(const Level& level) : linkOf_(level.squares, -1) {
     const int n = level.squares;
     std::vector<uint8_t> passage(n, 0);
     for (int s = 0; s < n; ++s) {
@@ -59,13 +59,8 @@ Rooms::Rooms(const Level& level) : linkOf_(level.squares, -1), roomOf_(level.squ
     }
     for (int g = 0; g < groups; ++g)
         if (joins[g]) linkId[g] = links_++;
-    for (int s = 0; s < n; ++s) {
-        if (level.wall[s]) continue;
-        if (passage[s])
-            linkOf_[s] = linkId[group[s]];
-        else
-            roomOf_[s] = roomId[group[s]];
-    }
+    for (int s = 0; s < n; ++s)
+        if (!level.wall[s] && passage[s]) linkOf_[s] = linkId[group[s]];
 }
 
 int Rooms::BlockedLinks(const uint16_t* boxes, int count, std::vector<uint8_t>& scratch) const {

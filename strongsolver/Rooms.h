@@ -21,14 +21,12 @@ public:
     int LinkCount() const { return links_; }
     // The link a square belongs to, or -1.
     int LinkOf(int square) const { return linkOf_[square]; }
-    // The room of a square, or -1 on walls and passages.
-    int RoomOf(int square) const { return roomOf_[square]; }
     // Links holding at least one of the `count` boxes listed in `boxes`; `scratch` is
     // marked per link and must hold LinkCount() entries.
     int BlockedLinks(const uint16_t* boxes, int count, std::vector<uint8_t>& scratch) const;
 
 private:
-    std::vector<int> linkOf_, roomOf_;
+    std::vector<int> linkOf_;
     int rooms_ = 0, links_ = 0;
 };
 
