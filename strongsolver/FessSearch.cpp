@@ -40,8 +40,8 @@ FessSearch::~FessSearch() {
 }
 
 bool FessSearch::FreezeDead(Square pushed) {
-    if (freeze_.FrozenOffGoal(pos_.boxAt.data(), pushed)) return true;
-    return !freeze_.Group().empty() && shutGoals_.Dead(pos_.boxAt.data(), freeze_.Group());
+    const uint8_t* boxAt = pos_.boxAt.data();
+    return shutGoals_.FrozenDead(freeze_.FrozenOffGoal(boxAt, pushed), boxAt, freeze_.Group());
 }
 
 void FessSearch::Open(uint32_t index, uint32_t weight, int64_t bound, uint32_t cellKey) {

@@ -150,10 +150,9 @@ Square Search::TunnelEnd(Square from, Square to, int d) const {
 // it shut an empty goal off from every movable box.
 bool Search::FreezeDead(Square pushed, Square man) {
     const uint8_t* boxAt = pos_.boxAt.data();
-    if (freeze_.FrozenOffGoal(boxAt, pushed)) return true;
-    if (!freeze_.Group().empty() && shutGoals_.Dead(boxAt, freeze_.Group())) return true;
-    if (sealed_.FrozenOffGoal(boxAt, pushed, man)) return true;
-    return !sealed_.Group().empty() && shutGoals_.Dead(boxAt, sealed_.Group());
+    if (shutGoals_.FrozenDead(freeze_.FrozenOffGoal(boxAt, pushed), boxAt, freeze_.Group()))
+        return true;
+    return shutGoals_.FrozenDead(sealed_.FrozenOffGoal(boxAt, pushed, man), boxAt, sealed_.Group());
 }
 
 int Search::Misplaced(int offGoal) const {

@@ -19,6 +19,11 @@ public:
 
     // `boxAt` marks the boxes of the position, `frozen` lists boxes that can never move.
     bool Dead(const uint8_t* boxAt, const std::vector<int>& frozen);
+    // The verdict of a freeze test just run: dead when it found a box frozen off its goal
+    // (`offGoal`), or frozen boxes all on goals (`group`) that shut an empty goal off.
+    bool FrozenDead(bool offGoal, const uint8_t* boxAt, const std::vector<int>& group) {
+        return offGoal || (!group.empty() && Dead(boxAt, group));
+    }
 
 private:
     // True when a movable box could be pushed onto the empty goal `goal`.

@@ -15,8 +15,9 @@ bool StartDead(const Level& level) {
     Freeze freeze(level);
     ShutGoals shutGoals(level);
     for (int box : level.startBoxes) {
-        if (freeze.FrozenOffGoal(boxAt.data(), Square(box))) return true;
-        if (!freeze.Group().empty() && shutGoals.Dead(boxAt.data(), freeze.Group())) return true;
+        if (shutGoals.FrozenDead(freeze.FrozenOffGoal(boxAt.data(), Square(box)), boxAt.data(),
+                                 freeze.Group()))
+            return true;
     }
     ChildRecord start(level.boxCount);
     for (int i = 0; i < level.boxCount; ++i) start.SetBox(i, level.StartBox(i));
