@@ -326,6 +326,10 @@ bool DeadlineProgress::ReadAndClearCancel() {
     return cancelled_;
 }
 
+StretchCounts CountAnswer(const OptimizeRequest& request, const BoardArray& answer) {
+    return CountStretch(answer, 0, answer.GetSize() - 1, request.manX, request.manY);
+}
+
 void RestoreGoals(BoardArray& working, const GBoard& goals) {
     for (int i = 0; i < working.GetSize(); ++i) {
         GBoard& board = working.GetAt(i);

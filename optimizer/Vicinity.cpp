@@ -481,11 +481,7 @@ VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread
 
         BoardArray shorter;
         BuildAnswer(working, begin, squares, graph.Store(), boxes, path, shorter);
-        const int last = working.GetSize() - 1;
-        const StretchCounts before = CountStretch(working, 0, last, request.manX, request.manY);
-        const StretchCounts now =
-            CountStretch(shorter, 0, shorter.GetSize() - 1, request.manX, request.manY);
-        if (!NoWorse(request.mode, before, now)) {
+        if (!NoWorse(request.mode, CountAnswer(request, working), CountAnswer(request, shorter))) {
             working.Copy(shorter);
             pass.gained = true;
         }
