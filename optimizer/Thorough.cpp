@@ -30,13 +30,6 @@ int BoxesPushed(const BoardArray& answer, int begin) {
     return WindowEnd(answer, begin, MAX_SQUARES, labels).boxes;
 }
 
-int BoxesOnBoard(const GBoard& board) {
-    int boxes = 0;
-    for (int y = 0; y < BoardHeight; ++y)
-        for (int x = 0; x < BoardWidth; ++x) boxes += (board.cells[y][x] & CELL_BOX) != 0;
-    return boxes;
-}
-
 // The window passes of the thorough mode on `working` (see OptimizeThoroughly), under the
 // current progress sink's cancel checks. True when they ended by a stop (cancel or
 // deadline) rather than by running out of passes.

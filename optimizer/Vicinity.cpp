@@ -422,13 +422,6 @@ void BuildAnswer(const BoardArray& working, int begin, const VicinitySquares& sq
     }
 }
 
-int CountBoxes(const GBoard& board) {
-    int boxes = 0;
-    for (int y = 0; y < BoardHeight; ++y)
-        for (int x = 0; x < BoardWidth; ++x) boxes += (board.At(x, y) & CELL_BOX) != 0;
-    return boxes;
-}
-
 }  // namespace
 
 VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread& spread,
@@ -449,7 +442,7 @@ VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread
     try {
         VicinitySquares squares(working.GetAt(begin), man.x, man.y);
         const SquareId start = squares.Id(man.x, man.y);
-        const int boxes = CountBoxes(working.GetAt(begin));
+        const int boxes = BoxesOnBoard(working.GetAt(begin));
         if (start == NO_SQUARE || boxes == 0) return pass;
         int widest = 0;
         for (int count : spread.squares) widest = std::max(widest, count);

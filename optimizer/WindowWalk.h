@@ -48,6 +48,9 @@ WindowWalk RunWindows(const OptimizeRequest& request, BoardArray& working, Windo
 // Gives every state of `working` the goals of `goals`.
 void RestoreGoals(BoardArray& working, const GBoard& goals);
 
+// The number of boxes on `board`.
+int BoxesOnBoard(const GBoard& board);
+
 // The counts of the whole answer `answer` of the request's level.
 StretchCounts CountAnswer(const OptimizeRequest& request, const BoardArray& answer);
 
