@@ -196,14 +196,12 @@ void VicinityGraph::AddAround(const VicinitySpread& spread) {
 // Whether box square `b` is among the single box spread's nearest squares of `a`, or
 // the other way round.
 bool VicinityGraph::Near(SquareId a, SquareId b) const {
-    for (SquareId from : {a, b}) {
-        const SquareId to = from == a ? b : a;
+    auto within = [this](SquareId from, SquareId to) {
         const SquareId* near = squares_.Nearest(from);
         const int reach = std::min(clusterReach_, squares_.NearestCount(from));
-        for (int i = 0; i < reach; ++i)
-            if (near[i] == to) return true;
-    }
-    return false;
+        return std::find(near, near + reach, to) != near + reach;
+    };
+    return within(a, b) || within(b, a);
 }
 
 // Boxes moved together must hang together: every chosen box is linked to the first by a
