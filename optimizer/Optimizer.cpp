@@ -326,6 +326,17 @@ bool DeadlineProgress::ReadAndClearCancel() {
     return cancelled_;
 }
 
+int BoxesOnBoard(const GBoard& board) {
+    int boxes = 0;
+    for (int y = 0; y < BoardHeight; ++y)
+        for (int x = 0; x < BoardWidth; ++x) boxes += (board.cells[y][x] & CELL_BOX) != 0;
+    return boxes;
+}
+
+StretchCounts CountAnswer(const OptimizeRequest& request, const BoardArray& answer) {
+    return CountStretch(answer, 0, answer.GetSize() - 1, request.manX, request.manY);
+}
+
 void RestoreGoals(BoardArray& working, const GBoard& goals) {
     for (int i = 0; i < working.GetSize(); ++i) {
         GBoard& board = working.GetAt(i);

@@ -30,13 +30,6 @@ int BoxesPushed(const BoardArray& answer, int begin) {
     return WindowEnd(answer, begin, MAX_SQUARES, labels).boxes;
 }
 
-int BoxesOnBoard(const GBoard& board) {
-    int boxes = 0;
-    for (int y = 0; y < BoardHeight; ++y)
-        for (int x = 0; x < BoardWidth; ++x) boxes += (board.cells[y][x] & CELL_BOX) != 0;
-    return boxes;
-}
-
 // The window passes of the thorough mode on `working` (see OptimizeThoroughly), under the
 // current progress sink's cancel checks. True when they ended by a stop (cancel or
 // deadline) rather than by running out of passes.
@@ -44,8 +37,7 @@ bool RunWindowPasses(const OptimizeRequest& request, const GBoard& goals, Window
                      int& pass, BoardArray& working) {
     const int begin = request.beginStep < 0 ? 0 : request.beginStep;
     const int boxesOnBoard = BoxesOnBoard(goals);
-    StretchCounts best =
-        CountStretch(working, 0, working.GetSize() - 1, request.manX, request.manY);
+    StretchCounts best = CountAnswer(request, working);
     std::vector<int> rounds(std::begin(ROUND_STATES), std::end(ROUND_STATES));
     if (request.maxNodes > 0) rounds.assign(1, request.maxNodes);
     for (int states : rounds) {
@@ -70,8 +62,7 @@ bool RunWindowPasses(const OptimizeRequest& request, const GBoard& goals, Window
             // Every replacement was no worse than its stretch, so the answer is no worse
             // than before the pass; while a pass gains, the same windows go again over
             // the changed answer.
-            StretchCounts now =
-                CountStretch(working, 0, working.GetSize() - 1, request.manX, request.manY);
+            StretchCounts now = CountAnswer(request, working);
             const bool gained = !NoWorse(request.mode, best, now);
             best = now;
             if (gained) continue;
@@ -143,11 +134,9 @@ void OptimizeThoroughly(const OptimizeRequest& request, const BoardArray& source
                                           : left;
         DeadlineProgress part(share > 0 ? std::max(share, 0.001) : 0);
         if (windows) {
-            const StretchCounts before =
-                CountStretch(working, 0, working.GetSize() - 1, request.manX, request.manY);
+            const StretchCounts before = CountAnswer(request, working);
             RunWindowPasses(request, goals, memo, pass, working);
-            const StretchCounts after =
-                CountStretch(working, 0, working.GetSize() - 1, request.manX, request.manY);
+            const StretchCounts after = CountAnswer(request, working);
             if (!NoWorse(request.mode, before, after)) {
                 stage = 0;
                 scheduleDone = false;

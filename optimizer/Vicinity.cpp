@@ -196,14 +196,12 @@ void VicinityGraph::AddAround(const VicinitySpread& spread) {
 // Whether box square `b` is among the single box spread's nearest squares of `a`, or
 // the other way round.
 bool VicinityGraph::Near(SquareId a, SquareId b) const {
-    for (SquareId from : {a, b}) {
-        const SquareId to = from == a ? b : a;
+    auto within = [this](SquareId from, SquareId to) {
         const SquareId* near = squares_.Nearest(from);
         const int reach = std::min(clusterReach_, squares_.NearestCount(from));
-        for (int i = 0; i < reach; ++i)
-            if (near[i] == to) return true;
-    }
-    return false;
+        return std::find(near, near + reach, to) != near + reach;
+    };
+    return within(a, b) || within(b, a);
 }
 
 // Boxes moved together must hang together: every chosen box is linked to the first by a
@@ -422,13 +420,6 @@ void BuildAnswer(const BoardArray& working, int begin, const VicinitySquares& sq
     }
 }
 
-int CountBoxes(const GBoard& board) {
-    int boxes = 0;
-    for (int y = 0; y < BoardHeight; ++y)
-        for (int x = 0; x < BoardWidth; ++x) boxes += (board.At(x, y) & CELL_BOX) != 0;
-    return boxes;
-}
-
 }  // namespace
 
 VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread& spread,
@@ -449,7 +440,7 @@ VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread
     try {
         VicinitySquares squares(working.GetAt(begin), man.x, man.y);
         const SquareId start = squares.Id(man.x, man.y);
-        const int boxes = CountBoxes(working.GetAt(begin));
+        const int boxes = BoxesOnBoard(working.GetAt(begin));
         if (start == NO_SQUARE || boxes == 0) return pass;
         int widest = 0;
         for (int count : spread.squares) widest = std::max(widest, count);
@@ -481,11 +472,7 @@ VicinityPass SearchVicinity(const OptimizeRequest& request, const VicinitySpread
 
         BoardArray shorter;
         BuildAnswer(working, begin, squares, graph.Store(), boxes, path, shorter);
-        const int last = working.GetSize() - 1;
-        const StretchCounts before = CountStretch(working, 0, last, request.manX, request.manY);
-        const StretchCounts now =
-            CountStretch(shorter, 0, shorter.GetSize() - 1, request.manX, request.manY);
-        if (!NoWorse(request.mode, before, now)) {
+        if (!NoWorse(request.mode, CountAnswer(request, working), CountAnswer(request, shorter))) {
             working.Copy(shorter);
             pass.gained = true;
         }

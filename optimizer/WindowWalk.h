@@ -48,6 +48,12 @@ WindowWalk RunWindows(const OptimizeRequest& request, BoardArray& working, Windo
 // Gives every state of `working` the goals of `goals`.
 void RestoreGoals(BoardArray& working, const GBoard& goals);
 
+// The number of boxes on `board`.
+int BoxesOnBoard(const GBoard& board);
+
+// The counts of the whole answer `answer` of the request's level.
+StretchCounts CountAnswer(const OptimizeRequest& request, const BoardArray& answer);
+
 // True when `now` is no worse than `before`: fewer pushes, then fewer moves, in the push
 // modes; moves first in the move mode.
 bool NoWorse(int mode, const StretchCounts& now, const StretchCounts& before);

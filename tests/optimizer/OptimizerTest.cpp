@@ -96,40 +96,35 @@ TEST_F(OptimizerTest, OneWindowWhenTheBoxLimitCoversEveryBox) {
     EXPECT_LT(result.moves, before.moves);
 }
 
-TEST_F(OptimizerTest, CancelDuringTheSecondWindowKeepsTheFirstImprovement) {
+// A stop in the second window keeps the first one's gain, with or without every box
+// movable: the user presses Cancel once the second window's line has appeared, or every
+// window takes a second against a time limit of one and a half.
+TEST_F(OptimizerTest, StopInTheSecondWindowKeepsTheFirstImprovement) {
     GBoard start = Level(TWO_ROWS);
     BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
-    // The user presses Cancel once the second window's line has appeared.
-    fw.progress.cancelOnPump = [this](int) {
-        int windows = 0;
-        for (const auto& line : fw.progress.lines) windows += line.rfind("\nOptimizing", 0) == 0;
-        return windows >= 2;
+    auto windows = [this] {
+        uint32_t count = 0;
+        for (const auto& line : fw.progress.lines) count += line.rfind("\nOptimizing", 0) == 0;
+        return count;
     };
-    OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, false, 0};
-    BoardArray working;
-    OptimizeAnswer(request, answer, working);
-    LurdText result = CheckedResult(start, working);
-    EXPECT_EQ(result.pushes, 3 + 5);
-    EXPECT_EQ(CurrentProgress(), nullptr);
-}
-
-// The single pass under a time limit: every window takes a second against a limit of one
-// and a half, so the run stops in the second window and keeps the first one's gain.
-TEST_F(OptimizerTest, SinglePassStopsAtItsTimeLimitKeepingTheFirstImprovement) {
-    GBoard start = Level(TWO_ROWS);
-    BoardArray answer = Replay(start, TWO_ROWS_WASTEFUL);
-    fw.tickSource = [this] {
-        uint32_t windows = 0;
-        for (const auto& line : fw.progress.lines) windows += line.rfind("\nOptimizing", 0) == 0;
-        return 1000 * windows;
-    };
-    OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, false, 0};
-    request.timeLimit = 1.5;
-    BoardArray working;
-    OptimizeAnswer(request, answer, working);
-    EXPECT_EQ(CheckedResult(start, working).pushes, 3 + 5);
-    EXPECT_EQ(WindowLines().size(), 2u);
-    EXPECT_EQ(CurrentProgress(), nullptr);
+    for (bool byTime : {false, true})
+        for (bool full : {false, true}) {
+            fw.closedRuns.clear();
+            fw.progress.cancelOnPump = nullptr;
+            fw.tickSource = nullptr;
+            OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_PUSH, 1, full, 0};
+            if (byTime) {
+                fw.tickSource = [&windows] { return 1000 * windows(); };
+                request.timeLimit = 1.5;
+            } else {
+                fw.progress.cancelOnPump = [&windows](int) { return windows() >= 2; };
+            }
+            BoardArray working;
+            OptimizeAnswer(request, answer, working);
+            EXPECT_EQ(CheckedResult(start, working).pushes, 3 + 5) << byTime << full;
+            EXPECT_EQ(WindowLines().size(), 2u) << byTime << full;
+            EXPECT_EQ(CurrentProgress(), nullptr);
+        }
 }
 
 // Known solutions and plain-search answers of a few collection levels, in every mode:

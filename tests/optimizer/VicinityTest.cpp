@@ -183,26 +183,38 @@ TEST_F(VicinityTest, BeginStepKeepsTheStatesBeforeIt) {
     }
 }
 
-// A cancel between passes returns the answer the finished passes left.
-TEST_F(VicinityTest, CancelKeepsTheBestSoFar) {
+// A stop between passes returns the answer the finished passes left: Cancel pressed as
+// the second pass begins, or the time limit passed by then (a second per pump against a
+// limit of one and a half).
+TEST_F(VicinityTest, StopKeepsTheBestSoFar) {
     const GBoard start = Level(TWO_ROWS);
     const BoardArray answer = Replay(start, "rRdrruLdlluRRRdllldRurrdLulldRRR");
     OptimizeRequest request{0, start.manX, start.manY, OPTIMIZE_MOVE_PUSH, 4, false, 0};
-    OptimizerProgress progress;
 
     // The first pass of the narrowest spread alone.
     BoardArray firstPass;
     firstPass.Copy(answer);
     ASSERT_TRUE(SearchVicinity(request, VicinitySchedule().front(), firstPass).gained);
 
-    // The run, with a cancel as the second pass begins.
-    fw.progress.cancelOnPump = [](int pumps) { return pumps >= 2; };
-    fw.progress.pumps = 0;
-    BoardArray working;
-    working.Copy(answer);
-    const VicinityRun run = RunVicinity(request, working, 0);
-    EXPECT_EQ(run.code, RESULT_INTERRUPTED);
-    EXPECT_EQ(CheckedResult(start, working).text, CheckedResult(start, firstPass).text);
+    // The run, stopped as the second pass begins.
+    OptimizerProgress progress;
+    for (bool byTime : {false, true}) {
+        fw.progress.pumps = 0;
+        fw.progress.cancelOnPump = nullptr;
+        fw.tickSource = nullptr;
+        if (byTime)
+            fw.tickSource = [this] { return 1000u * static_cast<uint32_t>(fw.progress.pumps); };
+        else
+            fw.progress.cancelOnPump = [](int pumps) { return pumps >= 2; };
+        DeadlineProgress deadline(byTime ? 1.5 : 0);
+        BoardArray working;
+        working.Copy(answer);
+        const VicinityRun run = RunVicinity(request, working, 0);
+        EXPECT_EQ(run.code, RESULT_INTERRUPTED) << byTime;
+        EXPECT_EQ(fw.progress.pumps, 2) << byTime;
+        EXPECT_EQ(CheckedResult(start, working).text, CheckedResult(start, firstPass).text)
+            << byTime;
+    }
 }
 
 // Past the memory budget the search gives the out-of-memory result wherever it fails,
