@@ -33,6 +33,19 @@ FessSearch::FessSearch(const Level& level, RunControl& control, Budget& budget)
     destinations_.reserve(static_cast<size_t>(level.squares) * DIRS);
     children_.reserve(static_cast<size_t>(level.squares) * DIRS);
     childRecords_.reserve(static_cast<size_t>(level.squares) * DIRS * (level.boxCount + 1));
+    CountScratch();
+}
+
+void FessSearch::CountScratch() {
+    // The children of one expansion can outgrow the first reserve on large open levels;
+    // what the buffers hold is counted in the budget like the rest of the search.
+    const size_t bytes = destinations_.capacity() * sizeof(BoxPath::Destination) +
+                         children_.capacity() * sizeof(Child) +
+                         childRecords_.capacity() * sizeof(uint16_t);
+    if (bytes <= scratchBytes_) return;
+    budget_.Take(bytes - scratchBytes_);
+    heapBytes_ += bytes - scratchBytes_;
+    scratchBytes_ = bytes;
 }
 
 FessSearch::~FessSearch() {
@@ -181,6 +194,7 @@ int FessSearch::Expand(uint32_t index) {
     }
     mover_.Release();
     pos_.Clear(record);
+    CountScratch();
     Advise(here, reach);
     for (size_t k = 0; k < children_.size(); ++k) {
         const Child& c = children_[k];

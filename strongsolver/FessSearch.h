@@ -74,6 +74,7 @@ private:
     };
 
     int Expand(uint32_t index);
+    void CountScratch();
     bool FreezeDead(Square pushed);
     // Marks the advisors' moves among children_ (each advisor one move at most), the
     // expanded position having features `parent` and a man's area of `reach` squares.
@@ -107,7 +108,8 @@ private:
     std::unordered_map<uint32_t, uint32_t> cellOf_;  // feature cell -> index in cells_
     size_t cursor_ = 0;
     int64_t open_ = 0;
-    size_t heapBytes_ = 0;  // counted in the budget
+    size_t heapBytes_ = 0;     // counted in the budget
+    size_t scratchBytes_ = 0;  // of it, the expansion buffers'
 };
 
 }  // namespace hm::strong
