@@ -408,6 +408,19 @@ TEST(AnswerCheck, OnlyAnAnswerThatReplaysToSolvedIsHandedOut) {
     EXPECT_NE(why.find("Internal error"), std::string::npos) << why;
     EXPECT_FALSE(hm::cli::AnswerReplays(start, good.substr(0, 20), why));
     EXPECT_NE(why.find("Internal error"), std::string::npos) << why;
+    // The man's final square of --end-man: he walks anywhere on the floor after the last
+    // push, but not onto a box or a wall.
+    struct EndCase {
+        int x, y;
+        bool reached;
+    };
+    for (const EndCase& c :
+         {EndCase{4, 4, true}, EndCase{1, 1, true}, EndCase{2, 1, false}, EndCase{0, 0, false}}) {
+        why.clear();
+        EXPECT_EQ(hm::cli::AnswerReplays(start, good, why, c.x, c.y), c.reached)
+            << c.x << ',' << c.y;
+        EXPECT_EQ(why.find("Internal error") != std::string::npos, !c.reached) << why;
+    }
 }
 
 }  // namespace
