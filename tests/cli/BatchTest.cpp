@@ -295,6 +295,15 @@ TEST_F(BatchTest, LimitsAndOptionsMeanTheSameForEveryMethod) {
                            std::string(method) == "strong";
         EXPECT_EQ(Cli("solve " + easy + m + " --end-man 4,1").status, walks ? 0 : 1) << method;
     }
+    // The jobs of --jobs solve under the same options: the method and the man's final
+    // square reach every process.
+    const Outcome jobs =
+        Cli("solve " + easy + " " + easy + " --method move-push --end-man 4,1 --jobs 2");
+    EXPECT_EQ(jobs.status, 1);
+    const std::vector<std::string> lines = Lines(jobs.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); i += 2)
+        EXPECT_NE(lines[i].find(" method=move-push code=10 "), std::string::npos) << lines[i];
     EXPECT_EQ(Cli("solve " + easy + " --method method1 --time 0.5").status, 0);
     EXPECT_EQ(Cli("solve " + easy + " --method method1 --max-states 0").status, 2);
     EXPECT_EQ(Cli("solve " + easy + " --method method1 --end-man 4,1").status, 2);
