@@ -12,8 +12,10 @@ namespace hm::cli {
 constexpr int CODE_ANSWER_REFUSED = -98;
 
 // True when the LURD text replays from `start` (editing form, in the current level
-// size) and leaves every box on a goal. Otherwise false with the internal error's
-// message, in the current language, in `why`.
-bool AnswerReplays(const GBoard& start, const std::string& lurd, std::string& why);
+// size) and leaves every box on a goal, and, when (endX, endY) is given, the man can walk
+// to that square after the last push. Otherwise false with the internal error's message,
+// in the current language, in `why`.
+bool AnswerReplays(const GBoard& start, const std::string& lurd, std::string& why, int endX = -1,
+                   int endY = -1);
 
 }  // namespace hm::cli

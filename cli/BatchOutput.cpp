@@ -44,7 +44,6 @@ BatchOutput::~BatchOutput() {
 }
 
 bool BatchOutput::Finish(size_t index, std::string lines, bool succeeded, bool recorded) {
-    ++done_;
     ++(succeeded ? solved_ : failed_);
     // One write per line: a run killed at any moment leaves no half line in the file.
     if (recorded && resumeFd_ >= 0 && !WriteWhole(resumeFd_, lines)) {
@@ -91,14 +90,15 @@ void BatchOutput::DrawLine() {
     if (!progress_) return;
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    const size_t done = solved_ + failed_;
     const std::string left =
-        done_ == 0 || done_ >= total_
+        done == 0 || done >= total_
             ? std::string("-")
-            : Clock(elapsed / static_cast<double>(done_) * static_cast<double>(total_ - done_));
+            : Clock(elapsed / static_cast<double>(done) * static_cast<double>(total_ - done));
     const std::string line =
         Format(Pick("%zu of %zu levels done, %zu solved, %zu failed, %s elapsed, %s left",
                     "已完成%zu/%zu关，解出%zu关，失败%zu关，已用%s，剩余约%s"),
-               done_, total_, solved_, failed_, Clock(elapsed).c_str(), left.c_str());
+               done, total_, solved_, failed_, Clock(elapsed).c_str(), left.c_str());
     std::cerr << '\r' << line << std::flush;
     shownWidth_ = line.size();
 }

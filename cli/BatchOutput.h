@@ -44,7 +44,6 @@ private:
     int resumeFd_ = -1;
     size_t nextToPrint_ = 0;
     std::map<size_t, std::string> waiting_;  // finished, waiting for an earlier level
-    size_t done_ = 0;
     size_t solved_ = 0;
     size_t failed_ = 0;
     size_t shownWidth_ = 0;

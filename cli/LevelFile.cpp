@@ -21,17 +21,20 @@ bool ReadFileBytes(const std::string& path, std::string& content, std::string& e
     return false;
 }
 
-bool IndexLevels(const std::string& path, int only, LevelTexts& texts, std::string& error,
-                 const LevelCheck& check) {
+bool SplitLevelFile(const std::string& path, std::vector<CollectionLevel>& levels,
+                    std::string& error) {
     std::string content;
     if (!ReadFileBytes(path, content, error)) return false;
+    levels = SplitLevels(content);
+    if (!levels.empty()) return true;
+    error = "'" + path + "' holds no level";
+    return false;
+}
+
+bool IndexLevels(const std::string& path, int only, LevelTexts& texts, std::string& error,
+                 const LevelCheck& check) {
     texts.path = path;
-    texts.levels = SplitLevels(content);
-    content = std::string();
-    if (texts.levels.empty()) {
-        error = "'" + path + "' holds no level";
-        return false;
-    }
+    if (!SplitLevelFile(path, texts.levels, error)) return false;
     if (only > static_cast<int>(texts.levels.size())) {
         error = "'" + path + "' has " + std::to_string(texts.levels.size()) + " level(s), not " +
                 std::to_string(only);

@@ -31,6 +31,11 @@ struct LoadedLevel {
 bool LoadLevels(const std::string& path, int only, std::vector<LoadedLevel>& levels,
                 std::string& error);
 
+// Reads a file and splits it into its levels' texts; false with `error` set when it
+// cannot be read or holds no level.
+bool SplitLevelFile(const std::string& path, std::vector<CollectionLevel>& levels,
+                    std::string& error);
+
 // The levels of a file as text, not yet read into boards: a collection of many levels
 // costs about its file size, and each level is read when it is solved.
 struct LevelTexts {

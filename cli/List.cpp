@@ -21,14 +21,9 @@ int ListMain(int argc, char** argv, int first) {
         return EXIT_USAGE;
     }
     const std::string& path = args.Positional()[0];
-    std::string content;
-    if (!ReadFileBytes(path, content, error)) {
+    std::vector<CollectionLevel> levels;
+    if (!SplitLevelFile(path, levels, error)) {
         std::cerr << "haulmark-cli list: " << error << '\n';
-        return EXIT_USAGE;
-    }
-    const std::vector<CollectionLevel> levels = SplitLevels(content);
-    if (levels.empty()) {
-        std::cerr << "haulmark-cli list: '" << path << "' holds no level\n";
         return EXIT_USAGE;
     }
     const bool json = args.Has("json");

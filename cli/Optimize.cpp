@@ -14,6 +14,7 @@
 #include "cli/LevelFile.h"
 #include "document/AtomicFile.h"
 #include "document/Lurd.h"
+#include "document/LurdCheck.h"
 #include "optimizer/Optimizer.h"
 #include "solver4/SearchCore.h"
 
@@ -156,8 +157,7 @@ int Optimize(const Args& args) {
     LurdText before = BuildLurd(answer, request.manX, request.manY);
     LurdText after = BuildLurd(working, request.manX, request.manY);
     // The optimizer promises a valid, no longer answer; check it before handing it out.
-    BoardArray check;
-    if (after.badStep != 0 || ReplayLurd(check, loaded.board, after.text).code != LURD_OK) {
+    if (after.badStep != 0 || CheckLurd(loaded.board, after.text).code != LURD_OK) {
         std::cerr << "haulmark-cli optimize: the optimized answer does not replay; keeping the "
                      "original\n";
         return EXIT_FAILED;

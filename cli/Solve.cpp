@@ -349,7 +349,8 @@ SolveReport SolveOne(const std::string& file, const LoadedLevel& level, const So
         return report;
     }
     std::string why;
-    if (report.code == RESULT_OK && !AnswerReplays(level.board, report.text.text, why)) {
+    if (report.code == RESULT_OK &&
+        !AnswerReplays(level.board, report.text.text, why, r.endX, r.endY)) {
         report.code = CODE_ANSWER_REFUSED;
         report.message = why;
         report.text = LurdText{};

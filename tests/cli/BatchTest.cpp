@@ -295,6 +295,15 @@ TEST_F(BatchTest, LimitsAndOptionsMeanTheSameForEveryMethod) {
                            std::string(method) == "strong";
         EXPECT_EQ(Cli("solve " + easy + m + " --end-man 4,1").status, walks ? 0 : 1) << method;
     }
+    // The jobs of --jobs solve under the same options: the method and the man's final
+    // square reach every process.
+    const Outcome jobs =
+        Cli("solve " + easy + " " + easy + " --method move-push --end-man 4,1 --jobs 2");
+    EXPECT_EQ(jobs.status, 1);
+    const std::vector<std::string> lines = Lines(jobs.out);
+    ASSERT_EQ(lines.size(), 4u);
+    for (size_t i = 0; i < lines.size(); i += 2)
+        EXPECT_NE(lines[i].find(" method=move-push code=10 "), std::string::npos) << lines[i];
     EXPECT_EQ(Cli("solve " + easy + " --method method1 --time 0.5").status, 0);
     EXPECT_EQ(Cli("solve " + easy + " --method method1 --max-states 0").status, 2);
     EXPECT_EQ(Cli("solve " + easy + " --method method1 --end-man 4,1").status, 2);
@@ -408,6 +417,19 @@ TEST(AnswerCheck, OnlyAnAnswerThatReplaysToSolvedIsHandedOut) {
     EXPECT_NE(why.find("Internal error"), std::string::npos) << why;
     EXPECT_FALSE(hm::cli::AnswerReplays(start, good.substr(0, 20), why));
     EXPECT_NE(why.find("Internal error"), std::string::npos) << why;
+    // The man's final square of --end-man: he walks anywhere on the floor after the last
+    // push, but not onto a box or a wall.
+    struct EndCase {
+        int x, y;
+        bool reached;
+    };
+    for (const EndCase& c :
+         {EndCase{4, 4, true}, EndCase{1, 1, true}, EndCase{2, 1, false}, EndCase{0, 0, false}}) {
+        why.clear();
+        EXPECT_EQ(hm::cli::AnswerReplays(start, good, why, c.x, c.y), c.reached)
+            << c.x << ',' << c.y;
+        EXPECT_EQ(why.find("Internal error") != std::string::npos, !c.reached) << why;
+    }
 }
 
 }  // namespace
