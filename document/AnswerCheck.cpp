@@ -110,41 +110,28 @@ AnswerCheckResult CheckAnswer(const GBoard& start, const BoardArray& answer,
 }
 
 std::string AnswerCheckMessage(const AnswerCheckResult& result) {
-    const char* english = "";
-    const char* chinese = "";
-    switch (result.fault) {
-        case AnswerFault::NONE:
-            return {};
-        case AnswerFault::EMPTY:
-            english = "the answer is empty";
-            chinese = "解答为空";
-            break;
-        case AnswerFault::START_DIFFERS:
-            english = "its first position is not the level's start position";
-            chinese = "其第一个局面不是关卡的初始局面";
-            break;
-        case AnswerFault::NOT_A_PUSH:
-            english = "position %d does not follow from the one before by pushing one box";
-            chinese = "第%d个局面不是由前一个局面推动一个箱子得到的";
-            break;
-        case AnswerFault::PUSH_BLOCKED:
-            english = "the push to position %d is blocked";
-            chinese = "推到第%d个局面的路线被阻挡";
-            break;
-        case AnswerFault::MAN_CANNOT_GET:
-            english = "the man cannot reach the box pushed to position %d";
-            chinese = "人无法走到推到第%d个局面的箱子后面";
-            break;
-        case AnswerFault::NOT_SOLVED:
-            english = "after its last position (%d) not every destination holds a box";
-            chinese = "在最后一个局面(%d)并非所有目标点都有箱子";
-            break;
-        case AnswerFault::END_MAN_MISSED:
-            english = "after its last position (%d) the man cannot reach his destination";
-            chinese = "在最后一个局面(%d)人无法到达其目标位置";
-            break;
-    }
-    const std::string reason = Format(Pick(english, chinese), result.step);
+    struct Reason {
+        const char* english;
+        const char* chinese;
+    };
+    // One reason for each fault after NONE, in the order of AnswerFault.
+    static constexpr Reason REASONS[] = {
+        {"the answer is empty", "解答为空"},
+        {"its first position is not the level's start position", "其第一个局面不是关卡的初始局面"},
+        {"position %d does not follow from the one before by pushing one box",
+         "第%d个局面不是由前一个局面推动一个箱子得到的"},
+        {"the push to position %d is blocked", "推到第%d个局面的路线被阻挡"},
+        {"the man cannot reach the box pushed to position %d",
+         "人无法走到推到第%d个局面的箱子后面"},
+        {"after its last position (%d) not every destination holds a box",
+         "在最后一个局面(%d)并非所有目标点都有箱子"},
+        {"after its last position (%d) the man cannot reach his destination",
+         "在最后一个局面(%d)人无法到达其目标位置"},
+    };
+    static_assert(std::size(REASONS) == static_cast<size_t>(AnswerFault::END_MAN_MISSED));
+    if (result.Ok()) return {};
+    const Reason& r = REASONS[static_cast<size_t>(result.fault) - 1];
+    const std::string reason = Format(Pick(r.english, r.chinese), result.step);
     return Format(Pick("Internal error: the solver's answer failed its check (%s). No answer "
                        "has been installed; please report to author.",
                        "内部错误：求解器的解答未通过检查(%s)。解答没有被采用，请向作者报告错误。"),
