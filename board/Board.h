@@ -28,6 +28,23 @@ constexpr uint8_t CELL_GOAL = 0x40;
 // reading a board record and the Set size command.
 extern int BoardWidth;
 extern int BoardHeight;
+
+// Restores the level size on the way out of a scope that reads or replays boards of
+// other sizes.
+class BoardSizeGuard {
+public:
+    BoardSizeGuard() : width_(BoardWidth), height_(BoardHeight) {}
+    ~BoardSizeGuard() {
+        BoardWidth = width_;
+        BoardHeight = height_;
+    }
+    BoardSizeGuard(const BoardSizeGuard&) = delete;
+    BoardSizeGuard& operator=(const BoardSizeGuard&) = delete;
+
+private:
+    int width_;
+    int height_;
+};
 constexpr int INITIAL_BOARD_WIDTH = 8;
 constexpr int INITIAL_BOARD_HEIGHT = 6;
 // Back to the initial 8 x 6 (for a fresh process state in tests).

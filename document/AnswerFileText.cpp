@@ -6,14 +6,7 @@
 namespace hm {
 
 AnswerFileText ReadAnswerFileText(std::istream& in) {
-    const int savedWidth = BoardWidth, savedHeight = BoardHeight;
-    struct Restore {
-        int width, height;
-        ~Restore() {
-            BoardWidth = width;
-            BoardHeight = height;
-        }
-    } restore{savedWidth, savedHeight};
+    BoardSizeGuard guard;
 
     CArchive archive(in);
     AnswerFileText data;

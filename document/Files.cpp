@@ -9,22 +9,6 @@ namespace hm {
 
 namespace {
 
-// Restores the level size on the way out: reading a board record changes it.
-class BoardSizeGuard {
-public:
-    BoardSizeGuard() : width_(BoardWidth), height_(BoardHeight) {}
-    ~BoardSizeGuard() {
-        BoardWidth = width_;
-        BoardHeight = height_;
-    }
-    BoardSizeGuard(const BoardSizeGuard&) = delete;
-    BoardSizeGuard& operator=(const BoardSizeGuard&) = delete;
-
-private:
-    int width_;
-    int height_;
-};
-
 void CheckPeopleDestination(const LevelRecord& record) {
     bool none = record.peopleDestX == -1 && record.peopleDestY == -1;
     bool inside = record.peopleDestX >= 0 && record.peopleDestX < record.width &&

@@ -172,31 +172,43 @@ void CTolvaneDoc::WriteCollectionWithSolutions(std::ostream& out) {
     struct Level {
         std::string key;
         std::string title;
+        GBoard start;
+        int width = 0, height = 0;
     };
     std::vector<Level> levels;
     if (collection.levels.empty()) {
-        levels.push_back(Level{LevelKeyOfBoard(), title_});
+        Level shown{LevelKeyOfBoard(), title_, GBoard{}, BoardWidth, BoardHeight};
+        shown.start.CopyFrom(board);
+        levels.push_back(std::move(shown));
     } else {
         for (const CollectionLevel& level : collection.levels) {
-            GBoard read;
-            int width = 0, height = 0;
+            Level read{"", level.title, GBoard{}, 0, 0};
             std::string message;
-            if (ReadCollectionLevel(level, read, width, height, message) != XSB_OK) continue;
-            levels.push_back(Level{LevelKey(read, width, height), level.title});
+            if (ReadCollectionLevel(level, read.start, read.width, read.height, message) != XSB_OK)
+                continue;
+            read.key = LevelKey(read.start, read.width, read.height);
+            levels.push_back(std::move(read));
         }
     }
+    // Every solution written is replayed from its level's start first: the library file
+    // may have been damaged or edited since the solution went in.
+    BoardSizeGuard guard;
     for (size_t i = 0; i < levels.size(); ++i) {
         const Level& level = levels[i];
         out << "; " << (i + 1) << "\n\n" << level.key << "\n";
         if (!level.title.empty()) out << "Title: " << level.title << "\n";
+        BoardWidth = level.width;
+        BoardHeight = level.height;
+        const auto write = [&](const LibraryEntry& best) {
+            int pushes = 0;
+            if (!Solves(level.start, best.lurd, pushes)) return;
+            out << "\nSolution " << best.moves << "/" << pushes << "\n" << best.lurd << "\n";
+        };
         // The best by moves, and the best by pushes when that is another one.
         const auto byMoves = library_->BestByMoves(level.key);
         const auto byPushes = library_->BestByPushes(level.key);
-        const auto write = [&out](const LibraryEntry& best) {
-            out << "\nSolution " << best.moves << "/" << best.pushes << "\n" << best.lurd << "\n";
-        };
         if (byMoves) write(*byMoves);
-        if (byPushes && byPushes->lurd != byMoves->lurd) write(*byPushes);
+        if (byPushes && (!byMoves || byPushes->lurd != byMoves->lurd)) write(*byPushes);
         out << "\n";
     }
 }

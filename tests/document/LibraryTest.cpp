@@ -87,7 +87,13 @@ TEST_F(LibraryTest, SolutionsAreKeptListedAndLoaded) {
     doc->Execute(ID_PLAY_MODE);
 
     // The export: each level, its title and its solutions, and it reads back as the same
-    // collection.
+    // collection. A stored solution that does not solve its level (a library edited by
+    // hand) is left out.
+    LibraryEntry forged;
+    forged.lurd = "L";
+    forged.moves = 1;
+    forged.origin = "game";
+    library->Add("#####\n#@$.#\n#####", forged);
     fw.saveChoices.push_back(FileChoice{Path("out.sok"), "out"});
     ASSERT_TRUE(doc->Execute(ID_EXPORT_SOLUTIONS));
     EXPECT_EQ(fw.fileRequests.back().initialName, "set-solutions.sok");
