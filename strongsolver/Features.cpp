@@ -47,13 +47,7 @@ int FeatureMeter::ChildAreas(const Position& pos, int from, int to) {
 }
 
 int FeatureMeter::OutOfTurn(const uint8_t* boxAt) const {
-    int out = 0;
-    for (const std::vector<int>& area : order_.Areas()) {
-        size_t k = 0;
-        while (k < area.size() && boxAt[area[k]]) ++k;
-        for (; k < area.size(); ++k) out += boxAt[area[k]];
-    }
-    return out;
+    return order_.OutOfTurn(boxAt);
 }
 
 template <class BoxAt>

@@ -10,8 +10,13 @@ PackingOrder::PackingOrder(const Level& level, const RunControl* control)
       areaOf_(level.squares, -1),
       free_(level),
       reach_(level),
-      seen_(static_cast<size_t>(level.squares) * DIRS, 0) {
+      seen_(static_cast<size_t>(level.squares) * DIRS, 0),
+      startAt_(level.squares, 0),
+      from_(static_cast<size_t>(level.squares) * DIRS, -1),
+      blockedBy_(level.squares) {
     const int n = level.squares;
+    for (int s : level.startBoxes)
+        if (!level.goal[s]) startAt_[s] = 1;
     // Walking distance from the floor that holds no goal, boxes left aside: the goals of
     // a room's mouth come before those at its back.
     std::vector<int> depth(n, -1);
@@ -38,12 +43,14 @@ PackingOrder::PackingOrder(const Level& level, const RunControl* control)
     std::vector<int> removed;
     while (!left.empty()) {
         size_t taken = left.size();
-        for (size_t k = 0; k < left.size() && taken == left.size(); ++k) {
-            if (control && control->StopCode() >= 0) break;
-            if (TakesOut(boxAt, left[k].second)) taken = k;
-        }
+        for (int strict = 1; strict >= 0 && taken == left.size(); --strict)
+            for (size_t k = 0; k < left.size() && taken == left.size(); ++k) {
+                if (control && control->StopCode() >= 0) break;
+                if (TakesOut(boxAt, left[k].second, strict != 0)) taken = k;
+            }
         if (taken == left.size()) break;
         boxAt[left[taken].second] = 0;
+        for (int g : way_) blockedBy_[g].push_back(left[taken].second);
         removed.push_back(left[taken].second);
         left.erase(left.begin() + static_cast<std::ptrdiff_t>(taken));
     }
@@ -75,7 +82,7 @@ PackingOrder::PackingOrder(const Level& level, const RunControl* control)
     for (int g : order_) areas_[areaOf_[g]].push_back(g);
 }
 
-bool PackingOrder::TakesOut(std::vector<uint8_t>& boxAt, int goal) {
+bool PackingOrder::TakesOut(std::vector<uint8_t>& boxAt, int goal, bool toStart) {
     // A node: the box on square node / DIRS with the man just beside it in direction
     // node % DIRS (after a pull he stands one square further along the pull).
     for (int s = 0; s < level_.squares; ++s)
@@ -95,6 +102,7 @@ bool PackingOrder::TakesOut(std::vector<uint8_t>& boxAt, int goal) {
             const int node = goal * DIRS + e;
             if (reach_.Reached(goal + level_.step[e]) && !seen_[node]) {
                 seen_[node] = 1;
+                from_[node] = -1;
                 queue_.push_back(node);
             }
         }
@@ -107,8 +115,18 @@ bool PackingOrder::TakesOut(std::vector<uint8_t>& boxAt, int goal) {
         const int to = box + level_.step[side];
         const int man = to + level_.step[side];
         if (level_.wall[man] || !free_.IsOpen(man)) continue;
-        if (!level_.goal[to] && !level_.unreached[to]) {
+        if (toStart ? startAt_[to] != 0 : !level_.goal[to] && !level_.unreached[to]) {
             out = true;
+            // The goals the box and the man use on the way in, pushing the pulls back.
+            way_.clear();
+            // Each node's pull, pushed back: the box onto the node's square, the man two
+            // squares off along the pull.
+            for (int node = queue_[head]; node >= 0; node = from_[node]) {
+                const int b = node / DIRS;
+                const int behind = b + 2 * level_.step[node % DIRS];
+                if (level_.goal[b] && b != goal) way_.push_back(b);
+                if (level_.goal[behind] && behind != goal) way_.push_back(behind);
+            }
             break;
         }
         free_.Close(to);
@@ -117,6 +135,7 @@ bool PackingOrder::TakesOut(std::vector<uint8_t>& boxAt, int goal) {
             const int node = to * DIRS + e;
             if (reach_.Reached(to + level_.step[e]) && !seen_[node]) {
                 seen_[node] = 1;
+                from_[node] = queue_[head];
                 queue_.push_back(node);
             }
         }
@@ -129,9 +148,20 @@ bool PackingOrder::TakesOut(std::vector<uint8_t>& boxAt, int goal) {
 
 int PackingOrder::Packed(const uint8_t* boxAt) const {
     int packed = 0;
-    for (const std::vector<int>& area : areas_)
-        for (size_t k = 0; k < area.size() && boxAt[area[k]]; ++k) ++packed;
+    for (int g : order_) packed += boxAt[g] && !InWay(g, boxAt);
     return packed;
+}
+
+int PackingOrder::OutOfTurn(const uint8_t* boxAt) const {
+    int out = 0;
+    for (int g : order_) out += boxAt[g] && InWay(g, boxAt);
+    return out;
+}
+
+bool PackingOrder::InWay(int goal, const uint8_t* boxAt) const {
+    for (int earlier : blockedBy_[goal])
+        if (!boxAt[earlier]) return true;
+    return false;
 }
 
 int PackingOrder::Next(int area, const uint8_t* boxAt) const {

@@ -35,8 +35,14 @@ public:
     // True when every goal's box was taken out backwards.
     bool Complete() const { return complete_; }
 
-    // Boxes on each area's goals up to its first empty goal.
+    // Boxes on goals that stand in no way still needed: a box on a goal is in the way of
+    // an earlier goal of the order while that goal is empty and the box or the man bringing
+    // its box in uses this goal. Goals filled in another order than this one count as
+    // packed as long as they leave the earlier goals' ways open.
     int Packed(const uint8_t* boxAt) const;
+    // Boxes on goals in the way of an earlier empty goal.
+    int OutOfTurn(const uint8_t* boxAt) const;
+    bool InWay(int goal, const uint8_t* boxAt) const;
     // The first empty goal of an area's order, or -1 when it is full.
     int Next(int area, const uint8_t* boxAt) const;
 
@@ -44,7 +50,7 @@ private:
     // Pulls the box on `goal` (boxAt marking the boxes still on goals) until it stands
     // on a square off the goals; the man starts beside it in an area holding floor that
     // is no goal.
-    bool TakesOut(std::vector<uint8_t>& boxAt, int goal);
+    bool TakesOut(std::vector<uint8_t>& boxAt, int goal, bool toStart);
 
     const Level& level_;
     std::vector<int> order_;
@@ -56,6 +62,11 @@ private:
     RowReach reach_;
     std::vector<uint8_t> seen_;
     std::vector<int> queue_;
+    std::vector<uint8_t> startAt_;  // start squares off the goals
+    std::vector<int> from_;         // the node each node of the pulls was reached from
+    std::vector<int> way_;          // the goals on the way in of the box taken out last
+    // Per goal: the goals filled before it whose way in uses it.
+    std::vector<std::vector<int>> blockedBy_;
 };
 
 }  // namespace hm::strong

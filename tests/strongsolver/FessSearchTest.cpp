@@ -70,6 +70,8 @@ TEST(FessSearchTest, PackingOrdersOfTinyGoalRoomsFillTheBackFirst) {
     struct Case {
         const char* layout;
         std::vector<std::pair<int, int>> fill;  // (column, row) of each goal, first filled first
+        // Packing with a box on the last goal alone, then with one on the first as well.
+        int packedLast, packedBoth;
     };
     const Case cases[] = {
         // A goal corridor open at its right end and below its last goal: from the far end.
@@ -79,7 +81,9 @@ TEST(FessSearchTest, PackingOrdersOfTinyGoalRoomsFillTheBackFirst) {
          "#  $$$$#\n"
          "#@     #\n"
          "########\n",
-         {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}},
+         0,
+         1},
         // A square of four goals in a corner: the corner first; of the goals beside the
         // open floor, the one taken out last is filled second.
         {"######\n"
@@ -88,7 +92,9 @@ TEST(FessSearchTest, PackingOrdersOfTinyGoalRoomsFillTheBackFirst) {
          "#  $$#\n"
          "# @$$#\n"
          "######\n",
-         {{1, 1}, {2, 2}, {1, 2}, {2, 1}}},
+         {{1, 1}, {2, 2}, {1, 2}, {2, 1}},
+         1,
+         2},
         // An L of goals with a dead end at the top: the dead end first, and the goal
         // beside the open floor in the middle of the L last, pushed in from the side.
         {"######\n"
@@ -97,7 +103,9 @@ TEST(FessSearchTest, PackingOrdersOfTinyGoalRoomsFillTheBackFirst) {
          "#..$ #\n"
          "##$$@#\n"
          "######\n",
-         {{1, 1}, {1, 3}, {2, 3}, {1, 2}}},
+         {{1, 1}, {1, 3}, {2, 3}, {1, 2}},
+         0,
+         2},
     };
     for (const Case& c : cases) {
         const TinyLevel tiny = ReadTinyLevel(c.layout);
@@ -108,12 +116,14 @@ TEST(FessSearchTest, PackingOrdersOfTinyGoalRoomsFillTheBackFirst) {
         EXPECT_EQ(order.Order(), expected) << c.layout;
         ASSERT_EQ(order.Areas().size(), 1u) << c.layout;
         EXPECT_EQ(order.Areas()[0], expected) << c.layout;
-        // Packing counts the goals filled from the front of the order only.
+        // Packing counts a goal filled out of turn only where it leaves the earlier goals'
+        // ways in open: in the corridor the last goal is on every earlier goal's way, in the
+        // L on the way to the dead end alone, in the square on none.
         std::vector<uint8_t> boxAt(tiny.level.squares, 0);
         boxAt[expected.back()] = 1;
-        EXPECT_EQ(order.Packed(boxAt.data()), 0) << c.layout;
+        EXPECT_EQ(order.Packed(boxAt.data()), c.packedLast) << c.layout;
         boxAt[expected.front()] = 1;
-        EXPECT_EQ(order.Packed(boxAt.data()), 1) << c.layout;
+        EXPECT_EQ(order.Packed(boxAt.data()), c.packedBoth) << c.layout;
         EXPECT_EQ(order.Next(0, boxAt.data()), expected[1]) << c.layout;
     }
 }
