@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "strongsolver/PackingOrder.h"
+
 namespace hm::strong {
 
 GoalMacro::GoalMacro(const Level& level, const RunControl* control)
@@ -14,6 +16,7 @@ GoalMacro::GoalMacro(const Level& level, const RunControl* control)
     std::vector<uint8_t> seen(level.squares, 0);
     std::vector<int> goals, entrances, order, stack;
     std::vector<uint8_t> entranceSeen(level.squares, 0), local(level.squares, 0);
+    const PackingOrder packing(level, control);
     for (int start : level.goals) {
         if (seen[start]) continue;
         goals.clear();
@@ -48,6 +51,10 @@ GoalMacro::GoalMacro(const Level& level, const RunControl* control)
         for (int s : goals) local[s] = 0;
         for (int e : entrances) local[e] = 0;
         if (!ordered) continue;
+        // The order found for the whole level, boxes taken out to where boxes start, when
+        // it takes out every box: it keeps the areas' fillings from closing each other's
+        // ways in.
+        if (packing.Complete()) order = packing.Areas()[packing.AreaOf(start)];
         const int area = static_cast<int>(orders_.size());
         for (int s : goals) areaOf_[s] = area;
         for (int e : entrances)

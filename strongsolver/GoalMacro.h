@@ -6,7 +6,10 @@
 // more an order to fill its goals is worked out once, backwards from the full area: the
 // goal a box from an entrance can still reach with every other goal of the area filled
 // is filled last (the nearest such goal first), and so on until the area is empty. An
-// area with no such order gets no macro.
+// area with no such order gets no macro. Where the level's packing order (PackingOrder)
+// takes every box out, its order of the area's goals is the one kept: found over the
+// whole level, with the boxes taken out to where boxes start, it keeps one area's filling
+// from closing the ways into another and from needing boxes parked inside the room.
 //
 // During the search a box pushed from an entrance into its area goes straight to the
 // first empty goal of the order, when the man can push it there with the other boxes
