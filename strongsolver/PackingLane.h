@@ -9,6 +9,10 @@
 // behind it, is parked in the way of the packing: out of plan. Boxes further back on the
 // lane wait their turn and count for nothing.
 //
+// The goals a lane uses (the box's squares, the man's for each push and those he walks over
+// between pushes, by a shortest walk) tell which later goals may be filled out of turn:
+// a goal on no lane of an earlier empty goal leaves those steps open.
+//
 // Working out the lanes costs a box-path search per goal, entrance and side; areas of
 // more than MAX_GOALS goals get no lane, and the work stops when the run is stopped.
 
@@ -38,7 +42,10 @@ public:
         size_t bytes = 0;
         for (const std::vector<Way>& area : lanes_)
             for (const Way& way : area)
-                bytes += (way.box.capacity() + way.man.capacity()) * sizeof(int) + sizeof(Way);
+                bytes +=
+                    (way.box.capacity() + way.man.capacity() + way.walk.capacity()) * sizeof(int) +
+                    sizeof(Way);
+        for (const std::vector<int>& goals : blockedBy_) bytes += goals.capacity() * sizeof(int);
         return bytes;
     }
     // The boxes of `boxAt` out of plan; `manArea(s)` tells whether the man can walk to
@@ -46,18 +53,41 @@ public:
     template <class ManArea>
     int OutOfPlan(const uint8_t* boxAt, ManArea manArea) const;
 
+    // The first empty goal of the area's order after its next one that stands on no lane
+    // of an earlier empty goal (InWay), or Square::None(): a goal that can be filled out of
+    // turn and leave the steps before it open, where goals are interchangeable.
+    Square Spare(int area, const uint8_t* boxAt) const {
+        const std::vector<int>& order = macro_.Orders()[area];
+        size_t k = 0;
+        while (k < order.size() && boxAt[order[k]]) ++k;
+        for (++k; k < order.size(); ++k)
+            if (!boxAt[order[k]] && !InWay(order[k], boxAt)) return Square(order[k]);
+        return Square::None();
+    }
+    // Whether a box on `goal` would stand in the way of an earlier empty goal of its
+    // area's order: on that step's lane, as the box's square, the man's for a push or one
+    // he walks over between pushes; every later goal is in the way of a step with no lane.
+    bool InWay(int goal, const uint8_t* boxAt) const {
+        for (int earlier : blockedBy_[goal])
+            if (!boxAt[earlier]) return true;
+        return false;
+    }
+
     // The lane of an area's step `k`: the box's squares from the entrance to the goal
     // (empty when no box can take that step), for the tests.
     const std::vector<int>& Lane(int area, size_t k) const { return lanes_[area][k].box; }
 
 private:
     struct Way {
-        std::vector<int> box;  // the box's squares, entrance first, goal last
-        std::vector<int> man;  // man[j]: where the man stands to push from box[j]
+        std::vector<int> box;   // the box's squares, entrance first, goal last
+        std::vector<int> man;   // man[j]: where the man stands to push from box[j]
+        std::vector<int> walk;  // the goals the man walks over between the pushes
     };
 
     const GoalMacro& macro_;
     std::vector<std::vector<Way>> lanes_;  // per area, per step of its fill order
+    // Per goal square: the goals before it in its area's order whose lane it stands on.
+    std::vector<std::vector<int>> blockedBy_;
     bool any_ = false;
 };
 

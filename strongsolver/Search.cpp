@@ -35,6 +35,7 @@ Search::Search(const Level& level, const SearchPlan& plan, RunControl& control, 
       lane_(level, macro_, plan.featureCells && plan.packingLane, &control),
       lanes_(plan.featureCells && plan.packingLane && lane_.Any()),
       targets_(macro_.Orders().size(), Square::None()),
+      spares_(macro_.Orders().size(), Square::None()),
       targetHit_(macro_.Orders().size(), 0) {
     if (boxMoves_) destinations_.reserve(static_cast<size_t>(level.squares) * DIRS);
     if (fillOrder_) held_.reserve(static_cast<size_t>(level.boxCount) * level.goals.size());
@@ -271,10 +272,15 @@ void Search::PackingAdvice(Expansion& x) {
 // Moves of one box to any square it can reach. A move that brings a box from off the
 // goals onto one is a packing move, and so is one that fills its area's next goal from
 // outside the area. Following the fill order, a goal out of turn takes a box only when
-// no box can be pushed to its area's next goal.
+// no box can be pushed to its area's next goal, or when it is the area's spare goal (the
+// first after the next one that stands on no earlier empty goal's lane, PackingLane): goals
+// that can be filled in either order need not wait for each other.
 void Search::BoxMoves(Expansion& x) {
-    for (size_t a = 0; a < targets_.size(); ++a)
+    for (size_t a = 0; a < targets_.size(); ++a) {
         targets_[a] = macro_.Target(static_cast<int>(a), pos_.boxAt.data());
+        spares_[a] = lanes_ && fillOrder_ ? lane_.Spare(static_cast<int>(a), pos_.boxAt.data())
+                                          : Square::None();
+    }
     std::fill(targetHit_.begin(), targetHit_.end(), 0);
     held_.clear();
     boxMover_.Hold(x.record.Boxes(), level_.boxCount);
@@ -282,7 +288,7 @@ void Search::BoxMoves(Expansion& x) {
         boxMover_.Destinations(pos_.boxAt.data(), reach_, x.record.Box(i), destinations_);
         for (const BoxPath::Destination& m : destinations_) {
             const int area = macro_.AreaOf(m.to);
-            if (fillOrder_ && area >= 0 && targets_[area] != m.to) {
+            if (fillOrder_ && area >= 0 && targets_[area] != m.to && spares_[area] != m.to) {
                 held_.push_back({i, m});
                 continue;
             }

@@ -52,6 +52,7 @@ struct SearchPlan {
     // push along tunnels.
     bool boxMoves = false;
     // With box moves: a goal area with a fill order takes a box only onto its next goal
+    // (or, with packingLane, its spare goal: one out of turn in no earlier step's way)
     // while any box can be pushed there. Positions are left out, so a search that runs
     // out of them gives no verdict (12, not 10).
     bool fillOrder = false;
@@ -166,8 +167,12 @@ private:
     PackingLane lane_;
     const bool lanes_;  // the packing lanes are asked (plan.packingLane, by cells)
     std::vector<BoxPath::Destination> destinations_;
-    std::vector<Square> targets_;     // per goal area: its next goal in the expanded position
-    std::vector<uint8_t> targetHit_;  // per goal area: some box can be pushed to its next goal
+    std::vector<Square> targets_;  // per goal area: its next goal in the expanded position
+    // per goal area: the first empty goal after the next one that stands in no earlier
+    // empty goal's lane, which the box moves in fill order may fill as well
+    std::vector<Square> spares_;
+    // per goal area: some box can be pushed to its next goal or its spare one
+    std::vector<uint8_t> targetHit_;
     struct HeldMove {
         int box;
         BoxPath::Destination move;

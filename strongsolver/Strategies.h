@@ -46,9 +46,10 @@ public:
     static SearchPlan Plan();
 };
 
-// BoxMoveSearch keeping to the goal areas' fill orders: it leaves positions out, so it
-// finds answers but never proves a level unsolvable. Advisor as well: moves that take a
-// box out of the way of a goal area's next packing step (PackingLane).
+// BoxMoveSearch keeping to the goal areas' fill orders (the next goal, or a later one that
+// stands in no earlier step's way): it leaves positions out, so it finds answers but never
+// proves a level unsolvable. Advisor as well: moves that take a box out of the way of a
+// goal area's next packing step (PackingLane).
 class FillOrderSearch final : public Search {
 public:
     FillOrderSearch(const Level& level, RunControl& control, Budget& budget)

@@ -100,6 +100,84 @@ TEST(PackingLaneTest, EveryLaneIsAWayInForItsStep) {
     }
 }
 
+// Whether the box on `from` can be pushed onto `goal`, the man starting on `man` and the
+// boxes of `fixed` standing still: every (box, man) pair walked.
+bool Pushes(const strong::Level& level, const std::vector<uint8_t>& fixed, int from, int man,
+            int goal) {
+    const int n = level.squares;
+    std::vector<uint8_t> seen(static_cast<size_t>(n) * n, 0);
+    std::vector<std::pair<int, int>> queue{{from, man}};
+    seen[static_cast<size_t>(from) * n + man] = 1;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const auto [box, at] = queue[head];
+        if (box == goal) return true;
+        for (int d = 0; d < strong::DIRS; ++d) {
+            const int step = at + level.step[d];
+            if (level.wall[step] || fixed[step]) continue;
+            const int nextBox = step == box ? box + level.step[d] : box;
+            if (level.wall[nextBox] || fixed[nextBox]) continue;
+            uint8_t& mark = seen[static_cast<size_t>(nextBox) * n + step];
+            if (!mark) {
+                mark = 1;
+                queue.emplace_back(nextBox, step);
+            }
+        }
+    }
+    return false;
+}
+
+// A goal filled out of turn that stands on no lane of an earlier empty goal leaves the next
+// goal's lane open: with the goals before it and that goal filled, the box on the lane's
+// entrance still goes in from where the lane's first push needs the man. The spare goal the
+// box moves in fill order may fill is the first such goal after the next one.
+TEST(PackingLaneTest, GoalsOffTheEarlierLanesLeaveTheNextStepOpen) {
+    const char* const layouts[] = {
+        CORRIDOR_ROOM,
+        "#########\n"
+        "#...    #\n"
+        "#...    #\n"
+        "#   $$$ #\n"
+        "#  $$$ @#\n"
+        "#########\n",
+        "########\n"
+        "#..  ..#\n"
+        "#.    .#\n"
+        "###  ###\n"
+        "# $$$$ #\n"
+        "#  $@$ #\n"
+        "########\n",
+    };
+    for (const char* layout : layouts) {
+        const TinyLevel tiny = ReadTinyLevel(layout);
+        const strong::Level& level = tiny.level;
+        const strong::GoalMacro macro(level);
+        const strong::PackingLane lane(level, macro);
+        ASSERT_GE(macro.Orders().size(), 1u) << layout;
+        for (size_t area = 0; area < macro.Orders().size(); ++area) {
+            const std::vector<int>& order = macro.Orders()[area];
+            std::vector<uint8_t> boxAt(level.squares, 0);
+            for (size_t k = 0; k < order.size(); ++k) {
+                const std::vector<int>& way = lane.Lane(static_cast<int>(area), k);
+                int spare = -1;
+                for (size_t later = k + 1; later < order.size(); ++later) {
+                    const int g = order[later];
+                    if (lane.InWay(g, boxAt.data())) continue;
+                    if (spare < 0) spare = g;
+                    ASSERT_GE(way.size(), 2u) << layout;
+                    boxAt[g] = 1;
+                    EXPECT_TRUE(Pushes(level, boxAt, way[0], 2 * way[0] - way[1], order[k]))
+                        << layout << "goal " << g << " closes step " << k;
+                    boxAt[g] = 0;
+                }
+                const strong::Square expected =
+                    spare < 0 ? strong::Square::None() : strong::Square(spare);
+                EXPECT_EQ(lane.Spare(static_cast<int>(area), boxAt.data()), expected) << layout;
+                boxAt[order[k]] = 1;
+            }
+        }
+    }
+}
+
 // The boxes the lanes count out of plan: parked on the man's square for a push of the
 // next box, a next box the man cannot get behind, a box on a later goal of the lane.
 // A box ready on the entrance, or boxes off the lane, count for nothing.

@@ -18,6 +18,7 @@
 #include "solver4/ResultCodes.h"
 #include "strongsolver/Answer.h"
 #include "strongsolver/Level.h"
+#include "strongsolver/PackingLane.h"
 #include "strongsolver/PullSearch.h"
 #include "strongsolver/Search.h"
 #include "strongsolver/Strategies.h"
@@ -429,7 +430,8 @@ TEST(StrongSolverTest, BoxMovesTakeEachBoxStraightToAGoal) {
 }
 
 // Keeping to the fill order, each box the box-move search brings into the goal room goes
-// onto the room's next goal.
+// onto the room's next goal, or onto its spare goal, one that stands in no earlier empty
+// goal's way (PackingLane).
 TEST(StrongSolverTest, BoxMovesInFillOrderFillTheGoalRoomInItsOrder) {
     GBoard level = ReadLevel(
         "#########\n"
@@ -445,18 +447,21 @@ TEST(StrongSolverTest, BoxMovesInFillOrderFillTheGoalRoomInItsOrder) {
     const strong::GoalMacro macro(tables);
     ASSERT_EQ(macro.Orders().size(), 1u);
     const std::vector<int>& order = macro.Orders()[0];
+    const strong::PackingLane lane(tables, macro);
     const auto [code, moves] = SolveForward(level, BoxMovesPlan(true));
     ASSERT_EQ(code, RESULT_OK);
-    std::set<int> filled;
+    std::vector<uint8_t> filled(tables.squares, 0);
     for (const Move& move : moves) {
-        filled.erase(move.first);
+        filled[move.first] = 0;
         if (!macro.InArea(0, strong::Square(move.second))) continue;
         size_t next = 0;
-        while (filled.count(order[next])) ++next;
-        EXPECT_EQ(move.second, order[next]);
-        filled.insert(move.second);
+        while (filled[order[next]]) ++next;
+        const strong::Square spare = lane.Spare(0, filled.data());
+        EXPECT_TRUE(move.second == order[next] || strong::Square(move.second) == spare)
+            << "a box onto " << move.second;
+        filled[move.second] = 1;
     }
-    EXPECT_EQ(filled.size(), order.size());
+    for (int goal : order) EXPECT_TRUE(filled[goal]);
 }
 
 TEST(StrongSolverTest, AlreadySolvedLevelIsAnAnswerOfOnePosition) {
