@@ -117,10 +117,9 @@ bool PackingOrder::TakesOut(std::vector<uint8_t>& boxAt, int goal, bool toStart)
         if (level_.wall[man] || !free_.IsOpen(man)) continue;
         if (toStart ? startAt_[to] != 0 : !level_.goal[to] && !level_.unreached[to]) {
             out = true;
-            // The goals the box and the man use on the way in, pushing the pulls back.
+            // The goals of the way in: each node's pull pushed back takes the box onto the
+            // node's square, the man standing two squares off along the pull.
             way_.clear();
-            // Each node's pull, pushed back: the box onto the node's square, the man two
-            // squares off along the pull.
             for (int node = queue_[head]; node >= 0; node = from_[node]) {
                 const int b = node / DIRS;
                 const int behind = b + 2 * level_.step[node % DIRS];

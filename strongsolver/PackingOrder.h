@@ -1,15 +1,18 @@
 #pragma once
 // The order in which a level's goals are filled, found once before a search by working
 // backwards from the solved position: with a box on every goal, the box that can be
-// pulled off the goals out to the rest of the level (the other boxes standing where they
-// are, the man walking round) is taken out first, the goal nearest the level's open floor
-// tried first; then the next, until every goal is empty. Filling goes the other way: the
-// goal emptied last is filled first. Goals whose boxes cannot be taken out once no other
-// can go first, nearest the open floor filled last.
+// pulled off the goals out to a square some box starts on (the other boxes standing where
+// they are, the man walking round) is taken out first, the goal nearest the level's open
+// floor tried first; then the next, until every goal is empty. Only when no box can be
+// taken out that far does any floor off the goals do (a box parked inside a room would
+// have to be there before the goals in front of it are filled). Filling goes the other
+// way: the goal emptied last is filled first. Goals whose boxes cannot be taken out once
+// no other can go first, nearest the open floor filled last.
 //
-// The goals fall into goal areas (goals joined side by side). Within an area the boxes on
-// its first goals in the order count as packed; a box on an area's goal further on, with
-// an earlier goal still empty, has come in out of turn.
+// The goals fall into goal areas (goals joined side by side). The pulls that take a box
+// out, pushed back, are its way in: a box on a goal that this way uses, while the goal is
+// still empty, has come in out of turn; every other box on a goal counts as packed, so
+// goals that can be filled in either order do not wait for each other.
 
 #include <cstdint>
 #include <vector>
@@ -48,8 +51,9 @@ public:
 
 private:
     // Pulls the box on `goal` (boxAt marking the boxes still on goals) until it stands
-    // on a square off the goals; the man starts beside it in an area holding floor that
-    // is no goal.
+    // on a square a box starts on (`toStart`) or on any square off the goals; the man
+    // starts beside it in an area holding floor that is no goal. On success way_ holds the
+    // goals the box and the man use on the way in.
     bool TakesOut(std::vector<uint8_t>& boxAt, int goal, bool toStart);
 
     const Level& level_;
