@@ -31,22 +31,26 @@ Assignment::Assignment(int size, Scan scan)
 bool Assignment::WarmStart(const int64_t* const* rows, const uint16_t* keys) {
     const int n = n_;
     if (!warm_ || ++warmRuns_ >= WARM_RUNS) return false;
-    for (int i = 1; i < n; ++i)
-        if (keys[i] <= keys[i - 1]) return false;
+    // One pass over both sorted key lists: a kept box takes its pair and potential to its
+    // new row, the goal of a box that moved is left free.
     pending_.clear();
-    std::fill(p_.begin(), p_.end(), 0);
+    bool ascending = true;
     int r = 0;
     for (int i = 0; i < n; ++i) {
-        while (r < n && keys_[r] < keys[i]) ++r;
-        if (r < n && keys_[r] == keys[i]) {
+        const uint16_t key = keys[i];
+        ascending &= i == 0 || key > keys[i - 1];
+        while (r < n && keys_[r] < key) p_[columnOf_[r++]] = 0;
+        if (r < n && keys_[r] == key) {
             p_[columnOf_[r]] = i + 1;
             nextU_[i + 1] = u_[r + 1];
+            ++r;
         } else {
             pending_.push_back(i + 1);
         }
     }
-    if (static_cast<int>(pending_.size()) * 2 > n) return false;
-    std::copy(nextU_.begin() + 1, nextU_.end(), u_.begin() + 1);
+    while (r < n) p_[columnOf_[r++]] = 0;
+    if (!ascending || static_cast<int>(pending_.size()) * 2 > n) return false;
+    u_.swap(nextU_);
     // A moved box's potential is the most that keeps every one of its pairs feasible.
     for (int i : pending_) {
         const int64_t* row = rows[i - 1];
@@ -120,8 +124,10 @@ int64_t Assignment::Solve(const int64_t* const* rows, const uint16_t* keys) {
             j0 = j1;
         } while (j0 != 0);
     }
+    // Every pair of the assignment is tight (its cost is the sum of its box's and its
+    // goal's potentials), so the potentials add up to the assignment's cost.
     int64_t total = 0;
-    for (int j = 1; j <= n; ++j) total += rows[p_[j] - 1][j - 1];
+    for (int k = 1; k <= n; ++k) total += u_[k] + v_[k];
     // Potentials of a position without an assignment are of the size of UNREACHABLE:
     // the next solve starts afresh rather than from them.
     warm_ = keys != nullptr && total < UNREACHABLE;

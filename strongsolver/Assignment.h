@@ -33,6 +33,7 @@ public:
     // The same with the costs of box i in rows[i][0..n): a caller that keeps one row per
     // box square hands out rows without copying a matrix per solve.
     int64_t Solve(const int64_t* const* rows, const uint16_t* keys = nullptr);
+    // The least total is also the sum of every box's and goal's potential.
 
     int64_t BoxPotential(int box) const { return u_[box + 1]; }
     int64_t GoalPotential(int goal) const { return v_[goal + 1]; }

@@ -43,11 +43,9 @@ AssignmentBound::~AssignmentBound() {
 
 bool AssignmentBound::Solve(const uint16_t* record) {
     for (int i = 0; i < boxes_; ++i) rows_[i] = Row(record[i + 1]);
-    if (assignment_.Solve(rows_.data(), record + 1) >= Assignment::UNREACHABLE) return false;
-    potentials_ = 0;
-    for (int i = 0; i < boxes_; ++i)
-        potentials_ += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
-    return true;
+    // The least total is the sum of the potentials.
+    potentials_ = assignment_.Solve(rows_.data(), record + 1);
+    return potentials_ < Assignment::UNREACHABLE;
 }
 
 // The moved box takes its cheapest target under the targets' potentials; the other

@@ -19,19 +19,27 @@ namespace {
 
 constexpr int64_t INF = NO_SLACK;
 
+// Each lane against lane `ORDER` picks: keeps the lower slack, or of equal slacks the
+// lower column.
+template <int ORDER>
+__attribute__((target("avx2"))) inline void Pair(__m256i& value, __m256i& column) {
+    const __m256i otherValue = _mm256_permute4x64_epi64(value, ORDER);
+    const __m256i otherColumn = _mm256_permute4x64_epi64(column, ORDER);
+    const __m256i take = _mm256_or_si256(_mm256_cmpgt_epi64(value, otherValue),
+                                         _mm256_and_si256(_mm256_cmpeq_epi64(value, otherValue),
+                                                          _mm256_cmpgt_epi64(column, otherColumn)));
+    value = _mm256_blendv_epi8(value, otherValue, take);
+    column = _mm256_blendv_epi8(column, otherColumn, take);
+}
+
 // The least of four lanes, and of equal ones the lowest column: each lane kept the first
-// column of its own least, so this is the first column of least slack overall.
-__attribute__((target("avx2"))) int Reduce(__m256i value, __m256i column, int64_t& least) {
-    alignas(32) int64_t values[4];
-    alignas(32) int64_t columns[4];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(values), value);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(columns), column);
-    int lane = 0;
-    for (int l = 1; l < 4; ++l)
-        if (values[l] < values[lane] || (values[l] == values[lane] && columns[l] < columns[lane]))
-            lane = l;
-    least = values[lane];
-    return static_cast<int>(columns[lane]);
+// column of its own least, so this is the first column of least slack overall. Lanes 0
+// and 2, 1 and 3 are paired, then the two winners.
+__attribute__((target("avx2"))) inline int Reduce(__m256i value, __m256i column, int64_t& least) {
+    Pair<0x4E>(value, column);
+    Pair<0xB1>(value, column);
+    least = _mm256_extract_epi64(value, 0);
+    return static_cast<int>(_mm256_extract_epi64(column, 0));
 }
 
 __attribute__((target("avx2"))) inline __m256i Load(const int64_t* p) {
