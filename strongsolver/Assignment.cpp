@@ -140,6 +140,11 @@ int64_t Assignment::Solve(const int64_t* const* rows, const uint16_t* keys) {
     return total;
 }
 
+int64_t Assignment::LeastReached(const int64_t* cost) const {
+    return wide_ ? scan::LeastReachedWide(cost, v_.data() + 1, n_, UNREACHABLE)
+                 : scan::LeastReached(cost, v_.data() + 1, n_, UNREACHABLE);
+}
+
 int Assignment::GoalOf(int box) const {
     for (int j = 1; j <= n_; ++j)
         if (p_[j] == box + 1) return j - 1;

@@ -37,6 +37,9 @@ public:
 
     int64_t BoxPotential(int box) const { return u_[box + 1]; }
     int64_t GoalPotential(int goal) const { return v_[goal + 1]; }
+    // The least of cost[k] - GoalPotential(k) over the goals a box with these costs
+    // reaches (UNREACHABLE when none): the most potential that box can take.
+    int64_t LeastReached(const int64_t* cost) const;
     // After a solve with an assignment: the goal box `box` is paired with.
     int GoalOf(int box) const;
 

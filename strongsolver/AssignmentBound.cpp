@@ -51,12 +51,7 @@ bool AssignmentBound::Solve(const uint16_t* record) {
 // The moved box takes its cheapest target under the targets' potentials; the other
 // potentials stay, so their sum still bounds the child.
 int64_t AssignmentBound::ChildBound(int box, int to) const {
-    const int64_t* row = Row(to);
-    int64_t moved = Assignment::UNREACHABLE;
-    for (int t = 0; t < boxes_; ++t)
-        if (row[t] < Assignment::UNREACHABLE)
-            moved = std::min(moved, row[t] - assignment_.GoalPotential(t));
-    return potentials_ - assignment_.BoxPotential(box) + moved;
+    return potentials_ - assignment_.BoxPotential(box) + assignment_.LeastReached(Row(to));
 }
 
 }  // namespace hm::strong

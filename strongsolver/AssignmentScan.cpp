@@ -150,6 +150,26 @@ __attribute__((target("avx2"))) int64_t LeastReducedWide(const int64_t* row, con
     return result;
 }
 
+__attribute__((target("avx2"))) int64_t LeastReachedWide(const int64_t* row, const int64_t* v,
+                                                         int n, int64_t unreachable) {
+    const int wide = n & ~3;
+    const __m256i unreachableV = _mm256_set1_epi64x(unreachable);
+    const __m256i reachable = _mm256_set1_epi64x(unreachable - 1);
+    __m256i least = unreachableV;
+    for (int k = 0; k < wide; k += 4) {
+        const __m256i cost = Load(row + k);
+        const __m256i reduced = _mm256_blendv_epi8(
+            _mm256_sub_epi64(cost, Load(v + k)), unreachableV, _mm256_cmpgt_epi64(cost, reachable));
+        least = _mm256_blendv_epi8(least, reduced, _mm256_cmpgt_epi64(least, reduced));
+    }
+    alignas(32) int64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), least);
+    int64_t result = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));
+    for (int k = wide; k < n; ++k)
+        if (row[k] < unreachable) result = std::min(result, row[k] - v[k]);
+    return result;
+}
+
 #else
 
 bool WideAvailable() {
@@ -168,6 +188,10 @@ int StepWide(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, 
 
 int64_t LeastReducedWide(const int64_t* row, const int64_t* v, int n) {
     return LeastReduced(row, v, n);
+}
+
+int64_t LeastReachedWide(const int64_t* row, const int64_t* v, int n, int64_t unreachable) {
+    return LeastReached(row, v, n, unreachable);
 }
 
 #endif

@@ -35,6 +35,10 @@ int StepWide(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, 
 // The least of row[k] - v[k].
 int64_t LeastReducedWide(const int64_t* row, const int64_t* v, int n);
 
+// The least of row[k] - v[k] over the k with row[k] below `unreachable`; `unreachable`
+// when there is none.
+int64_t LeastReachedWide(const int64_t* row, const int64_t* v, int n, int64_t unreachable);
+
 // The plain loops, inline: the solve calls them on every step.
 inline int First(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, int64_t* way,
                  int n, int64_t& least) {
@@ -76,6 +80,13 @@ inline int Step(const int64_t* row, int64_t base, const int64_t* v, int64_t* min
 inline int64_t LeastReduced(const int64_t* row, const int64_t* v, int n) {
     int64_t least = row[0] - v[0];
     for (int k = 1; k < n; ++k) least = std::min(least, row[k] - v[k]);
+    return least;
+}
+
+inline int64_t LeastReached(const int64_t* row, const int64_t* v, int n, int64_t unreachable) {
+    int64_t least = unreachable;
+    for (int k = 0; k < n; ++k)
+        if (row[k] < unreachable) least = std::min(least, row[k] - v[k]);
     return least;
 }
 

@@ -95,7 +95,7 @@ TEST(AssignmentTest, KeyedSolvesMatchFreshSolvesAndBruteForceAlongAWalkOfBoxes) 
 // a walk of boxes with costs from a narrow range (many equal slacks) and some pairs
 // unreachable, keyed solves with either scan give the same totals, the same potential
 // for every box and goal (the searches read them for their child bounds) and the same
-// pairs (the next keyed solve starts from them). Sizes around
+// pairs (the next keyed solve starts from them), and the same child bounds. Sizes around
 // the multiples of four try the columns left over after the wide loop.
 TEST(AssignmentTest, WideAndPlainScansGiveTheSamePotentialsAndPairs) {
     for (const int n : {4, 5, 11, 12, 13, 14, 15, 16, 17, 31, 48}) {
@@ -131,6 +131,10 @@ TEST(AssignmentTest, WideAndPlainScansGiveTheSamePotentialsAndPairs) {
                 ASSERT_EQ(wide.GoalPotential(k), plain.GoalPotential(k)) << "step " << step;
                 ASSERT_EQ(wide.GoalOf(k), plain.GoalOf(k)) << "step " << step;
             }
+            // The most potential a box moved to a square can take, as a child's bound
+            // reads it.
+            const int64_t* moved = &squareCost[static_cast<size_t>(step % SQUARES) * n];
+            ASSERT_EQ(wide.LeastReached(moved), plain.LeastReached(moved)) << "step " << step;
         }
     }
 }
