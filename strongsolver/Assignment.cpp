@@ -126,8 +126,8 @@ int64_t Assignment::Solve(const int64_t* const* rows, const uint16_t* keys) {
     }
     // Every pair of the assignment is tight (its cost is the sum of its box's and its
     // goal's potentials), so the potentials add up to the assignment's cost.
-    int64_t total = 0;
-    for (int k = 1; k <= n; ++k) total += u_[k] + v_[k];
+    const int64_t total = wide_ ? scan::SumWide(u_.data() + 1, v_.data() + 1, n)
+                                : scan::Sum(u_.data() + 1, v_.data() + 1, n);
     // Potentials of a position without an assignment are of the size of UNREACHABLE:
     // the next solve starts afresh rather than from them.
     warm_ = keys != nullptr && total < UNREACHABLE;

@@ -170,6 +170,18 @@ __attribute__((target("avx2"))) int64_t LeastReachedWide(const int64_t* row, con
     return result;
 }
 
+__attribute__((target("avx2"))) int64_t SumWide(const int64_t* u, const int64_t* v, int n) {
+    const int wide = n & ~3;
+    __m256i sum = _mm256_setzero_si256();
+    for (int k = 0; k < wide; k += 4)
+        sum = _mm256_add_epi64(sum, _mm256_add_epi64(Load(u + k), Load(v + k)));
+    alignas(32) int64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sum);
+    int64_t total = lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    for (int k = wide; k < n; ++k) total += u[k] + v[k];
+    return total;
+}
+
 #else
 
 bool WideAvailable() {
@@ -192,6 +204,10 @@ int64_t LeastReducedWide(const int64_t* row, const int64_t* v, int n) {
 
 int64_t LeastReachedWide(const int64_t* row, const int64_t* v, int n, int64_t unreachable) {
     return LeastReached(row, v, n, unreachable);
+}
+
+int64_t SumWide(const int64_t* u, const int64_t* v, int n) {
+    return Sum(u, v, n);
 }
 
 #endif

@@ -35,6 +35,9 @@ int StepWide(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, 
 // The least of row[k] - v[k].
 int64_t LeastReducedWide(const int64_t* row, const int64_t* v, int n);
 
+// The sum of every u[k] and v[k].
+int64_t SumWide(const int64_t* u, const int64_t* v, int n);
+
 // The least of row[k] - v[k] over the k with row[k] below `unreachable`; `unreachable`
 // when there is none.
 int64_t LeastReachedWide(const int64_t* row, const int64_t* v, int n, int64_t unreachable);
@@ -81,6 +84,12 @@ inline int64_t LeastReduced(const int64_t* row, const int64_t* v, int n) {
     int64_t least = row[0] - v[0];
     for (int k = 1; k < n; ++k) least = std::min(least, row[k] - v[k]);
     return least;
+}
+
+inline int64_t Sum(const int64_t* u, const int64_t* v, int n) {
+    int64_t total = 0;
+    for (int k = 0; k < n; ++k) total += u[k] + v[k];
+    return total;
 }
 
 inline int64_t LeastReached(const int64_t* row, const int64_t* v, int n, int64_t unreachable) {
