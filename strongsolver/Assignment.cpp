@@ -31,16 +31,25 @@ Assignment::Assignment(int size, Scan scan)
 bool Assignment::WarmStart(const int64_t* const* rows, const uint16_t* keys) {
     const int n = n_;
     if (!warm_ || ++warmRuns_ >= WARM_RUNS) return false;
-    // One pass over both sorted key lists: a kept box takes its pair and potential to its
-    // new row, the goal of a box that moved is left free.
+    // The boxes before the first changed key and after the last keep their rows, so their
+    // pairs and potentials stand as they are. Between, one pass over both sorted key
+    // lists: a kept box takes its pair and potential to its new row, the goal of a box
+    // that moved is left free. A key in between cannot be one outside: the keys of a
+    // position differ.
+    int first = 0;
+    while (first < n && keys[first] == keys_[first]) ++first;
+    int last = n - 1;
+    while (last > first && keys[last] == keys_[last]) --last;
     pending_.clear();
-    bool ascending = true;
-    int r = 0;
-    for (int i = 0; i < n; ++i) {
+    v_[0] = 0;
+    if (first == n) return true;
+    bool ascending = first == 0 || keys[first] > keys[first - 1];
+    int r = first;
+    for (int i = first; i <= last; ++i) {
         const uint16_t key = keys[i];
-        ascending &= i == 0 || key > keys[i - 1];
-        while (r < n && keys_[r] < key) p_[columnOf_[r++]] = 0;
-        if (r < n && keys_[r] == key) {
+        if (i > first) ascending &= key > keys[i - 1];
+        while (r <= last && keys_[r] < key) p_[columnOf_[r++]] = 0;
+        if (r <= last && keys_[r] == key) {
             p_[columnOf_[r]] = i + 1;
             nextU_[i + 1] = u_[r + 1];
             ++r;
@@ -48,16 +57,16 @@ bool Assignment::WarmStart(const int64_t* const* rows, const uint16_t* keys) {
             pending_.push_back(i + 1);
         }
     }
-    while (r < n) p_[columnOf_[r++]] = 0;
+    while (r <= last) p_[columnOf_[r++]] = 0;
+    if (last + 1 < n) ascending &= keys[last + 1] > keys[last];
     if (!ascending || static_cast<int>(pending_.size()) * 2 > n) return false;
-    u_.swap(nextU_);
+    std::copy(nextU_.begin() + first + 1, nextU_.begin() + last + 2, u_.begin() + first + 1);
     // A moved box's potential is the most that keeps every one of its pairs feasible.
     for (int i : pending_) {
         const int64_t* row = rows[i - 1];
         u_[i] = wide_ ? scan::LeastReducedWide(row, v_.data() + 1, n)
                       : scan::LeastReduced(row, v_.data() + 1, n);
     }
-    v_[0] = 0;
     return true;
 }
 
