@@ -43,22 +43,15 @@ AssignmentBound::~AssignmentBound() {
 
 bool AssignmentBound::Solve(const uint16_t* record) {
     for (int i = 0; i < boxes_; ++i) rows_[i] = Row(record[i + 1]);
-    if (assignment_.Solve(rows_.data(), record + 1) >= Assignment::UNREACHABLE) return false;
-    potentials_ = 0;
-    for (int i = 0; i < boxes_; ++i)
-        potentials_ += assignment_.BoxPotential(i) + assignment_.GoalPotential(i);
-    return true;
+    // The least total is the sum of the potentials.
+    potentials_ = assignment_.Solve(rows_.data(), record + 1);
+    return potentials_ < Assignment::UNREACHABLE;
 }
 
 // The moved box takes its cheapest target under the targets' potentials; the other
 // potentials stay, so their sum still bounds the child.
 int64_t AssignmentBound::ChildBound(int box, int to) const {
-    const int64_t* row = Row(to);
-    int64_t moved = Assignment::UNREACHABLE;
-    for (int t = 0; t < boxes_; ++t)
-        if (row[t] < Assignment::UNREACHABLE)
-            moved = std::min(moved, row[t] - assignment_.GoalPotential(t));
-    return potentials_ - assignment_.BoxPotential(box) + moved;
+    return potentials_ - assignment_.BoxPotential(box) + assignment_.LeastReached(Row(to));
 }
 
 }  // namespace hm::strong

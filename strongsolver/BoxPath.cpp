@@ -56,15 +56,21 @@ void BoxPath::Sides(int box) {
     free_.Open(box);
 }
 
-void BoxPath::Enter(uint8_t* boxAt, int man, int from, int* start) {
+void BoxPath::Enter(uint8_t* boxAt, int man, int from, int* start, const uint16_t* boxes,
+                    int count) {
     // The boxes stand in free_ while a search lasts.
     boxAt[from] = 1;
     boxes_.clear();
-    for (int s = 0; s < level_.squares; ++s)
-        if (boxAt[s]) {
-            boxes_.push_back(s);
-            free_.Close(s);
-        }
+    if (boxes != nullptr) {
+        boxes_.assign(boxes, boxes + count);
+        for (int b : boxes_) free_.Close(b);
+    } else {
+        for (int s = 0; s < level_.squares; ++s)
+            if (boxAt[s]) {
+                boxes_.push_back(s);
+                free_.Close(s);
+            }
+    }
     // The pushes from the start are tried with the man on his own square.
     reach_.Flood(man, free_);
     for (int d = 0; d < DIRS; ++d) start[d] = reach_.Reached(from - level_.step[d]) ? 0 : NO_SIDE;
@@ -136,8 +142,8 @@ void BoxPath::Destinations(uint8_t* boxAt, const Marks& manArea, Square fromSqua
     boxAt[from] = 1;
 }
 
-bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
-                   std::vector<int>& squares) {
+bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan, std::vector<int>& squares,
+                   const uint16_t* boxes, int count) {
     squares.clear();
     if (from == to) return false;
     const uint32_t seen = seen_.Next();
@@ -145,7 +151,7 @@ bool BoxPath::Find(uint8_t* boxAt, int man, int from, int to, int endMan,
     queue_.clear();
     int found = -1;
     int start[DIRS];
-    Enter(boxAt, man, from, start);
+    Enter(boxAt, man, from, start, boxes, count);
     // A node is the box on square n / DIRS, pushed there in direction n % DIRS (the man
     // behind it).
     for (size_t head = 0, round = 0; found < 0; ++round) {

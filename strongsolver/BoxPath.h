@@ -23,8 +23,10 @@ public:
     // the man stands on `man`. Dead squares are never used. When
     // `endMan` >= 0 the man must be able to walk to it after the last push. On success
     // `squares` holds the box's square after each push (the man stands on the one
-    // before: `from` for the first push).
-    bool Find(uint8_t* boxAt, int man, int from, int to, int endMan, std::vector<int>& squares);
+    // before: `from` for the first push). `boxes`, when given, lists the `count` boxes
+    // `boxAt` marks (`from` among them), which spares a scan of the level for them.
+    bool Find(uint8_t* boxAt, int man, int from, int to, int endMan, std::vector<int>& squares,
+              const uint16_t* boxes = nullptr, int count = 0);
     // Every place the box on `from` can be pushed to with the other boxes where they
     // are: one entry per square and separate man's area round it (`behind` is the square
     // behind the last push, in that area), nearest first. The position's boxes must be
@@ -48,7 +50,7 @@ private:
     void Sides(int box);
     // Closes the boxes of `boxAt` but the one on `from` in free_; returns the pushes the
     // man on `man` can make on it (start[d] 0 or NO_SIDE). Reopen() undoes it.
-    void Enter(uint8_t* boxAt, int man, int from, int* start);
+    void Enter(uint8_t* boxAt, int man, int from, int* start, const uint16_t* boxes, int count);
     void Reopen(uint8_t* boxAt, int from);
 
     const Level& level_;

@@ -25,6 +25,7 @@ CorralDeadlock::CorralDeadlock(const Level& level, Budget& budget)
       tableUsed_(TABLE_SIZE),
       patterns_(level, budget) {
     for (int s = 0; s < level.squares; ++s) floorCount_ += level.wall[s] ? 0 : 1;
+    for (int d = 0; d < DIRS; ++d) diagonal_[d] = level.step[d] + level.step[(d + 1) % DIRS];
     stack_.reserve(level.squares);
     budget_.Take(sizeof(CacheEntry) << CACHE_BITS);
     // A zeroed block this large comes from the system as untouched pages, so a short
@@ -139,16 +140,14 @@ bool CorralDeadlock::DeadCorral(const uint16_t* boxes, const uint8_t* boxAt, int
         }
     }
     // Boxes touching the corral only at a corner close it as well.
+    const uint32_t* inside = inside_.at.data();
     for (int i = 0; i < level_.boxCount && count < boxLimit_; ++i) {
         const int b = boxes[i];
         if (edge_.at[b] == edge) continue;
-        for (int d = 0; d < DIRS; ++d) {
-            const int diagonal = b + level_.step[d] + level_.step[(d + 1) % DIRS];
-            if (inside_.at[diagonal] == in) {
-                edge_.at[b] = edge;
-                root[1 + count++] = static_cast<uint16_t>(b);
-                break;
-            }
+        if (inside[b + diagonal_[0]] == in || inside[b + diagonal_[1]] == in ||
+            inside[b + diagonal_[2]] == in || inside[b + diagonal_[3]] == in) {
+            edge_.at[b] = edge;
+            root[1 + count++] = static_cast<uint16_t>(b);
         }
     }
     bool allOnGoals = true;

@@ -118,6 +118,7 @@ private:
     int tested_ = 0;
     Freeze freeze_;
     int boxLimit_;
+    int diagonal_[DIRS] = {};  // the steps to a square's four diagonal neighbours
     int floorCount_ = 0;
     int count_ = 0;  // boxes of the reduced position under test
     // The reduced position's boxes, per square for the freeze test and as the free

@@ -119,9 +119,9 @@ Square GoalMacro::Target(int area, const uint8_t* boxAt) const {
     return Square::None();
 }
 
-bool GoalMacro::Path(uint8_t* boxAt, Square man, Square from, Square to,
-                     std::vector<int>& squares) {
-    return mover_.Find(boxAt, man.Index(), from.Index(), to.Index(), -1, squares);
+bool GoalMacro::Path(uint8_t* boxAt, Square man, Square from, Square to, std::vector<int>& squares,
+                     const uint16_t* boxes, int count) {
+    return mover_.Find(boxAt, man.Index(), from.Index(), to.Index(), -1, squares, boxes, count);
 }
 
 }  // namespace hm::strong

@@ -47,8 +47,10 @@ public:
     // box.
     Square Target(int area, const uint8_t* boxAt) const;
     // The squares of the box after each push bringing it from `from` to `to` through the
-    // area, the man starting on `man`; false when the other boxes leave no way.
-    bool Path(uint8_t* boxAt, Square man, Square from, Square to, std::vector<int>& squares);
+    // area, the man starting on `man`; false when the other boxes leave no way. `boxes`,
+    // when given, lists the boxes of `boxAt` (see BoxPath::Find).
+    bool Path(uint8_t* boxAt, Square man, Square from, Square to, std::vector<int>& squares,
+              const uint16_t* boxes = nullptr, int count = 0);
 
     // The fill order of each area, for the tests.
     const std::vector<std::vector<int>>& Orders() const { return orders_; }

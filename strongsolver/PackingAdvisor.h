@@ -30,9 +30,11 @@ public:
     const std::vector<Square>& Candidates(const GoalMacro& macro, int area, Square target,
                                           const uint8_t* boxAt);
     // The squares of the box after each push bringing it from `from` to `to`, the man
-    // starting on `man` and walking round; false when there is no way.
-    bool Path(uint8_t* boxAt, Square man, Square from, Square to, std::vector<int>& squares) {
-        return mover_.Find(boxAt, man.Index(), from.Index(), to.Index(), -1, squares);
+    // starting on `man` and walking round; false when there is no way. `boxes`, when
+    // given, lists the boxes of `boxAt` (see BoxPath::Find).
+    bool Path(uint8_t* boxAt, Square man, Square from, Square to, std::vector<int>& squares,
+              const uint16_t* boxes = nullptr, int count = 0) {
+        return mover_.Find(boxAt, man.Index(), from.Index(), to.Index(), -1, squares, boxes, count);
     }
 
 private:

@@ -5,6 +5,7 @@
 // move away from another. Both are views over the store's flat layout, which the state
 // table, the corral test and the answer builder read as it is.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -35,18 +36,20 @@ public:
 
     // The boxes of `parent` with box `moved` on square `to`, kept in ascending order;
     // the man is set apart (SetMan).
+    // The boxes are copied as they are, then only the ones between the moved box's old
+    // and new places shift by one: a push moves a box past few others.
     void MoveBox(RecordView parent, int moved, Square to) {
         const uint16_t* from = parent.Boxes();
         uint16_t* child = data_.data() + 1;
-        int k = 0;
-        for (int j = 0; j < boxes_; ++j)
-            if (j != moved) child[k++] = from[j];
-        int pos = boxes_ - 1;
-        while (pos > 0 && child[pos - 1] > to.Index()) {
-            child[pos] = child[pos - 1];
-            --pos;
+        std::copy(from, from + boxes_, child);
+        const int square = to.Index();
+        int pos = moved;
+        if (square > child[pos]) {
+            for (; pos + 1 < boxes_ && child[pos + 1] < square; ++pos) child[pos] = child[pos + 1];
+        } else {
+            for (; pos > 0 && child[pos - 1] > square; --pos) child[pos] = child[pos - 1];
         }
-        child[pos] = static_cast<uint16_t>(to.Index());
+        child[pos] = static_cast<uint16_t>(square);
     }
     void SetMan(Square man) { data_[0] = static_cast<uint16_t>(man.Index()); }
     void SetBox(int i, Square square) {

@@ -13,6 +13,20 @@
 
 namespace hm::strong {
 
+// The number of set bits of a row word. Without the processor's bit count instruction
+// in the build's target (plain x86-64 lacks it) std::popcount is a library call; the
+// word operations here are inline and a few instructions fewer.
+inline int RowBits(uint64_t w) {
+#if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
+    return std::popcount(w);
+#else
+    w -= (w >> 1) & 0x5555555555555555u;
+    w = (w & 0x3333333333333333u) + ((w >> 2) & 0x3333333333333333u);
+    w = (w + (w >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<int>((w * 0x0101010101010101u) >> 56);
+#endif
+}
+
 // Free squares, row by row (bit x of row y: square y * width + x); rows -1 and height
 // stay clear.
 class FreeRows {
@@ -62,7 +76,7 @@ public:
     // The number of squares reached.
     int Count() const {
         int count = 0;
-        for (int r = first_; r <= last_; ++r) count += std::popcount(word_[r + 1]);
+        for (int r = first_; r <= last_; ++r) count += RowBits(word_[r + 1]);
         return count;
     }
     // Calls f(square) for every square reached, row by row.
@@ -92,7 +106,8 @@ public:
         : height_(height), left_(height + 2, 0), area_(height + 2, 0) {}
 
     int Count(const FreeRows& free, int cap, const uint64_t* known = nullptr) {
-        return Count(free, cap, [](int, uint64_t, int) {}, known);
+        return Count(
+            free, cap, [](int, uint64_t, int) {}, known);
     }
     // The same, calling label(row, squares, area) with each row's squares of each area
     // flooded (bit x: column x), the areas numbered from 0; a `known` area is area 0 and

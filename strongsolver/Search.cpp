@@ -244,7 +244,9 @@ bool Search::GoalMacroMoves(Expansion& x) {
 bool Search::MacroMove(Expansion& x, int i, Square from, int area, Square first) {
     const Square target = macro_.Target(area, pos_.boxAt.data());
     if (!target.Valid() || target == first) return false;
-    if (!macro_.Path(pos_.boxAt.data(), x.record.Man(), from, target, macroSquares_)) return false;
+    if (!macro_.Path(pos_.boxAt.data(), x.record.Man(), from, target, macroSquares_,
+                     x.record.Boxes(), level_.boxCount))
+        return false;
     PackChild(x, i, from, target);
     return true;
 }
@@ -260,8 +262,8 @@ void Search::PackingAdvice(Expansion& x) {
         for (Square from : advisor_.Candidates(macro_, area, target, pos_.boxAt.data())) {
             const int i =
                 static_cast<int>(std::find(boxes, boxes + level_.boxCount, from.Index()) - boxes);
-            if (macroTaken_[i] ||
-                !advisor_.Path(pos_.boxAt.data(), x.record.Man(), from, target, macroSquares_))
+            if (macroTaken_[i] || !advisor_.Path(pos_.boxAt.data(), x.record.Man(), from, target,
+                                                 macroSquares_, boxes, level_.boxCount))
                 continue;
             PackChild(x, i, from, target);
             if (x.solved) break;

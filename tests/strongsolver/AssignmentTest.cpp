@@ -91,5 +91,53 @@ TEST(AssignmentTest, KeyedSolvesMatchFreshSolvesAndBruteForceAlongAWalkOfBoxes) 
     }
 }
 
+// The four-column scans must grow the same trees as the plain loop, ties included: along
+// a walk of boxes with costs from a narrow range (many equal slacks) and some pairs
+// unreachable, keyed solves with either scan give the same totals, the same potential
+// for every box and goal (the searches read them for their child bounds) and the same
+// pairs (the next keyed solve starts from them), and the same child bounds. Sizes around
+// the multiples of four try the columns left over after the wide loop.
+TEST(AssignmentTest, WideAndPlainScansGiveTheSamePotentialsAndPairs) {
+    for (const int n : {4, 5, 11, 12, 13, 14, 15, 16, 17, 31, 48}) {
+        SCOPED_TRACE(n);
+        constexpr int SQUARES = 90;
+        std::mt19937 random(77 + n);
+        std::vector<int64_t> squareCost(static_cast<size_t>(SQUARES) * n);
+        for (int64_t& c : squareCost)
+            c = random() % 11 == 0 ? Assignment::UNREACHABLE : static_cast<int64_t>(random() % 4);
+        std::set<int> boxes;
+        while (static_cast<int>(boxes.size()) < n)
+            boxes.insert(static_cast<int>(random() % SQUARES));
+        Assignment wide(n, Assignment::Scan::Fastest), plain(n, Assignment::Scan::Plain);
+        for (int step = 0; step < 400; ++step) {
+            const int moves = step % 50 == 0 ? n : 1 + static_cast<int>(random() % 2);
+            for (int m = 0; m < moves && step > 0; ++m) {
+                auto it = boxes.begin();
+                std::advance(it, random() % n);
+                boxes.erase(it);
+                int to;
+                do to = static_cast<int>(random() % SQUARES);
+                while (boxes.count(to));
+                boxes.insert(to);
+            }
+            const std::vector<uint16_t> keys(boxes.begin(), boxes.end());
+            std::vector<const int64_t*> rows(n);
+            for (int i = 0; i < n; ++i) rows[i] = &squareCost[static_cast<size_t>(keys[i]) * n];
+            const int64_t total = wide.Solve(rows.data(), keys.data());
+            ASSERT_EQ(total, plain.Solve(rows.data(), keys.data())) << "step " << step;
+            if (total >= Assignment::UNREACHABLE) continue;
+            for (int k = 0; k < n; ++k) {
+                ASSERT_EQ(wide.BoxPotential(k), plain.BoxPotential(k)) << "step " << step;
+                ASSERT_EQ(wide.GoalPotential(k), plain.GoalPotential(k)) << "step " << step;
+                ASSERT_EQ(wide.GoalOf(k), plain.GoalOf(k)) << "step " << step;
+            }
+            // The most potential a box moved to a square can take, as a child's bound
+            // reads it.
+            const int64_t* moved = &squareCost[static_cast<size_t>(step % SQUARES) * n];
+            ASSERT_EQ(wide.LeastReached(moved), plain.LeastReached(moved)) << "step " << step;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hm::strong

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -104,6 +105,12 @@ TEST(BoxPathTest, FindsExactlyThePathsThatExistAndEachIsLegal) {
                 const bool got = mover.Find(boxAt.data(), man, from, to, endMan, squares);
                 ASSERT_EQ(got, exists) << "from " << from << " to " << to << " man " << man
                                        << " end " << endMan << " box " << other;
+                // Told the boxes instead of finding them, the same answer.
+                const uint16_t boxes[2] = {static_cast<uint16_t>(std::min(other, from)),
+                                           static_cast<uint16_t>(std::max(other, from))};
+                std::vector<int> listed;
+                ASSERT_EQ(mover.Find(boxAt.data(), man, from, to, endMan, listed, boxes, 2), got);
+                ASSERT_EQ(listed, squares) << "from " << from << " to " << to << " man " << man;
                 if (!got) continue;
                 ++found;
                 ASSERT_TRUE(Legal(tiny, other, man, from, squares, endMan))

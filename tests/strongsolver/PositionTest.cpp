@@ -11,6 +11,7 @@
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/Position.h"
+#include "strongsolver/RowMasks.h"
 
 namespace hm {
 namespace {
@@ -216,6 +217,29 @@ TEST(PositionTest, RowFloodsAgreeWithASquareFlood) {
             }
             for (size_t i = 0; i < boxes; ++i) pos.TakeBox(strong::Square(floor[i]));
         }
+    }
+}
+
+// The bit count of a row word (the man's area size adds them up) against a count bit by
+// bit: the edge words, then random words of every density.
+TEST(PositionTest, RowBitsCountsEverySetBit) {
+    std::vector<uint64_t> words = {0,
+                                   1,
+                                   uint64_t{1} << 63,
+                                   ~uint64_t{0},
+                                   0x0fffffffffffffffu,
+                                   0x5555555555555555u,
+                                   0xaaaaaaaaaaaaaaaau};
+    std::mt19937_64 random(5);
+    for (int k = 0; k < 2000; ++k) {
+        uint64_t w = random();
+        for (int thin = k % 4; thin > 0; --thin) w &= random();
+        words.push_back(w);
+    }
+    for (const uint64_t w : words) {
+        int bits = 0;
+        for (int b = 0; b < 64; ++b) bits += static_cast<int>((w >> b) & 1);
+        ASSERT_EQ(strong::RowBits(w), bits) << std::hex << w;
     }
 }
 
