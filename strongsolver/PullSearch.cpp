@@ -31,6 +31,7 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       startSquare_(level.squares, 0),
       gates_(level),
       freeze_(level, startSquare_.data()),
+      deadlocks_(level, startSquare_.data(), budget),
       pos_(level),
       reach_(level.squares),
       child_(level.boxCount),
@@ -157,8 +158,10 @@ int PullSearch::Expand(uint32_t index) {
                         manRows_.begin() + static_cast<std::ptrdiff_t>(count * level_.height));
             }
             // A pull that freezes boxes off the start squares, or walls the man off the
-            // start man's square with them, leads nowhere.
-            const bool frozen = freeze_.Dead(pos_.boxAt.data(), to, man);
+            // start man's square with them, leads nowhere; so does one that bunches boxes
+            // that can never all get back onto start squares (learned as it goes).
+            const bool frozen = freeze_.Dead(pos_.boxAt.data(), to, man) ||
+                                deadlocks_.Dead(pos_.boxAt.data(), to, man);
             pos_.MoveBox(to, from);
             if (frozen) continue;
             const uint64_t hash =

@@ -14,6 +14,7 @@
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/Position.h"
+#include "strongsolver/PullDeadlocks.h"
 #include "strongsolver/PullFreeze.h"
 #include "strongsolver/Record.h"
 #include "strongsolver/SearchTask.h"
@@ -56,6 +57,7 @@ private:
     std::vector<uint8_t> startSquare_;
     StartGates gates_;
     PullFreeze freeze_;
+    PullDeadlocks deadlocks_;
 
     Position pos_;
     Marks reach_;
