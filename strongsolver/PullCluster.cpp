@@ -50,13 +50,17 @@ uint64_t PullCluster::Hash(const Node& node) const {
 }
 
 bool PullCluster::Apart(const Node& node) const {
-    for (int a = 0; a < count_; ++a)
-        for (int b = a + 1; b < count_; ++b) {
+    for (int a = 0; a < count_; ++a) {
+        bool alone = true;
+        for (int b = 0; b < count_ && alone; ++b) {
+            if (b == a) continue;
             const int dx = level_.X(node.box[a]) - level_.X(node.box[b]);
             const int dy = level_.Y(node.box[a]) - level_.Y(node.box[b]);
-            if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) return false;
+            if (dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1) alone = false;
         }
-    return true;
+        if (alone) return true;
+    }
+    return false;
 }
 
 uint64_t PullCluster::Prepare(const uint16_t* boxes, int count, Square man) {

@@ -27,9 +27,10 @@ public:
 
     // True when `count` boxes (at most MAX_BOXES) on `boxes`, the man on `man`, alone in
     // the level, can never all be pulled onto start squares; false when some position
-    // holds them there, or the limit ends the search first, or the boxes get apart from
-    // each other (each may still be stuck alone, but the test is for bunches: a box
-    // free of the others is left to the rest of the search).
+    // holds them there, or the limit ends the search first, or a box gets apart from
+    // the others (the rest may still be stuck, but the test is for bunches: it gives up
+    // where it would have to search far, and a bunch stuck without that box is tested
+    // when a box is next pulled beside it).
     bool Dead(const uint16_t* boxes, int count, Square man);
     // Dead in two steps: Prepare takes the boxes and the man, works out the man's area
     // (Area) and returns a hash of the position (the boxes and the area); Search
@@ -58,8 +59,9 @@ private:
     };
     static constexpr int RAW_PER_POSITION = 4;  // positions found per position looked at
     uint64_t Hash(const Node& node) const;
-    // True when no two of the boxes stand side by side or corner to corner: the bunch
-    // has come apart, and the test gives up on it (taken as not dead).
+    // True when some box stands apart from all the others (no other box side by side or
+    // corner to corner with it): the bunch has come apart, and the test gives up on it
+    // (taken as not dead).
     bool Apart(const Node& node) const;
 
     const Level& level_;

@@ -51,12 +51,19 @@ bool PullDeadlocks::Dead(const uint8_t* boxAt, Square pulled, Square man) {
     int onStart = 0;
     for (uint16_t s : bunch_) onStart += startSquare_[s];
     if (onStart == static_cast<int>(bunch_.size())) return false;
+    // Known not dead with the man on this very square, or in the same area of the
+    // level with the bunch alone.
+    uint64_t square = level_.ManKey(man);
+    for (uint16_t s : bunch_) square ^= level_.BoxKey(Square(s));
+    square = ~square;  // apart from the area hashes
+    uint64_t& knownHere = known_[square & (KNOWN_SLOTS - 1)];
+    if (knownHere == square) return false;
     const int count = static_cast<int>(bunch_.size());
     const uint64_t hash = cluster_.Prepare(bunch_.data(), count, man);
     uint64_t& known = known_[hash & (KNOWN_SLOTS - 1)];
-    if (known == hash) return false;
-    if (!cluster_.Search()) {
+    if (known == hash || !cluster_.Search()) {
         known = hash;
+        known_[square & (KNOWN_SLOTS - 1)] = square;
         return false;
     }
     // Cut it down: leave each box out in turn, out for good while the rest stay dead.

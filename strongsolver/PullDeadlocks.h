@@ -5,7 +5,8 @@
 // pulled onto start squares is cut down to the boxes that matter and stored as a
 // pattern (DeadPatterns), which then ends every later position holding it at the cost
 // of a lookup. Bunches found not dead are remembered by a hash, so that the same bunch
-// with the man in the same place is not searched again.
+// with the man on the same square, or in the same area of the level with the bunch
+// alone, is not searched again.
 
 #include <cstdint>
 #include <vector>
