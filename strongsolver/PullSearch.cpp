@@ -38,6 +38,7 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       manRows_(featureCells ? static_cast<size_t>(level.boxCount) * DIRS * level.height : 0),
       bound_(startDistance_.data(), Level::NO_PATH, level.squares, level.boxCount, &budget) {
     for (int t = 0; t < level.boxCount; ++t) startSquare_[level.startBoxes[t]] = 1;
+    if (!featureCells) deadlocks_.emplace(level, startSquare_.data(), budget);
 }
 
 // The solved positions: a box on every goal, the man in each area of the free floor
@@ -157,8 +158,10 @@ int PullSearch::Expand(uint32_t index) {
                         manRows_.begin() + static_cast<std::ptrdiff_t>(count * level_.height));
             }
             // A pull that freezes boxes off the start squares, or walls the man off the
-            // start man's square with them, leads nowhere.
-            const bool frozen = freeze_.Dead(pos_.boxAt.data(), to, man);
+            // start man's square with them, leads nowhere; so does one that bunches boxes
+            // that can never all get back onto start squares (learned as it goes).
+            const bool frozen = freeze_.Dead(pos_.boxAt.data(), to, man) ||
+                                (deadlocks_ && deadlocks_->Dead(pos_.boxAt.data(), to, man));
             pos_.MoveBox(to, from);
             if (frozen) continue;
             const uint64_t hash =

@@ -7,6 +7,7 @@
 // still inside, so it finds packing orders the forward search stumbles over.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "strongsolver/AssignmentBound.h"
@@ -14,6 +15,7 @@
 #include "strongsolver/Marks.h"
 #include "strongsolver/OpenCells.h"
 #include "strongsolver/Position.h"
+#include "strongsolver/PullDeadlocks.h"
 #include "strongsolver/PullFreeze.h"
 #include "strongsolver/Record.h"
 #include "strongsolver/SearchTask.h"
@@ -30,6 +32,11 @@ public:
     // keeps a backward search from reaching the start (in the forward search by cells
     // the same feature lost levels; bench/README.md). So is a box on a start square that
     // gates others still empty (StartGates).
+    //
+    // Without feature cells it also learns the deadlocks of bunched boxes (PullDeadlocks).
+    // By cells they cost more than they give: there the bunch tests take about a third
+    // more time a stored position, and at equal time the search by cells solved fewer
+    // levels with them (bench/README.md).
     PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells = false);
 
     int Begin() override;
@@ -56,6 +63,7 @@ private:
     std::vector<uint8_t> startSquare_;
     StartGates gates_;
     PullFreeze freeze_;
+    std::optional<PullDeadlocks> deadlocks_;  // none by feature cells
 
     Position pos_;
     Marks reach_;

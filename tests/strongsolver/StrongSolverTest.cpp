@@ -546,7 +546,7 @@ TEST(StrongSolverTest, LimitsCancelAndMemoryBudgetEndTheRunWithTheirCodes) {
     // The searches' first blocks fit the budget; a later block or table growth passes
     // it in the middle of the run (Microban 153, which needs far more states).
     StrongSettings memory;
-    memory.memoryBytes = 14 << 20;
+    memory.memoryBytes = 16 << 20;
     Solved outOfMemory = SolveStrong(ReadLevel(LONG_RUN), memory);
     EXPECT_EQ(outOfMemory.code, RESULT_OUT_OF_MEMORY);
     EXPECT_GT(outOfMemory.states, 50000);
