@@ -117,21 +117,7 @@ __attribute__((target("avx2"))) int StepWide(const int64_t* row, int64_t base, c
     }
     int best = Reduce(bestValue, bestColumn, least);
     if (best == 0) least = INF;
-    for (int k = wide; k < n; ++k) {
-        if (used[k]) continue;
-        const int64_t current = row[k] + base - v[k];
-        int64_t m = minv[k];
-        if (current < m) {
-            m = current;
-            minv[k] = current;
-            way[k] = from;
-        }
-        if (m < least) {
-            least = m;
-            best = k + 1;
-        }
-    }
-    return best;
+    return StepFrom(row, base, v, minv, way, used, from, wide, n, least, best);
 }
 
 __attribute__((target("avx2"))) int64_t LeastReducedWide(const int64_t* row, const int64_t* v,

@@ -59,11 +59,11 @@ inline int First(const int64_t* row, int64_t base, const int64_t* v, int64_t* mi
     return best;
 }
 
-inline int Step(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, int64_t* way,
-                const int64_t* used, int64_t from, int n, int64_t& least) {
-    least = NO_SLACK;
-    int best = 0;
-    for (int k = 0; k < n; ++k) {
+// Step's loop over the columns from `begin` on, `least` and `best` holding what the
+// columns before found (the wide step's last columns that fill no group of four).
+inline int StepFrom(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, int64_t* way,
+                    const int64_t* used, int64_t from, int begin, int n, int64_t& least, int best) {
+    for (int k = begin; k < n; ++k) {
         if (used[k]) continue;
         const int64_t current = row[k] + base - v[k];
         int64_t m = minv[k];
@@ -78,6 +78,12 @@ inline int Step(const int64_t* row, int64_t base, const int64_t* v, int64_t* min
         }
     }
     return best;
+}
+
+inline int Step(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, int64_t* way,
+                const int64_t* used, int64_t from, int n, int64_t& least) {
+    least = NO_SLACK;
+    return StepFrom(row, base, v, minv, way, used, from, 0, n, least, 0);
 }
 
 inline int64_t LeastReduced(const int64_t* row, const int64_t* v, int n) {
