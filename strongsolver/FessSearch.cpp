@@ -235,8 +235,8 @@ int FessSearch::Consult(uint32_t index) {
                 pos_.MoveBox(m.to, from);
                 continue;
             }
-            Child c{i,    from,  m.to, man,  pos_.ReachSize(), static_cast<uint32_t>(m.pushes),
-                    hash, bound, {},   false};
+            Child c{i,    from,  m.to, man,   pos_.ReachSize(), static_cast<uint32_t>(m.pushes),
+                    hash, bound, {},   false, StateStore::NONE};
             if (!solved) c.features = meter_.Child(pos_, from.Index(), m.to.Index());
             pos_.MoveBox(m.to, from);
             // Every child tested and measured counts as a state of the run.
@@ -256,25 +256,27 @@ int FessSearch::Consult(uint32_t index) {
     CountScratch();
     if (children_.empty()) return -1;
     Advise(here, reach);
-    const uint32_t n = static_cast<uint32_t>(children_.size());
-    Move* moves = FileRoom(n);
-    uint32_t advised = 0;
-    for (const Child& c : children_) advised += c.advised ? 1 : 0;
-    uint32_t nextAdvised = 0, nextOther = advised;
-    for (const Child& c : children_) {
-        const Move m{static_cast<uint16_t>(c.box), static_cast<uint16_t>(c.to.Index()),
-                     static_cast<uint16_t>(c.man.Index()),
-                     static_cast<uint16_t>(std::min<uint32_t>(c.pushes, 0xFFFF)),
-                     static_cast<uint16_t>(std::clamp<int64_t>(c.bound, 0, BOUND_CAP))};
-        moves[c.advised ? nextAdvised++ : nextOther++] = m;
+    // The new children are stored now; two moves reaching the same one make one move.
+    uint32_t n = 0, advised = 0;
+    for (size_t k = 0; k < children_.size(); ++k) {
+        Child& c = children_[k];
+        const uint16_t* child = &childRecords_[k * stride];
+        if (store_.Find(child, c.hash) != StateStore::NONE) continue;
+        c.stored = StoreChild(index, child, c.hash, c.pushes, c.advised);
+        ++n;
+        advised += c.advised ? 1 : 0;
     }
+    if (n == 0) return -1;
+    Move* moves = FileRoom(n);
+    uint32_t nextAdvised = 0, nextOther = advised;
+    for (const Child& c : children_)
+        if (c.stored != StateStore::NONE)
+            moves[c.advised ? nextAdvised++ : nextOther++] = {
+                c.stored, static_cast<uint16_t>(std::clamp<int64_t>(c.bound, 0, BOUND_CAP))};
     // Fewest pushes still needed first within each kind; the order is total, so every run
     // performs the same moves.
     auto byBound = [](const Move& a, const Move& b) {
-        if (a.bound != b.bound) return a.bound < b.bound;
-        if (a.box != b.box) return a.box < b.box;
-        if (a.to != b.to) return a.to < b.to;
-        return a.man < b.man;
+        return a.bound != b.bound ? a.bound < b.bound : a.stored < b.stored;
     };
     std::sort(moves, moves + advised, byBound);
     std::sort(moves + advised, moves + n, byBound);
@@ -302,24 +304,14 @@ int FessSearch::Visit(size_t k) {
         --open_;
         Filed& f = filed_[index];
         const Move m = f.moves[f.next[kind]++];
-        const StateHeader parent = store_.Header(index);
-        const uint32_t weight = parent.unadvised + kind;
+        const uint32_t weight = store_.Header(index).unadvised + kind;
         if (f.next[kind] < (kind == 0 ? f.advised : f.total)) Push(k, index, kind, weight);
-        // The move's position, as the consultation worked it out.
-        const RecordView record(store_.Record(index));
-        const Square from = record.Box(m.box);
-        const Square to(m.to), man(m.man);
-        scratch_.MoveBox(record, m.box, to);
-        scratch_.SetMan(man);
-        const uint64_t hash = parent.hash ^ level_.ManKey(record.Man()) ^ level_.BoxKey(from) ^
-                              level_.BoxKey(to) ^ level_.ManKey(man);
-        if (store_.Find(scratch_.Data(), hash) != StateStore::NONE) continue;  // used up
-        const uint32_t stored = StoreChild(index, scratch_.Data(), hash, m.pushes, kind == 0);
-        if (Meets(store_.Record(stored), hash)) {
-            solved_ = stored;
+        const uint64_t hash = store_.Header(m.stored).hash;
+        if (Meets(store_.Record(m.stored), hash)) {
+            solved_ = m.stored;
             return RESULT_OK;
         }
-        return Consult(stored);
+        return Consult(m.stored);
     }
     return -1;
 }

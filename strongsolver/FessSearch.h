@@ -12,15 +12,17 @@
 // an area's next goal raises packing, and a box that comes in out of turn, or parks
 // beside an empty goal of the room, counts as out of plan.
 //
-// The search works move by move. A position enters the store when a move reaches it; its
-// moves are then generated and tested at once (the deadlock tests, the bound and the
-// features of every child), so that the advisors can weigh them: an advised move weighs
-// nothing, any other one. A move belongs to the cell of the position it leaves, and its
+// The search works move by move. When a move reaches a position, the position's moves are
+// generated and tested at once (the deadlock tests, the bound and the features of every
+// child), so that the advisors can weigh them: an advised move weighs nothing, any other
+// one. The children found new are stored then, so that a position is tested once, from
+// the first parent that reaches it. A move belongs to the cell of the position it leaves, and its
 // weight is that position's weight (the unadvised moves along its path) plus its own.
 // The search visits the cells that still have moves in turn and performs in each the one
 // move of least weight (fewest pushes still needed, by the assignment bound of the
 // position it reaches, among equals); a move whose position is known by then is used up
-// and the next one taken. So a chain of advised moves reaches a better cell at once, and
+// and the next one taken (with the children stored at once no move finds its position
+// known). So a chain of advised moves reaches a better cell at once, and
 // no effort goes into storing positions that no visit ever takes up.
 //
 // A stored position keeps its advised moves and its other moves, each sorted by bound, in
@@ -79,11 +81,12 @@ private:
         int64_t bound;
         Features features;
         bool advised;
+        uint32_t stored;  // its index in the store once filed
     };
-    // A filed move: box `box` of the position's record to `to`, the man then normalised
-    // to `man`; the bound of the position it reaches, capped.
+    // A filed move: the stored position it reaches and that position's bound, capped.
     struct Move {
-        uint16_t box, to, man, pushes, bound;
+        uint32_t stored;
+        uint16_t bound;
     };
     // The filed moves of a stored position: moves[0, advised) the advised ones,
     // moves[advised, total) the others; next[0] and next[1] the next of each to perform.
