@@ -9,19 +9,8 @@ namespace hm::strong {
 
 namespace {
 
-// Within a cell: weight first, then the bound, then the newest position, then the kind of
-// move (advised first); weight capped to 15 bits, the bound to 16.
-constexpr int64_t WEIGHT_CAP = 0x7FFF;
-constexpr int64_t BOUND_CAP = 0xFFFF;
-// Filed moves are kept in blocks of this many (a position with more gets its own block).
-constexpr size_t ARENA_BLOCK = size_t{1} << 16;
-
-uint64_t EntryKey(uint32_t weight, uint16_t bound, uint32_t index, uint32_t kind) {
-    const uint64_t priority =
-        static_cast<uint64_t>(std::min<int64_t>(weight, WEIGHT_CAP)) << 16 | bound;
-    // Newest first among equals: the complement of the index sorts it so.
-    return priority << 33 | static_cast<uint64_t>(0xFFFFFFFFu - index) << 1 | kind;
-}
+// Within a cell: weight first, then the bound, both capped to 16 bits.
+constexpr int64_t CAP = 0xFFFF;
 
 }  // namespace
 
@@ -49,12 +38,11 @@ FessSearch::FessSearch(const Level& level, RunControl& control, Budget& budget)
 }
 
 void FessSearch::CountScratch() {
-    // The children of one consultation can outgrow the first reserve on large open levels;
+    // The children of one expansion can outgrow the first reserve on large open levels;
     // what the buffers hold is counted in the budget like the rest of the search.
     const size_t bytes = destinations_.capacity() * sizeof(BoxPath::Destination) +
                          children_.capacity() * sizeof(Child) +
-                         childRecords_.capacity() * sizeof(uint16_t) +
-                         arena_.capacity() * sizeof(std::unique_ptr<Move[]>);
+                         childRecords_.capacity() * sizeof(uint16_t);
     if (bytes <= scratchBytes_) return;
     budget_.Take(bytes - scratchBytes_);
     heapBytes_ += bytes - scratchBytes_;
@@ -70,67 +58,40 @@ bool FessSearch::FreezeDead(Square pushed) {
     return shutGoals_.FrozenDead(freeze_.FrozenOffGoal(boxAt, pushed), boxAt, freeze_.Group());
 }
 
-size_t FessSearch::CellIndex(uint32_t cellKey) {
+void FessSearch::Open(uint32_t index, uint32_t weight, int64_t bound, uint32_t cellKey) {
     auto [it, added] = cellOf_.try_emplace(cellKey, static_cast<uint32_t>(cells_.size()));
     if (added) {
         budget_.Take(sizeof(Cell) + 64);
         heapBytes_ += sizeof(Cell) + 64;
         cells_.emplace_back();
     }
-    return it->second;
-}
-
-void FessSearch::Push(size_t k, uint32_t index, uint32_t kind, uint32_t weight) {
-    std::vector<uint64_t>& heap = cells_[k].heap;
+    std::vector<uint64_t>& heap = cells_[it->second].heap;
     if (heap.size() == heap.capacity()) {
         const size_t more = std::max<size_t>(heap.capacity(), 16);
         budget_.Take(more * sizeof(uint64_t));
         heapBytes_ += more * sizeof(uint64_t);
         heap.reserve(heap.capacity() + more);
     }
-    const Filed& f = filed_[index];
-    heap.push_back(EntryKey(weight, f.moves[f.next[kind]].bound, index, kind));
+    const uint64_t priority = static_cast<uint64_t>(std::min<int64_t>(weight, CAP)) << 16 |
+                              static_cast<uint64_t>(std::clamp<int64_t>(bound, 0, CAP));
+    // Newest first among equals: the complement of the index sorts it so.
+    heap.push_back(priority << 32 | (0xFFFFFFFFu - index));
     std::push_heap(heap.begin(), heap.end(), std::greater<>());
     ++open_;
 }
 
-bool FessSearch::Take(size_t& k) {
-    // Cells whose moves are all used up are passed over: their heaps are empty.
+bool FessSearch::Take(uint32_t& index) {
     if (open_ == 0) return false;
     const size_t n = cells_.size();
-    k = cursor_ % n;
+    size_t k = cursor_ % n;
     while (cells_[k].heap.empty()) k = (k + 1) % n;
     cursor_ = k + 1;
+    std::vector<uint64_t>& heap = cells_[k].heap;
+    std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+    index = 0xFFFFFFFFu - static_cast<uint32_t>(heap.back());
+    heap.pop_back();
+    --open_;
     return true;
-}
-
-FessSearch::Filed& FessSearch::FiledOf(uint32_t index) {
-    if (index >= filed_.size()) {
-        if (index >= filed_.capacity()) {
-            const size_t more = std::max<size_t>(filed_.capacity(), 1024);
-            budget_.Take(more * sizeof(Filed));
-            heapBytes_ += more * sizeof(Filed);
-            filed_.reserve(filed_.capacity() + more);
-        }
-        filed_.resize(static_cast<size_t>(index) + 1);
-    }
-    return filed_[index];
-}
-
-FessSearch::Move* FessSearch::FileRoom(uint32_t n) {
-    if (n > arenaLeft_) {
-        const size_t size = std::max<size_t>(ARENA_BLOCK, n);
-        budget_.Take(size * sizeof(Move));
-        heapBytes_ += size * sizeof(Move);
-        arena_.push_back(std::make_unique<Move[]>(size));
-        CountScratch();
-        arenaNext_ = arena_.back().get();
-        arenaLeft_ = size;
-    }
-    Move* room = arenaNext_;
-    arenaNext_ += n;
-    arenaLeft_ -= n;
-    return room;
 }
 
 void FessSearch::Advise(const Features& parent, int reach) {
@@ -166,19 +127,7 @@ void FessSearch::MovesOf(Square from, uint32_t corral) {
             destinations_.push_back({level_.Next(from, d), from, 1});
 }
 
-uint32_t FessSearch::StoreChild(uint32_t parent, const uint16_t* record, uint64_t hash,
-                                uint32_t pushes, bool advised) {
-    const StateHeader from = store_.Header(parent);
-    bool added = false;
-    const uint32_t stored = store_.Insert(record, hash, added);
-    StateHeader& h = store_.Header(stored);
-    h.parent = parent;
-    h.pushes = from.pushes + pushes;
-    h.unadvised = from.unadvised + (advised ? 0 : 1);
-    return stored;
-}
-
-int FessSearch::Consult(uint32_t index) {
+int FessSearch::Expand(uint32_t index) {
     const RecordView record(store_.Record(index));
     const StateHeader parent = store_.Header(index);
     const int boxes = level_.boxCount;
@@ -235,83 +184,45 @@ int FessSearch::Consult(uint32_t index) {
                 pos_.MoveBox(m.to, from);
                 continue;
             }
-            Child c{i,    from,  m.to, man,   pos_.ReachSize(), static_cast<uint32_t>(m.pushes),
-                    hash, bound, {},   false, StateStore::NONE};
+            Child c{i,    from,  m.to, man,  pos_.ReachSize(), static_cast<uint32_t>(m.pushes),
+                    hash, bound, {},   false};
             if (!solved) c.features = meter_.Child(pos_, from.Index(), m.to.Index());
             pos_.MoveBox(m.to, from);
-            // Every child tested and measured counts as a state of the run.
-            control_.states.fetch_add(1, std::memory_order_relaxed);
-            if (solved || Meets(child, hash)) {
+            children_.push_back(c);
+            if (solved) {
                 // Stored at once: nothing else of this position matters.
                 if (corral == 0) mover_.Release();
                 pos_.Clear(record);
-                solved_ = StoreChild(index, child, hash, c.pushes, c.advised);
+                bool added = false;
+                solved_ = store_.Insert(child, hash, added);
+                control_.states.fetch_add(1, std::memory_order_relaxed);
+                StateHeader& h = store_.Header(solved_);
+                h.parent = index;
+                h.pushes = parent.pushes + c.pushes;
                 return RESULT_OK;
             }
-            children_.push_back(c);
         }
     }
     if (corral == 0) mover_.Release();
     pos_.Clear(record);
     CountScratch();
-    if (children_.empty()) return -1;
     Advise(here, reach);
-    // The new children are stored now; two moves reaching the same one make one move.
-    uint32_t n = 0, advised = 0;
     for (size_t k = 0; k < children_.size(); ++k) {
-        Child& c = children_[k];
+        const Child& c = children_[k];
         const uint16_t* child = &childRecords_[k * stride];
-        if (store_.Find(child, c.hash) != StateStore::NONE) continue;
-        c.stored = StoreChild(index, child, c.hash, c.pushes, c.advised);
-        ++n;
-        advised += c.advised ? 1 : 0;
-    }
-    if (n == 0) return -1;
-    Move* moves = FileRoom(n);
-    uint32_t nextAdvised = 0, nextOther = advised;
-    for (const Child& c : children_)
-        if (c.stored != StateStore::NONE)
-            moves[c.advised ? nextAdvised++ : nextOther++] = {
-                c.stored, static_cast<uint16_t>(std::clamp<int64_t>(c.bound, 0, BOUND_CAP))};
-    // Fewest pushes still needed first within each kind; the order is total, so every run
-    // performs the same moves.
-    auto byBound = [](const Move& a, const Move& b) {
-        return a.bound != b.bound ? a.bound < b.bound : a.stored < b.stored;
-    };
-    std::sort(moves, moves + advised, byBound);
-    std::sort(moves + advised, moves + n, byBound);
-    Filed& f = FiledOf(index);
-    f.moves = moves;
-    f.advised = advised;
-    f.total = n;
-    f.next[0] = 0;
-    f.next[1] = advised;
-    const size_t k = CellIndex(here.Cell());
-    const uint32_t weight = store_.Header(index).unadvised;
-    if (advised > 0) Push(k, index, 0, weight);
-    if (advised < n) Push(k, index, 1, weight + 1);
-    return -1;
-}
-
-int FessSearch::Visit(size_t k) {
-    std::vector<uint64_t>& heap = cells_[k].heap;
-    while (!heap.empty()) {
-        const uint64_t entry = heap.front();
-        const uint32_t index = 0xFFFFFFFFu - static_cast<uint32_t>(entry >> 1);
-        const uint32_t kind = static_cast<uint32_t>(entry & 1);
-        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
-        heap.pop_back();
-        --open_;
-        Filed& f = filed_[index];
-        const Move m = f.moves[f.next[kind]++];
-        const uint32_t weight = store_.Header(index).unadvised + kind;
-        if (f.next[kind] < (kind == 0 ? f.advised : f.total)) Push(k, index, kind, weight);
-        const uint64_t hash = store_.Header(m.stored).hash;
-        if (Meets(store_.Record(m.stored), hash)) {
-            solved_ = m.stored;
+        bool added = false;
+        const uint32_t stored = store_.Insert(child, c.hash, added);
+        if (!added) continue;  // two moves of this position reach the same one
+        control_.states.fetch_add(1, std::memory_order_relaxed);
+        StateHeader& h = store_.Header(stored);
+        h.parent = index;
+        h.pushes = parent.pushes + c.pushes;
+        h.unadvised = parent.unadvised + (c.advised ? 0 : 1);
+        if (Meets(child, c.hash)) {
+            solved_ = stored;
             return RESULT_OK;
         }
-        return Consult(m.stored);
+        Open(stored, h.unadvised, c.bound, c.features.Cell());
     }
     return -1;
 }
@@ -323,13 +234,15 @@ int FessSearch::Begin() {
     root.SetMan(pos_.FloodReach(level_.StartMan(), reach_));
     const RecordView start0(root.Data());
     uint64_t hash = level_.ManKey(start0.Man());
-    int offGoal = 0;
+    int offGoal = 0, distance = 0;
     for (int i = 0; i < level_.boxCount; ++i) {
         const Square box = start0.Box(i);
         hash ^= level_.BoxKey(box);
         offGoal += level_.Goal(box) ? 0 : 1;
+        distance += level_.NearestGoal(box);
     }
     const bool endReached = control_.endMan < 0 || reach_.Marked(Square(control_.endMan));
+    const Features features = meter_.Measure(pos_, start0.Boxes());
     pos_.Clear(start0);
     bool added = false;
     const uint32_t start = store_.Insert(root.Data(), hash, added);
@@ -338,16 +251,17 @@ int FessSearch::Begin() {
         solved_ = start;
         return RESULT_OK;
     }
-    return Consult(start);
+    Open(start, 0, distance, features.Cell());
+    return -1;
 }
 
 int FessSearch::Step(int64_t expansions) {
-    size_t k = 0;
+    uint32_t index = 0;
     for (int64_t n = 0; n < expansions; ++n) {
         const int stop = control_.BeforeExpansion(expanded_);
         if (stop >= 0) return stop;
-        if (!Take(k)) return RESULT_NO_SOLUTION;
-        if (Visit(k) == RESULT_OK) return RESULT_OK;
+        if (!Take(index)) return RESULT_NO_SOLUTION;
+        if (Expand(index) == RESULT_OK) return RESULT_OK;
     }
     return -1;
 }
