@@ -32,10 +32,6 @@ public:
     // a stored pattern holding the pulled box matches, or the bunch round it is proven
     // dead now (and stored).
     bool Dead(const uint8_t* boxAt, Square pulled, Square man);
-    // Only the stored patterns: true when one holding the pulled box matches.
-    bool Known(const uint8_t* boxAt, Square pulled, Square man) const {
-        return patterns_.Match(boxAt, man, pulled);
-    }
     int Patterns() const { return patterns_.Size(); }
 
 private:

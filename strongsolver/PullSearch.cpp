@@ -31,7 +31,6 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       startSquare_(level.squares, 0),
       gates_(level),
       freeze_(level, startSquare_.data()),
-      deadlocks_(level, startSquare_.data(), budget),
       pos_(level),
       reach_(level.squares),
       child_(level.boxCount),
@@ -39,6 +38,7 @@ PullSearch::PullSearch(const Level& level, RunControl& control, Budget& budget, 
       manRows_(featureCells ? static_cast<size_t>(level.boxCount) * DIRS * level.height : 0),
       bound_(startDistance_.data(), Level::NO_PATH, level.squares, level.boxCount, &budget) {
     for (int t = 0; t < level.boxCount; ++t) startSquare_[level.startBoxes[t]] = 1;
+    if (!featureCells) deadlocks_.emplace(level, startSquare_.data(), budget);
 }
 
 // The solved positions: a box on every goal, the man in each area of the free floor
@@ -107,27 +107,6 @@ int PullSearch::TunnelEnd(Square from, Square to, int d) const {
     return pulls;
 }
 
-bool PullSearch::LateDead(RecordView record, const StateHeader& header) {
-    if (header.parent == StateStore::NONE) return false;
-    // The pulled box: the one on a square the parent's boxes leave free (both ascending).
-    const uint16_t* boxes = record.Boxes();
-    const uint16_t* before = RecordView(store_.Record(header.parent)).Boxes();
-    const int n = level_.boxCount;
-    int a = 0, b = 0;
-    while (a < n) {
-        if (b < n && boxes[a] == before[b]) {
-            ++a;
-            ++b;
-        } else if (b < n && before[b] < boxes[a]) {
-            ++b;  // the square the pulled box left
-        } else {
-            break;
-        }
-    }
-    if (a == n) return false;
-    return deadlocks_.Dead(pos_.boxAt.data(), Square(boxes[a]), record.Man());
-}
-
 int PullSearch::Expand(uint32_t index) {
     const RecordView record(store_.Record(index));
     const StateHeader parent = store_.Header(index);
@@ -137,7 +116,7 @@ int PullSearch::Expand(uint32_t index) {
     const uint64_t boxHash = parent.hash ^ level_.ManKey(record.Man());
     int onStart = 0;
     for (int i = 0; i < boxes; ++i) onStart += startSquare_[record.Box(i).Index()];
-    if ((open_.Cells() && LateDead(record, parent)) || !bound_.Solve(record.Data())) {
+    if (!bound_.Solve(record.Data())) {
         pos_.Clear(record);
         return -1;
     }
@@ -181,12 +160,8 @@ int PullSearch::Expand(uint32_t index) {
             // A pull that freezes boxes off the start squares, or walls the man off the
             // start man's square with them, leads nowhere; so does one that bunches boxes
             // that can never all get back onto start squares (learned as it goes).
-            // By cells only the patterns learned so far are looked up here; the bunch
-            // search waits until the child is taken from the open cells (LateDead):
-            // most children there are never taken.
             const bool frozen = freeze_.Dead(pos_.boxAt.data(), to, man) ||
-                                (open_.Cells() ? deadlocks_.Known(pos_.boxAt.data(), to, man)
-                                               : deadlocks_.Dead(pos_.boxAt.data(), to, man));
+                                (deadlocks_ && deadlocks_->Dead(pos_.boxAt.data(), to, man));
             pos_.MoveBox(to, from);
             if (frozen) continue;
             const uint64_t hash =

@@ -7,6 +7,7 @@
 // still inside, so it finds packing orders the forward search stumbles over.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "strongsolver/AssignmentBound.h"
@@ -32,11 +33,10 @@ public:
     // the same feature lost levels; bench/README.md). So is a box on a start square that
     // gates others still empty (StartGates).
     //
-    // It also learns the deadlocks of bunched boxes (PullDeadlocks). Without feature
-    // cells every pull's bunch is searched before the child is stored; by cells, where
-    // that made a stored position cost about a sixth more, a child is only looked up in
-    // the patterns learned so far, and the bunch round the box pulled last is searched
-    // once the position is taken from the open cells (bench/README.md).
+    // Without feature cells it also learns the deadlocks of bunched boxes (PullDeadlocks).
+    // By cells they cost more than they give: there the bunch tests take about a third
+    // more time a stored position, and at equal time the search by cells solved fewer
+    // levels with them (bench/README.md).
     PullSearch(const Level& level, RunControl& control, Budget& budget, bool featureCells = false);
 
     int Begin() override;
@@ -49,9 +49,6 @@ public:
 private:
     int Expand(uint32_t index);  // 0 solved, -1 go on
     int TunnelEnd(Square from, Square to, int d) const;
-    // Searching by cells: true when the bunch round the box pulled last is dead
-    // (PullDeadlocks), tested once the position is taken from the open cells.
-    bool LateDead(RecordView record, const StateHeader& header);
 
     const Level& level_;
     RunControl& control_;
@@ -66,7 +63,7 @@ private:
     std::vector<uint8_t> startSquare_;
     StartGates gates_;
     PullFreeze freeze_;
-    PullDeadlocks deadlocks_;
+    std::optional<PullDeadlocks> deadlocks_;  // none by feature cells
 
     Position pos_;
     Marks reach_;
