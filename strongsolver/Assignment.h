@@ -42,8 +42,6 @@ public:
     int64_t LeastReached(const int64_t* cost) const;
     // After a solve with an assignment: the goal box `box` is paired with.
     int GoalOf(int box) const;
-    // After a solve with an assignment: the box paired with goal `goal`.
-    int BoxOf(int goal) const { return p_[goal + 1] - 1; }
 
 private:
     // A warm start is redone from scratch now and then, so that potentials cannot drift.

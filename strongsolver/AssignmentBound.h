@@ -48,16 +48,6 @@ private:
     std::vector<const int64_t*> rows_;
     Assignment assignment_;
     int64_t potentials_ = 0;
-    // After Solve: the target of each box.
-    std::vector<int> targetOf_;
-    // True when the boxes, box `box` standing where `row` gives its costs, still have an
-    // assignment: a path from that box through targets reachable and the boxes holding
-    // them to the target it gave up.
-    bool Rematches(int box, const int64_t* row) const;
-    // Scratch of Rematches: targets seen (marked with the current stamp), boxes to visit.
-    mutable std::vector<uint32_t> seen_;
-    mutable uint32_t stamp_ = 0;
-    mutable std::vector<int> queue_;
 };
 
 }  // namespace hm::strong

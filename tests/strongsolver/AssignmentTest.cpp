@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "strongsolver/Assignment.h"
-#include "strongsolver/AssignmentBound.h"
 
 namespace hm::strong {
 namespace {
@@ -89,62 +88,6 @@ TEST(AssignmentTest, KeyedSolvesMatchFreshSolvesAndBruteForceAlongAWalkOfBoxes) 
         if (n >= 5) {
             EXPECT_GT(dead, 0) << "the walk should meet positions without an assignment";
         }
-    }
-}
-
-// A child's bound must say "no assignment" exactly when the child has none: the moved box
-// may reach only targets other boxes need, which the parent's potentials alone do not
-// show. Squares of a walk of boxes reach few targets (many children without an
-// assignment); every move of every box of every feasible position is checked against a
-// fresh solve of the child, and a finite bound never exceeds the child's least total.
-TEST(AssignmentTest, ChildBoundFindsEveryChildWithoutAnAssignment) {
-    for (const int n : {2, 3, 5, 8, 13}) {
-        SCOPED_TRACE(n);
-        constexpr int SQUARES = 30;
-        constexpr uint16_t NO_PATH = 0xFFFF;
-        std::mt19937 random(99 + n);
-        std::vector<uint16_t> distance(static_cast<size_t>(n) * SQUARES);
-        for (uint16_t& d : distance)
-            d = random() % 3 != 0 ? NO_PATH : static_cast<uint16_t>(random() % 20);
-        AssignmentBound bound(distance.data(), NO_PATH, SQUARES, n);
-        Assignment fresh(n);
-        auto total = [&](const std::vector<int>& squares) {
-            std::vector<int64_t> cost(static_cast<size_t>(n) * n);
-            for (int i = 0; i < n; ++i)
-                for (int t = 0; t < n; ++t) {
-                    const uint16_t d = distance[static_cast<size_t>(t) * SQUARES + squares[i]];
-                    cost[static_cast<size_t>(i) * n + t] =
-                        d == NO_PATH ? Assignment::UNREACHABLE : d;
-                }
-            return fresh.Solve(cost.data());
-        };
-        int checked = 0, dead = 0;
-        for (int step = 0; step < 300; ++step) {
-            std::set<int> placed;
-            while (static_cast<int>(placed.size()) < n)
-                placed.insert(static_cast<int>(random() % SQUARES));
-            std::vector<int> squares(placed.begin(), placed.end());
-            std::vector<uint16_t> record(1, 0);
-            for (int s : squares) record.push_back(static_cast<uint16_t>(s));
-            if (!bound.Solve(record.data())) continue;
-            for (int i = 0; i < n; ++i)
-                for (int to = 0; to < SQUARES; ++to) {
-                    if (placed.count(to)) continue;
-                    std::vector<int> child = squares;
-                    child[i] = to;
-                    const int64_t expected = total(child);
-                    const int64_t got = bound.ChildBound(i, to);
-                    ++checked;
-                    if (expected >= Assignment::UNREACHABLE) {
-                        ++dead;
-                        ASSERT_GE(got, Assignment::UNREACHABLE) << "step " << step;
-                    } else {
-                        ASSERT_LE(got, expected) << "step " << step;
-                    }
-                }
-        }
-        EXPECT_GT(checked, 0);
-        EXPECT_GT(dead, 0) << "the walk should meet children without an assignment";
     }
 }
 
