@@ -28,7 +28,10 @@ public:
     // false when they have no assignment, and the position is dead.
     bool Solve(const uint16_t* record);
     // After Solve: a lower bound for the position with box `box` (0 for record[1]) moved
-    // to `to`; Assignment::UNREACHABLE or more when that position has no assignment.
+    // to `to`; Assignment::UNREACHABLE or more when the moved box reaches no target from
+    // there. A child whose boxes have no assignment for another reason (the moved box
+    // reaches only targets the others need) passes, and its own solve drops it when it is
+    // expanded.
     int64_t ChildBound(int box, int to) const;
 
 private:
