@@ -74,16 +74,7 @@ __attribute__((target("avx2"))) int FirstWide(const int64_t* row, int64_t base, 
     }
     int best = Reduce(bestValue, bestColumn, least);
     if (best == 0) least = INF;
-    for (int k = wide; k < n; ++k) {
-        const int64_t current = row[k] + base - v[k];
-        minv[k] = current;
-        way[k] = 0;
-        if (current < least) {
-            least = current;
-            best = k + 1;
-        }
-    }
-    return best;
+    return FirstFrom(row, base, v, minv, way, wide, n, least, best);
 }
 
 __attribute__((target("avx2"))) int StepWide(const int64_t* row, int64_t base, const int64_t* v,

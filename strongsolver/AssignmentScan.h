@@ -43,11 +43,11 @@ int64_t SumWide(const int64_t* u, const int64_t* v, int n);
 int64_t LeastReachedWide(const int64_t* row, const int64_t* v, int n, int64_t unreachable);
 
 // The plain loops, inline: the solve calls them on every step.
-inline int First(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, int64_t* way,
-                 int n, int64_t& least) {
-    least = NO_SLACK;
-    int best = 0;
-    for (int k = 0; k < n; ++k) {
+// First's loop over the columns from `begin` on, `least` and `best` holding what the
+// columns before found (the wide step's last columns that fill no group of four).
+inline int FirstFrom(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv,
+                     int64_t* way, int begin, int n, int64_t& least, int best) {
+    for (int k = begin; k < n; ++k) {
         const int64_t current = row[k] + base - v[k];
         minv[k] = current;
         way[k] = 0;
@@ -57,6 +57,12 @@ inline int First(const int64_t* row, int64_t base, const int64_t* v, int64_t* mi
         }
     }
     return best;
+}
+
+inline int First(const int64_t* row, int64_t base, const int64_t* v, int64_t* minv, int64_t* way,
+                 int n, int64_t& least) {
+    least = NO_SLACK;
+    return FirstFrom(row, base, v, minv, way, 0, n, least, 0);
 }
 
 // Step's loop over the columns from `begin` on, `least` and `best` holding what the
