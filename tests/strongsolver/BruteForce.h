@@ -152,4 +152,45 @@ inline TinyLevel ReadTinyLevel(const std::string& layout) {
     return tiny;
 }
 
+// The level's start squares, one flag per square.
+inline std::vector<uint8_t> StartSquares(const strong::Level& level) {
+    std::vector<uint8_t> start(level.squares, 0);
+    for (int s : level.startBoxes) start[s] = 1;
+    return start;
+}
+
+// Every placement of the level's box count, every square of the man, each box taken as
+// the one just pulled: `dead(boxAt, pulled, man)` judges the position (boxAt marks the
+// placement), and whenever it calls one dead, no sequence of pulls may lead from it back
+// to the start position. A pull is a push played backwards, so those positions are
+// exactly the ones the start reaches by pushes (every push, no pruning, the man reduced
+// to his area's smallest square). Returns how many positions it called dead.
+template <class Dead>
+int CheckPullVerdicts(const TinyLevel& tiny, const std::string& layout, Dead dead) {
+    const strong::Level& level = tiny.level;
+    const std::set<int> start(level.startBoxes.begin(), level.startBoxes.end());
+    std::set<std::pair<std::set<int>, int>> alive;
+    BrutePushWalk(
+        tiny.tiny, start, level.startMan, [](const std::set<int>&) { return false; }, &alive);
+    std::vector<uint8_t> boxAt(level.squares, 0);
+    int called = 0;
+    for (const std::set<int>& boxes : Placements(tiny.floor, level.boxCount)) {
+        for (int b : boxes) boxAt[b] = 1;
+        for (int man : tiny.floor) {
+            if (boxes.count(man)) continue;
+            for (int pulled : boxes) {
+                if (!dead(boxAt.data(), strong::Square(pulled), strong::Square(man))) continue;
+                ++called;
+                const int smallest = SmallestReach(tiny.tiny, boxes, man, nullptr);
+                EXPECT_FALSE(alive.count({boxes, smallest}))
+                    << layout << "position that pulls take back to the start called dead: "
+                    << "boxes at " << *boxes.begin() << "..., man at " << man << ", pulled "
+                    << pulled;
+            }
+        }
+        for (int b : boxes) boxAt[b] = 0;
+    }
+    return called;
+}
+
 }  // namespace hm::brute

@@ -19,38 +19,29 @@ using namespace brute;
 
 // Every position that pulls of `boxes` alone reach from the man's square, with no
 // pruning at all: true when one holds every box on a start square.
-bool BrutePullsReachStarts(const strong::Level& level, const std::vector<uint8_t>& startSquare,
+bool BrutePullsReachStarts(const TinyLevel& tiny, const std::vector<uint8_t>& startSquare,
                            const std::set<int>& boxes, int man) {
-    auto smallest = [&](const std::set<int>& b, int from) {
-        std::set<int> seen{from};
-        std::vector<int> stack{from};
-        while (!stack.empty()) {
-            const int q = stack.back();
-            stack.pop_back();
-            for (int d = 0; d < strong::DIRS; ++d) {
-                const int r = q + level.step[d];
-                if (!level.wall[r] && !b.count(r) && seen.insert(r).second) stack.push_back(r);
-            }
-        }
-        return seen;
-    };
+    const strong::Level& level = tiny.level;
     std::set<std::pair<std::set<int>, int>> seen;
-    std::vector<std::pair<std::set<int>, int>> queue{{boxes, *smallest(boxes, man).begin()}};
+    std::vector<std::pair<std::set<int>, int>> queue{
+        {boxes, SmallestReach(tiny.tiny, boxes, man, nullptr)}};
     seen.insert(queue[0]);
+    std::vector<char> area;
     for (size_t n = 0; n < queue.size(); ++n) {
         const auto [b, m] = queue[n];
         bool all = true;
         for (int x : b) all = all && startSquare[x];
         if (all) return true;
-        const std::set<int> area = smallest(b, m);
+        SmallestReach(tiny.tiny, b, m, &area);
         for (int from : b)
             for (int d = 0; d < strong::DIRS; ++d) {
                 const int to = from + level.step[d], back = to + level.step[d];
-                if (!area.count(to) || level.wall[back] || b.count(back)) continue;
+                if (!area[to] || level.wall[back] || b.count(back)) continue;
                 std::set<int> c = b;
                 c.erase(from);
                 c.insert(to);
-                const std::pair<std::set<int>, int> child{c, *smallest(c, back).begin()};
+                const std::pair<std::set<int>, int> child{
+                    c, SmallestReach(tiny.tiny, c, back, nullptr)};
                 if (seen.insert(child).second) queue.push_back(child);
             }
     }
@@ -83,8 +74,7 @@ TEST(PullDeadlocksTest, TheTestOverAFewBoxesAgreesWithEveryPullSequence) {
     for (const char* layout : layouts) {
         const TinyLevel tiny = ReadTinyLevel(layout);
         const strong::Level& level = tiny.level;
-        std::vector<uint8_t> startSquare(level.squares, 0);
-        for (int s : level.startBoxes) startSquare[s] = 1;
+        const std::vector<uint8_t> startSquare = StartSquares(level);
         strong::PullCluster cluster(level, startSquare.data(), 100);
         int dead = 0;
         for (int count = 1; count <= 3; ++count)
@@ -94,7 +84,7 @@ TEST(PullDeadlocksTest, TheTestOverAFewBoxesAgreesWithEveryPullSequence) {
                     const std::vector<uint16_t> list(boxes.begin(), boxes.end());
                     if (!cluster.Dead(list.data(), count, strong::Square(man))) continue;
                     ++dead;
-                    EXPECT_FALSE(BrutePullsReachStarts(level, startSquare, boxes, man))
+                    EXPECT_FALSE(BrutePullsReachStarts(tiny, startSquare, boxes, man))
                         << layout << count << " boxes from " << *boxes.begin() << ", man at " << man
                         << ": called dead, but pulls bring them onto start squares";
                 }
@@ -108,48 +98,20 @@ struct Verdicts {
     int patterns = 0;  // patterns the table holds at the end
 };
 
-// Every placement of the level's box count, every square of the man, each box taken as
-// the one just pulled, all through one table that learns as it goes: whenever it calls a
-// position dead, no sequence of pulls may lead from it back to the start position. A
-// pull is a push played backwards, so those positions are exactly the ones the start
-// reaches by pushes (every push, no pruning, the man reduced to his area's smallest
-// square).
+// All through one table that learns as it goes.
 Verdicts CheckAgainstBruteForce(const std::string& layout) {
     const TinyLevel tiny = ReadTinyLevel(layout);
-    const strong::Level& level = tiny.level;
-    std::vector<uint8_t> startSquare(level.squares, 0);
-    std::set<int> start;
-    for (int s : level.startBoxes) {
-        startSquare[s] = 1;
-        start.insert(s);
-    }
-    std::set<std::pair<std::set<int>, int>> alive;
-    BrutePushWalk(
-        tiny.tiny, start, level.startMan, [](const std::set<int>&) { return false; }, &alive);
+    const std::vector<uint8_t> startSquare = StartSquares(tiny.level);
     strong::Budget budget(int64_t{1} << 30);
-    strong::PullDeadlocks deadlocks(level, startSquare.data(), budget);
-    strong::PullFreeze freeze(level, startSquare.data());
-    std::vector<uint8_t> boxAt(level.squares, 0);
+    strong::PullDeadlocks deadlocks(tiny.level, startSquare.data(), budget);
+    strong::PullFreeze freeze(tiny.level, startSquare.data());
     Verdicts verdicts;
-    for (const std::set<int>& boxes : Placements(tiny.floor, level.boxCount)) {
-        for (int b : boxes) boxAt[b] = 1;
-        for (int man : tiny.floor) {
-            if (boxes.count(man)) continue;
-            for (int pulled : boxes) {
-                if (!deadlocks.Dead(boxAt.data(), strong::Square(pulled), strong::Square(man)))
-                    continue;
-                ++verdicts.dead;
-                if (!freeze.Dead(boxAt.data(), strong::Square(pulled), strong::Square(man)))
-                    ++verdicts.beyond;
-                const int smallest = SmallestReach(tiny.tiny, boxes, man, nullptr);
-                EXPECT_FALSE(alive.count({boxes, smallest}))
-                    << layout << "position that pulls take back to the start called dead: "
-                    << "boxes at " << *boxes.begin() << "..., man at " << man << ", pulled "
-                    << pulled;
-            }
-        }
-        for (int b : boxes) boxAt[b] = 0;
-    }
+    verdicts.dead = CheckPullVerdicts(
+        tiny, layout, [&](const uint8_t* boxAt, strong::Square pulled, strong::Square man) {
+            if (!deadlocks.Dead(boxAt, pulled, man)) return false;
+            if (!freeze.Dead(boxAt, pulled, man)) ++verdicts.beyond;
+            return true;
+        });
     verdicts.patterns = deadlocks.Patterns();
     return verdicts;
 }

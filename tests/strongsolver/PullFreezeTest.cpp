@@ -14,59 +14,24 @@ namespace {
 
 using namespace brute;
 
-// A pull is a push played backwards, so the positions that pulls can bring back to the
-// start (the start man's area included) are exactly those the start reaches by pushes:
-// every push from the start position, no pruning, the man reduced to his area's
-// smallest square.
-std::set<std::pair<std::set<int>, int>> ReachedByPushes(const Tiny& t, const std::set<int>& start,
-                                                        int man) {
-    std::set<std::pair<std::set<int>, int>> reached;
-    BrutePushWalk(
-        t, start, man, [](const std::set<int>&) { return false; }, &reached);
-    return reached;
-}
-
 struct Verdicts {
     int dead = 0;       // positions the test calls dead
     int walledOff = 0;  // of them, those whose frozen boxes all stand on start squares
 };
 
-// Every placement of the level's box count, every square of the man, each box taken as
-// the one just pulled: whenever the test calls a position dead, no sequence of pulls may
-// lead from it back to the start position.
 Verdicts CheckAgainstBruteForce(const std::string& layout) {
     const TinyLevel tiny = ReadTinyLevel(layout);
-    const strong::Level& level = tiny.level;
-    std::vector<uint8_t> startSquare(level.squares, 0);
-    std::set<int> start;
-    for (int s : level.startBoxes) {
-        startSquare[s] = 1;
-        start.insert(s);
-    }
-    const auto alive = ReachedByPushes(tiny.tiny, start, level.startMan);
-    strong::PullFreeze freeze(level, startSquare.data());
-    std::vector<uint8_t> boxAt(level.squares, 0);
+    const std::vector<uint8_t> startSquare = StartSquares(tiny.level);
+    strong::PullFreeze freeze(tiny.level, startSquare.data());
     Verdicts verdicts;
-    for (const std::set<int>& boxes : Placements(tiny.floor, level.boxCount)) {
-        for (int b : boxes) boxAt[b] = 1;
-        for (int man : tiny.floor) {
-            if (boxes.count(man)) continue;
-            for (int pulled : boxes) {
-                if (!freeze.Dead(boxAt.data(), strong::Square(pulled), strong::Square(man)))
-                    continue;
-                ++verdicts.dead;
-                bool allOnStart = true;
-                for (int s : freeze.Group()) allOnStart = allOnStart && startSquare[s];
-                verdicts.walledOff += allOnStart ? 1 : 0;
-                const int smallest = SmallestReach(tiny.tiny, boxes, man, nullptr);
-                EXPECT_FALSE(alive.count({boxes, smallest}))
-                    << layout << "position that pulls take back to the start called dead: "
-                    << "boxes at " << *boxes.begin() << "..., man at " << man << ", pulled "
-                    << pulled;
-            }
-        }
-        for (int b : boxes) boxAt[b] = 0;
-    }
+    verdicts.dead = CheckPullVerdicts(
+        tiny, layout, [&](const uint8_t* boxAt, strong::Square pulled, strong::Square man) {
+            if (!freeze.Dead(boxAt, pulled, man)) return false;
+            bool allOnStart = true;
+            for (int s : freeze.Group()) allOnStart = allOnStart && startSquare[s];
+            verdicts.walledOff += allOnStart ? 1 : 0;
+            return true;
+        });
     return verdicts;
 }
 
