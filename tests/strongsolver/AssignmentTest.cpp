@@ -25,6 +25,19 @@ int64_t BruteForceTotal(const std::vector<int64_t>& cost, int n) {
     return best;
 }
 
+// One step of a walk of boxes: `moves` boxes, each to a free square of `squares`.
+void MoveBoxes(std::set<int>& boxes, int moves, int squares, std::mt19937& random) {
+    for (int m = 0; m < moves; ++m) {
+        auto it = boxes.begin();
+        std::advance(it, random() % boxes.size());
+        boxes.erase(it);
+        int to;
+        do to = static_cast<int>(random() % squares);
+        while (boxes.count(to));
+        boxes.insert(to);
+    }
+}
+
 // A walk of boxes over squares, one to three boxes moving per step, costs fixed per
 // square and goal (some pairs unreachable): the keyed solver, starting each solve from
 // the previous one, must give the same least total as a fresh solver and as brute
@@ -50,15 +63,7 @@ TEST(AssignmentTest, KeyedSolvesMatchFreshSolvesAndBruteForceAlongAWalkOfBoxes) 
         int dead = 0;
         for (int step = 0; step < 600; ++step) {
             const int moves = 1 + static_cast<int>(random() % 3);
-            for (int m = 0; m < moves && step > 0; ++m) {
-                auto it = boxes.begin();
-                std::advance(it, random() % n);
-                boxes.erase(it);
-                int to;
-                do to = static_cast<int>(random() % SQUARES);
-                while (boxes.count(to));
-                boxes.insert(to);
-            }
+            if (step > 0) MoveBoxes(boxes, moves, SQUARES, random);
             std::vector<uint16_t> keys(boxes.begin(), boxes.end());
             std::vector<int64_t> cost(static_cast<size_t>(n) * n);
             for (int i = 0; i < n; ++i)
@@ -111,15 +116,7 @@ TEST(AssignmentTest, WideAndPlainScansGiveTheSamePotentialsAndPairs) {
         Assignment wide(n, Assignment::Scan::Fastest), plain(n, Assignment::Scan::Plain);
         for (int step = 0; step < 400; ++step) {
             const int moves = step % 50 == 0 ? n : 1 + static_cast<int>(random() % 2);
-            for (int m = 0; m < moves && step > 0; ++m) {
-                auto it = boxes.begin();
-                std::advance(it, random() % n);
-                boxes.erase(it);
-                int to;
-                do to = static_cast<int>(random() % SQUARES);
-                while (boxes.count(to));
-                boxes.insert(to);
-            }
+            if (step > 0) MoveBoxes(boxes, moves, SQUARES, random);
             const std::vector<uint16_t> keys(boxes.begin(), boxes.end());
             std::vector<const int64_t*> rows(n);
             for (int i = 0; i < n; ++i) rows[i] = &squareCost[static_cast<size_t>(keys[i]) * n];
