@@ -63,7 +63,7 @@ bool PullDeadlocks::Dead(const uint8_t* boxAt, Square pulled, Square man) {
     uint64_t& known = known_[hash & (KNOWN_SLOTS - 1)];
     if (known == hash || !cluster_.Search()) {
         known = hash;
-        known_[square & (KNOWN_SLOTS - 1)] = square;
+        knownHere = square;
         return false;
     }
     // Cut it down: leave each box out in turn, out for good while the rest stay dead.
@@ -75,7 +75,8 @@ bool PullDeadlocks::Dead(const uint8_t* boxAt, Square pulled, Square man) {
         kept_.insert(kept_.begin() + k, box);
         ++k;
     }
-    cluster_.Dead(kept_.data(), static_cast<int>(kept_.size()), man);
+    // The pattern's man's area: that of the boxes kept, alone in the level.
+    cluster_.Prepare(kept_.data(), static_cast<int>(kept_.size()), man);
     patterns_.Add(kept_.data(), static_cast<int>(kept_.size()), cluster_.Area());
     return true;
 }
