@@ -46,10 +46,6 @@ int FeatureMeter::ChildAreas(const Position& pos, int from, int to) {
     return std::min(areas, CAP);
 }
 
-int FeatureMeter::OutOfTurn(const uint8_t* boxAt) const {
-    return order_.OutOfTurn(boxAt);
-}
-
 template <class BoxAt>
 bool FeatureMeter::Parked(int box, BoxAt boxAt) const {
     if (level_.goal[box]) return false;
@@ -74,7 +70,7 @@ Features FeatureMeter::Measure(const Position& pos, const uint16_t* boxes) {
     f.packing = order_.Packed(boxAt);
     f.connectivity = floorAreas_.Count(pos.freeRows, Features::CONNECTIVITY_CAP);
     f.roomConnectivity = rooms_.BlockedLinks(boxes, level_.boxCount, linkScratch_);
-    f.outOfPlan = OutOfTurn(boxAt) + ParkedBoxes(boxAt, boxes);
+    f.outOfPlan = order_.OutOfTurn(boxAt) + ParkedBoxes(boxAt, boxes);
     return f;
 }
 
@@ -107,7 +103,7 @@ Features FeatureMeter::Parent(const Position& pos, const uint16_t* boxes) {
             ++f.roomConnectivity;
         }
     }
-    parentOutOfTurn_ = OutOfTurn(boxAt);
+    parentOutOfTurn_ = order_.OutOfTurn(boxAt);
     f.outOfPlan = parentOutOfTurn_ + ParkedBoxes(boxAt, boxes);
     return f;
 }
@@ -127,8 +123,11 @@ Features FeatureMeter::Child(const Position& pos, int from, int to) {
     const bool goals = level_.goal[from] || level_.goal[to];
     int outOfTurn = parentOutOfTurn_;
     if (goals) {
+        // Every box on a goal is either packed or in out of turn.
+        const int onGoals =
+            parent_.packing + parentOutOfTurn_ - level_.goal[from] + level_.goal[to];
         f.packing = order_.Packed(boxAt);
-        outOfTurn = OutOfTurn(boxAt);
+        outOfTurn = onGoals - f.packing;
     }
     auto now = [&](int s) { return boxAt[s] != 0; };
     auto before = [&](int s) { return s == from || (s != to && boxAt[s] != 0); };

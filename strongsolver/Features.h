@@ -51,8 +51,6 @@ public:
     Features Child(const Position& pos, int from, int to);
 
 private:
-    // Boxes on an area's goal while an earlier goal of its order is empty.
-    int OutOfTurn(const uint8_t* boxAt) const;
     // Whether the box on `box` stands off the goals beside an empty goal of an area of two
     // goals or more; `boxAt(s)` tells the boxes.
     template <class BoxAt>
