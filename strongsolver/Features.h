@@ -1,13 +1,14 @@
 #pragma once
 // The features of a position that the feature-space search projects it onto, each
 // measured on the boxes and the man's floor:
-// - packing: boxes on each goal area's first goals of the packing order (PackingOrder),
-//   more is better;
+// - packing: boxes on goals that stand in no earlier empty goal's way in of the packing
+//   order (PackingOrder::Packed), more is better;
 // - connectivity: the separate floor areas the boxes cut the level into, fewer is better
 //   (the man reaches more of it);
 // - room connectivity: the links between rooms that boxes block (Rooms), fewer is better;
-// - out of plan: boxes standing against the packing, fewer is better: on an area's goal
-//   while an earlier goal of its order is empty (in out of turn), or off the goals right
+// - out of plan: boxes standing against the packing, fewer is better: on a goal
+//   in the way in of an earlier goal of the order that is still empty (in out of turn,
+//   PackingOrder::OutOfTurn), or off the goals right
 //   beside an empty goal of an area of two goals or more (parked where the packing must
 //   pass).
 // A position's features together name its cell of the feature space.

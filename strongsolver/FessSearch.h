@@ -12,9 +12,10 @@
 // that frees the most links between rooms, the plan advisor the one that takes the most
 // boxes out of the packing's way; and the explorer the one that gives the man the most
 // room. Advised moves weigh nothing, so a chain of them reaches a better cell at once.
-// Goal rooms follow their packing order: only the move onto an area's next goal raises
-// packing, and a box that comes in out of turn, or parks beside an empty goal of the
-// room, counts as out of plan.
+// Goal rooms follow their packing order: a box onto a goal raises packing unless it stands
+// in the way in of an earlier empty goal, and such a box, or one parked beside an empty
+// goal of the room, counts as out of plan; the packing advisor still aims at each area's
+// next goal.
 //
 // The cells are kept in a table by feature vector; a new cell and a cell's heap growing
 // (by doubling, counted in the budget) are the only allocations of an expansion once the
