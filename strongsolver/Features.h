@@ -6,11 +6,10 @@
 // - connectivity: the separate floor areas the boxes cut the level into, fewer is better
 //   (the man reaches more of it);
 // - room connectivity: the links between rooms that boxes block (Rooms), fewer is better;
-// - out of plan: boxes standing against the packing, fewer is better: on a goal
-//   in the way in of an earlier goal of the order that is still empty (in out of turn,
-//   PackingOrder::OutOfTurn), or off the goals right
-//   beside an empty goal of an area of two goals or more (parked where the packing must
-//   pass).
+// - out of plan: boxes standing against the packing, fewer is better: on a goal in the
+//   way in of an earlier goal of the order that is still empty (in out of turn,
+//   PackingOrder::OutOfTurn), or off the goals right beside an empty goal of an area of
+//   two goals or more (parked where the packing must pass).
 // A position's features together name its cell of the feature space.
 
 #include <cstdint>
